@@ -1,0 +1,27 @@
+// The diagnostic log: the game's own lines ("End", "Kill", ...) and the engine's notes.
+// Written to a file in the data folder, and to stderr with --verbose. Never shown to the player.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kokoro {
+
+class Log {
+public:
+    // A diagnostic line of the game itself; kept for the headless dump.
+    static void Game(std::string_view line);
+    static void Info(std::string_view line);
+    static void Warn(std::string_view line);
+    static void Error(std::string_view line);
+
+    // Where the log goes: a file (truncated at open) and whether stderr gets a copy.
+    static void Open(const std::string& path);
+    static void SetVerbose(bool v);
+    static void Close();
+    static const std::vector<std::string>& gameLines();
+    static void ClearGameLines();
+};
+
+}  // namespace kokoro

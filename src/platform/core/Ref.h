@@ -1,0 +1,36 @@
+// A reference set in the scene. Dereferencing an empty one is a setup error: it throws
+// MissingReference, which the frame loop catches around each hook and routine step.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kokoro {
+
+struct MissingReference : std::runtime_error {
+    MissingReference() : std::runtime_error("missing reference") {}
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* p) : p_(p) {}  // NOLINT: implicit by design, a Ref is set from a pointer
+    T* operator->() const {
+        if (!p_) throw MissingReference();
+        return p_;
+    }
+    T& operator*() const {
+        if (!p_) throw MissingReference();
+        return *p_;
+    }
+    T* get() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    bool operator==(const Ref& o) const { return p_ == o.p_; }
+    bool operator==(const T* o) const { return p_ == o; }
+
+private:
+    T* p_ = nullptr;
+};
+
+}  // namespace kokoro

@@ -1,0 +1,117 @@
+// A scene: the objects it owns, their components in creation order, its routines, its layer
+// table and the services that live with it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/System.h"
+
+namespace kokoro {
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+
+    GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+    // Every object ever created here, in creation order (destroyed ones included).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> roots() const;
+
+    // The first active object with the tag, in creation order.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // An object by its path from the root ("Students/Rival1"), active or not.
+    GameObject* Find(std::string_view path) const;
+
+    // Layers by name, from the scene file's table; up to 32.
+    void SetLayers(std::vector<std::string> names);
+    int NameToLayer(std::string_view name) const;  // -1 when unknown
+    std::string LayerToName(int layer) const;
+    const std::vector<std::string>& layers() const { return layers_; }
+
+    // A service that lives with this scene, made on first use.
+    template <class T>
+    T& GetSystem() {
+        auto it = systemIndex_.find(typeid(T));
+        if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+        systems_.push_back(std::make_unique<T>(*this));
+        systemIndex_[typeid(T)] = systems_.size() - 1;
+        return static_cast<T&>(*systems_.back());
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    }
+    const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
+
+    // While loading, objects get no Awake; Activate wakes every active one in creation order.
+    void Activate();
+    bool activated() const { return activated_; }
+    // Calls OnDestroy on everything still alive; the destructor then frees routines, scene
+    // systems and objects, in that order (so a component's destructor must not call a system).
+    void Unload();
+
+    // The frame's component passes, called by the engine in its fixed order.
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void ResumeRoutines();
+    void StartRoutine(Component& owner, Routine r);
+    size_t routineCount() const { return routines_.size(); }
+
+    // Calls one hook of one component, catching a missing reference: the hook ends for this
+    // frame and the first occurrence per component and hook is logged.
+    template <class F>
+    void Invoke(Component& c, uint32_t hook, F&& f) {
+        try {
+            f();
+        } catch (const MissingReference&) {
+            ReportMissing(c, hook);
+        }
+    }
+    // Awake and Start for a component that is due them; exposed for services that add
+    // components while the frame runs.
+    void WakeIfDue(Component& c);
+
+private:
+    friend class GameObject;
+    void Register(Component& c);
+    void ReportMissing(Component& c, uint32_t hook);
+    void CallStart(Component& c);
+    bool Runnable(const Component& c) const;
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::string> layers_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::map<std::type_index, size_t> systemIndex_;
+    std::vector<Component*> all_, fixed_, update_, late_, startPending_;
+    struct RunningRoutine {
+        Component* owner;
+        Routine routine;
+    };
+    // Boxed so that a routine started while another resumes does not move it.
+    std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    std::set<std::pair<const Component*, uint32_t>> reported_;
+    bool activated_ = false;
+    bool unloaded_ = false;
+};
+
+}  // namespace kokoro

@@ -1,0 +1,88 @@
+// World placement from the local values up the hierarchy.
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace kokoro {
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 p) { localPosition = parent_ ? parent_->InverseTransformPoint(p) : p; }
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void Transform::SetRotation(Quaternion q) {
+    localRotation = parent_ ? (parent_->rotation().Inverse() * q).normalized() : q.normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const { return position() + rotation() * Vector3::Scale(lossyScale(), p); }
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    Vector3 s = lossyScale();
+    Vector3 l = rotation().Inverse() * (p - position());
+    auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
+    return {div(l.x, s.x), div(l.y, s.y), div(l.z, s.z)};
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 d = target - position();
+    if (d.sqrMagnitude() < 1e-10f) return;
+    SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+void Transform::Rotate(Vector3 euler) { localRotation = (localRotation * Quaternion::Euler(euler)).normalized(); }
+
+void Transform::Translate(Vector3 v) { localPosition += parent_ ? parent_->InverseTransformDirection(v) : v; }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
+    Vector3 p = position();
+    Quaternion r = rotation();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(p);
+        SetRotation(r);
+    }
+    go_->RefreshActive(parent_ ? parent_->go_->activeInHierarchy() : true);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= int(children_.size())) return nullptr;
+    return children_[size_t(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->go_->name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+}  // namespace kokoro

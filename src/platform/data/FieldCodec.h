@@ -1,0 +1,126 @@
+// Field types that components may expose to scene files and dumps. Plain values convert at
+// once; references resolve after every object of the scene (or prefab) exists.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace kokoro {
+
+class Event;
+
+namespace codec {
+using Json = nlohmann::json;
+void Read(const Json& j, bool& v, LoadContext& ctx);
+void Read(const Json& j, int& v, LoadContext& ctx);
+void Read(const Json& j, float& v, LoadContext& ctx);
+void Read(const Json& j, std::string& v, LoadContext& ctx);
+void Read(const Json& j, Vector2& v, LoadContext& ctx);
+void Read(const Json& j, Vector3& v, LoadContext& ctx);
+void Read(const Json& j, Quaternion& v, LoadContext& ctx);  // Euler degrees [x, y, z]
+void Read(const Json& j, Color& v, LoadContext& ctx);       // [r, g, b] or [r, g, b, a]
+void Read(const Json& j, Event& v, LoadContext& ctx);
+void Write(bool v, Json& out);
+void Write(int v, Json& out);
+void Write(float v, Json& out);
+void Write(const std::string& v, Json& out);
+void Write(Vector2 v, Json& out);
+void Write(Vector3 v, Json& out);
+void Write(Quaternion v, Json& out);
+void Write(Color v, Json& out);
+void Write(const Event& v, Json& out);
+
+// "@Path" or "@Path:Type"; `assign` gets the object and the type name ("" when none) once the
+// scene exists, and returns false when that object cannot fill the field.
+void ReadRef(const Json& j, LoadContext& ctx, const char* expected,
+             std::function<bool(GameObject*, const std::string&)> assign);
+void WriteObjectRef(const GameObject* go, Json& out);
+void WriteComponentRef(const Component* c, Json& out);
+Component* FindComponentByTypeName(GameObject& go, const std::string& typeName);
+
+size_t ArraySize(const Json& j, LoadContext& ctx);
+const Json& ArrayItem(const Json& j, size_t i);
+void WriteArray(Json& out);            // makes `out` an empty array
+Json& AppendItem(Json& array);         // a new null item at the end
+}  // namespace codec
+
+template <class T, class Enable>
+struct FieldCodec {
+    static void Read(const codec::Json& j, T& v, LoadContext& ctx) { codec::Read(j, v, ctx); }
+    static void Write(const T& v, codec::Json& out) { codec::Write(v, out); }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void Read(const codec::Json& j, T& v, LoadContext& ctx) {
+        int i = int(v);
+        codec::Read(j, i, ctx);
+        v = T(i);
+    }
+    static void Write(const T& v, codec::Json& out) { codec::Write(int(v), out); }
+};
+
+template <>
+struct FieldCodec<Ref<GameObject>> {
+    static void Read(const codec::Json& j, Ref<GameObject>& v, LoadContext& ctx) {
+        codec::ReadRef(j, ctx, "object", [&v](GameObject* go, const std::string&) {
+            v = go;
+            return true;
+        });
+    }
+    static void Write(const Ref<GameObject>& v, codec::Json& out) { codec::WriteObjectRef(v.get(), out); }
+};
+
+template <>
+struct FieldCodec<Ref<Transform>> {
+    static void Read(const codec::Json& j, Ref<Transform>& v, LoadContext& ctx) {
+        codec::ReadRef(j, ctx, "transform", [&v](GameObject* go, const std::string&) {
+            v = go ? &go->transform() : nullptr;
+            return true;
+        });
+    }
+    static void Write(const Ref<Transform>& v, codec::Json& out) {
+        codec::WriteObjectRef(v ? &v->gameObject() : nullptr, out);
+    }
+};
+
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void Read(const codec::Json& j, Ref<T>& v, LoadContext& ctx) {
+        codec::ReadRef(j, ctx, "component", [&v](GameObject* go, const std::string& type) {
+            if (!go) {
+                v = nullptr;
+                return true;
+            }
+            T* p = type.empty() ? go->GetComponent<T>() : dynamic_cast<T*>(codec::FindComponentByTypeName(*go, type));
+            v = p;
+            return p != nullptr;
+        });
+    }
+    static void Write(const Ref<T>& v, codec::Json& out) { codec::WriteComponentRef(v.get(), out); }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const codec::Json& j, std::vector<T>& v, LoadContext& ctx) {
+        size_t n = codec::ArraySize(j, ctx);
+        v.clear();
+        v.resize(n);  // sized once, so deferred references into it stay valid
+        for (size_t i = 0; i < n; ++i) FieldCodec<T>::Read(codec::ArrayItem(j, i), v[i], ctx);
+    }
+    static void Write(const std::vector<T>& v, codec::Json& out) {
+        codec::WriteArray(out);
+        for (const T& x : v) FieldCodec<T>::Write(x, codec::AppendItem(out));
+    }
+};
+
+}  // namespace kokoro

@@ -1,0 +1,97 @@
+// What the player presses: keyboard keys (held, pressed and released this frame), the raw axes,
+// the mouse, the on-screen button layer (E, Q, F, C) and the on-screen joystick. Backends (SDL,
+// the headless script) feed it during the frame's first step; components only read it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/System.h"
+
+namespace kokoro {
+
+enum class KeyCode {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Return, Escape, Tab, Backspace,
+    LeftShift, RightShift, LeftControl, RightControl,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    Mouse0, Mouse1, Mouse2,
+    Count
+};
+
+// "E", "LeftShift", "Up" (also "UpArrow"), "Escape"...; KeyCode::None when unknown.
+KeyCode KeyFromName(std::string_view name);
+const char* KeyName(KeyCode k);
+
+class Input {
+public:
+    static bool GetKey(KeyCode k);
+    static bool GetKeyDown(KeyCode k);
+    static bool GetKeyUp(KeyCode k);
+    // "Horizontal" (A/D, Left/Right) and "Vertical" (S/W, Down/Up): -1, 0 or 1 from keys; a
+    // gamepad stick's value when no key is held. "Mouse X"/"Mouse Y": this frame's pointer motion
+    // in pixels. 0 for an unknown axis.
+    static float GetAxisRaw(std::string_view axis);
+    static Vector2 mousePosition();  // pixels, y up from the bottom-left
+    static Vector2 mouseDelta();
+    static float scrollDelta();
+    // A right stick or other look input, -1..1 each, for the camera rig.
+    static Vector2 lookStick();
+    // True when the pointer is over a widget this frame, so dragging does not turn the camera.
+    static bool pointerOverUi();
+
+    // Backends, during the frame's first step.
+    static void SetKey(KeyCode k, bool down);
+    static void SetMousePosition(Vector2 p);
+    static void AddMouseDelta(Vector2 d);
+    static void AddScroll(float s);
+    static void SetMoveStick(Vector2 v);  // the gamepad's left stick
+    static void SetLookStick(Vector2 v);  // the gamepad's right stick
+    static void SetPointerOverUi(bool over);
+    // Clears the this-frame flags; called once at the start of each frame.
+    static void BeginFrame();
+    static void Reset();
+};
+
+// The on-screen button layer: E interacts, Q drops, F kills, C crouches. A key counts when its
+// on-screen button or the keyboard key is down.
+class ButtonLayer {
+public:
+    static bool GetKey(KeyCode k);
+    static bool GetKeyDown(KeyCode k);
+    static bool GetKeyUp(KeyCode k);
+    static void SetButton(KeyCode k, bool down);  // from an on-screen widget
+};
+
+// The on-screen joystick, -1..1 on each axis; a gamepad's left stick drives it too.
+class Joystick {
+public:
+    static float Horizontal();
+    static float Vertical();
+    static void Set(float horizontal, float vertical);  // from the widget or the script
+};
+
+// Something that feeds input at the start of a frame: the SDL event pump, the headless script.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void Poll() = 0;
+};
+
+// The engine-wide system that opens each frame: clears the this-frame flags, then polls the
+// sources in the order they were added.
+class InputSystem : public System {
+public:
+    static InputSystem& Instance();
+    void AddSource(InputSource* s);
+    void RemoveSource(InputSource* s);
+    void PollInput() override;
+
+private:
+    std::vector<InputSource*> sources_;
+};
+
+}  // namespace kokoro
