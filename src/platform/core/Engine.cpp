@@ -41,6 +41,9 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
     scene_ = std::move(next);
     if (!scene_) return;
     for (System* s : systems_) s->SceneLoaded(*scene_);
+    // Scene systems made while the scene was read (physics, navigation) finish their setup
+    // before anything wakes: the navigation mesh exists by the first Awake.
+    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->SceneLoaded(*scene_);
     scene_->Activate();
 }
 

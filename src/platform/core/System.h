@@ -19,7 +19,8 @@ public:
     // After LateUpdate, before a pending scene load.
     virtual void EndFrame() {}
     virtual void Render() {}
-    // Engine-wide systems only: a scene became active, or is about to be destroyed.
+    // A scene became active (before any Awake), or is about to be destroyed. Scene systems get
+    // SceneLoaded once, for their own scene, after it is read whole.
     virtual void SceneLoaded(Scene&) {}
     virtual void SceneUnloading(Scene&) {}
 };
