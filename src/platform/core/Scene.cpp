@@ -104,8 +104,19 @@ bool Scene::Runnable(const Component& c) const {
 
 void Scene::WakeIfDue(Component& c) {
     if (c.awoken_ || !activated_ || unloaded_ || !c.go_->activeInHierarchy_) return;
+    if (holdWakes_ > 0) {
+        heldWakes_.push_back(&c);
+        return;
+    }
     c.awoken_ = true;
     if (c.hooks_ & kHookAwake) Invoke(c, kHookAwake, [&] { c.Awake(); });
+}
+
+void Scene::ReleaseWakes() {
+    if (holdWakes_ == 0 || --holdWakes_ > 0) return;
+    auto held = std::move(heldWakes_);
+    heldWakes_.clear();
+    for (Component* c : held) WakeIfDue(*c);
 }
 
 void Scene::Activate() {

@@ -86,9 +86,13 @@ public:
             ReportMissing(c, hook);
         }
     }
-    // Awake and Start for a component that is due them; exposed for services that add
-    // components while the frame runs.
+    // Awake for a component that is due it; exposed for services that add components while
+    // the frame runs.
     void WakeIfDue(Component& c);
+    // While a prefab instance is built in a running scene, its components wait to wake until
+    // their fields are all set.
+    void HoldWakes() { ++holdWakes_; }
+    void ReleaseWakes();
 
 private:
     friend class GameObject;
@@ -110,6 +114,8 @@ private:
     // Boxed so that a routine started while another resumes does not move it.
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::set<std::pair<const Component*, uint32_t>> reported_;
+    int holdWakes_ = 0;
+    std::vector<Component*> heldWakes_;
     bool activated_ = false;
     bool unloaded_ = false;
 };

@@ -17,6 +17,12 @@
 namespace kokoro {
 
 class Event;
+class LoadContext;
+
+// How one field type is read from a scene file and written to a dump. Ref fields resolve once
+// every object of the scene exists.
+template <class T, class Enable = void>
+struct FieldCodec;
 
 namespace codec {
 using Json = nlohmann::json;

@@ -18,11 +18,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/data/FieldCodec.h"
 
 namespace kokoro {
 
 class Scene;
-class LoadContext;
 
 // A value handed to an operation: nothing, a bool, an int, a float or a string.
 using Arg = std::variant<std::monostate, bool, int, float, std::string>;
@@ -51,11 +51,6 @@ public:
 private:
     std::vector<Binding> bindings_;
 };
-
-// How one field type is read from a scene file and written to a dump. Specialised below for the
-// types components use; Ref fields resolve once every object of the scene exists.
-template <class T, class Enable = void>
-struct FieldCodec;
 
 struct FieldInfo {
     std::string name;
@@ -170,8 +165,6 @@ private:
 bool InvokeOp(Component& c, const std::string& op, const Arg& arg);
 
 }  // namespace kokoro
-
-#include "platform/data/FieldCodec.h"
 
 namespace kokoro {
 bool ArgToBool(const Arg& a);

@@ -1,1 +1,332 @@
-// Being written.
+// Reading scene and prefab files into scenes, all or nothing.
+#include "platform/data/SceneLoader.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/data/LoadContext.h"
+#include "platform/data/Registry.h"
+
+namespace kokoro {
+
+using Json = nlohmann::json;
+
+namespace {
+std::string gAssetsDir = KOKORO_DEFAULT_ASSETS_DIR;
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return EndsWith(base, ".json") ? base.substr(0, base.size() - 5) : base;
+}
+
+// A scene or prefab name is a plain name: no folders, so a name read from a file or a script
+// cannot reach outside assets/.
+bool PlainName(const std::string& n) {
+    if (n.empty() || n == "." || n == "..") return false;
+    for (char c : n)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return true;
+}
+
+Json ParseFile(const std::string& path, const std::string& label) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneLoadError(label + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return Json::parse(ss.str());
+    } catch (const Json::parse_error& e) {
+        throw SceneLoadError(label + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    }
+}
+
+class Builder {
+public:
+    Builder(Scene& scene, std::string file) : scene_(scene) {
+        ctx_.file = std::move(file);
+        ctx_.scene = &scene;
+    }
+
+    void Objects(const Json& list, GameObject* parent) {
+        if (!list.is_array()) Fail("", "children", "expected an array of objects");
+        std::set<std::string> names;
+        for (const Json& j : list) {
+            GameObject& go = Object(j, parent, ctx_.instanceRoot);
+            if (!names.insert(go.name).second)
+                Fail(go.Path(), "name", "another object under the same parent is named '" + go.name + "'");
+        }
+    }
+
+    LoadContext& ctx() { return ctx_; }
+
+private:
+    [[noreturn]] void Fail(const std::string& path, const std::string& field, const std::string& what) {
+        ctx_.objectPath = path;
+        ctx_.field = field;
+        ctx_.Fail(what);
+    }
+
+    std::string PathOf(GameObject* parent, const std::string& name) {
+        return parent ? parent->Path() + "/" + name : name;
+    }
+
+    GameObject& Object(const Json& j, GameObject* parent, GameObject* instanceRoot) {
+        std::string where = parent ? parent->Path() + "/?" : "?";
+        if (!j.is_object()) Fail(where, "", "expected an object");
+        if (j.contains("name") && !j["name"].is_string()) Fail(where, "name", "expected a string");
+        std::string name = j.value("name", std::string());
+        if (j.contains("prefab")) return Instance(j, parent, name);
+        if (name.empty()) Fail(where, "name", "every object needs a name");
+        static const std::set<std::string> kKeys = {"name", "tag", "layer", "active", "position", "rotation",
+                                                    "scale", "components", "children"};
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!kKeys.count(it.key())) Fail(PathOf(parent, name), it.key(), "unknown key");
+        GameObject& go = scene_.CreateGameObject(name, parent);
+        GameObject* saved = ctx_.instanceRoot;
+        ctx_.instanceRoot = instanceRoot;
+        Properties(go, j);
+        if (j.contains("components")) Components(go, j["components"]);
+        if (j.contains("children")) Objects(j["children"], &go);
+        ctx_.instanceRoot = saved;
+        return go;
+    }
+
+    void Properties(GameObject& go, const Json& j) {
+        ctx_.objectPath = go.Path();
+        auto field = [&](const char* key) -> const Json* {
+            ctx_.field = key;
+            return j.contains(key) ? &j[key] : nullptr;
+        };
+        if (auto* v = field("tag")) codec::Read(*v, go.tag, ctx_);
+        if (auto* v = field("layer")) {
+            std::string layer;
+            codec::Read(*v, layer, ctx_);
+            int index = scene_.NameToLayer(layer);
+            if (index < 0) ctx_.Fail("unknown layer '" + layer + "'");
+            go.layer = index;
+        }
+        if (auto* v = field("position")) codec::Read(*v, go.transform().localPosition, ctx_);
+        if (auto* v = field("rotation")) codec::Read(*v, go.transform().localRotation, ctx_);
+        if (auto* v = field("scale")) codec::Read(*v, go.transform().localScale, ctx_);
+        if (auto* v = field("active")) {
+            bool a = true;
+            codec::Read(*v, a, ctx_);
+            go.SetActive(a);
+        }
+        ctx_.field.clear();
+    }
+
+    void Components(GameObject& go, const Json& list) {
+        ctx_.objectPath = go.Path();
+        ctx_.field = "components";
+        if (!list.is_array()) ctx_.Fail("expected an array of components");
+        for (const Json& c : list) {
+            ctx_.objectPath = go.Path();
+            ctx_.field = "components";
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                ctx_.Fail("each component needs a \"type\"");
+            std::string type = c["type"].get<std::string>();
+            const TypeInfo* info = Registry::Instance().Find(type);
+            if (!info) ctx_.Fail("unknown component type '" + type + "'");
+            Component* comp = Registry::Instance().Add(go, type);
+            Fields(*comp, *info, c, true);
+        }
+    }
+
+    void Fields(Component& comp, const TypeInfo& info, const Json& j, bool skipType) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (skipType && it.key() == "type") continue;
+            ctx_.objectPath = comp.gameObject().Path();
+            ctx_.field = info.name + "." + it.key();
+            if (it.key() == "enabled") {
+                codec::Read(it.value(), comp.enabled, ctx_);
+                continue;
+            }
+            const FieldInfo* f = info.FindField(it.key());
+            if (!f) ctx_.Fail("unknown field");
+            f->read(comp, it.value(), ctx_);
+        }
+    }
+
+    GameObject& Instance(const Json& j, GameObject* parent, const std::string& name) {
+        std::string where = PathOf(parent, name.empty() ? "?" : name);
+        if (!j["prefab"].is_string()) Fail(where, "prefab", "expected a prefab name");
+        std::string prefab = j["prefab"].get<std::string>();
+        if (!PlainName(prefab)) Fail(where, "prefab", "'" + prefab + "' is not a prefab name");
+        if (++depth_ > 8) Fail(where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
+        static const std::set<std::string> kKeys = {"prefab", "name", "tag", "layer", "active", "position",
+                                                    "rotation", "scale", "components", "children", "overrides"};
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!kKeys.count(it.key())) Fail(where, it.key(), "unknown key");
+
+        const Json& tree = Prefab(prefab, where);
+        std::string savedFile = ctx_.file;
+        GameObject* savedRoot = ctx_.instanceRoot;
+        ctx_.file = gAssetsDir + "/prefabs/" + prefab + ".json";
+        ctx_.instanceRoot = nullptr;
+        // The prefab's own "@./" paths start from its root, which is the object made first.
+        GameObject* root = nullptr;
+        {
+            Json copy = tree;
+            if (!name.empty()) copy["name"] = name;
+            root = &ObjectWithRoot(copy, parent);
+        }
+        ctx_.file = savedFile;
+        ctx_.instanceRoot = root;
+        Properties(*root, j);
+        if (j.contains("overrides")) Overrides(*root, j["overrides"]);
+        if (j.contains("components")) Components(*root, j["components"]);
+        if (j.contains("children")) Objects(j["children"], root);
+        ctx_.instanceRoot = savedRoot;
+        --depth_;
+        return *root;
+    }
+
+    // Like Object, but the object made is the instance root for its own subtree's "@./" paths.
+    GameObject& ObjectWithRoot(const Json& j, GameObject* parent) {
+        if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
+            Fail(PathOf(parent, "?"), "name", "a prefab's root needs a name");
+        if (j.contains("prefab")) return Instance(j, parent, j["name"].get<std::string>());
+        static const std::set<std::string> kKeys = {"name", "tag", "layer", "active", "position", "rotation",
+                                                    "scale", "components", "children"};
+        std::string name = j["name"].get<std::string>();
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!kKeys.count(it.key())) Fail(PathOf(parent, name), it.key(), "unknown key");
+        GameObject& go = scene_.CreateGameObject(name, parent);
+        GameObject* saved = ctx_.instanceRoot;
+        ctx_.instanceRoot = &go;
+        Properties(go, j);
+        if (j.contains("components")) Components(go, j["components"]);
+        if (j.contains("children")) Objects(j["children"], &go);
+        ctx_.instanceRoot = saved;
+        return go;
+    }
+
+    void Overrides(GameObject& root, const Json& o) {
+        if (!o.is_object()) Fail(root.Path(), "overrides", "expected an object of paths");
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            GameObject* target = &root;
+            if (!it.key().empty()) {
+                Transform* t = root.transform().Find(it.key());
+                if (!t) Fail(root.Path(), "overrides", "no object '" + it.key() + "' in the prefab");
+                target = &t->gameObject();
+            }
+            if (!it.value().is_object()) Fail(target->Path(), "overrides", "expected an object");
+            Json props = Json::object();
+            for (auto f = it.value().begin(); f != it.value().end(); ++f) {
+                static const std::set<std::string> kProps = {"tag", "layer", "active", "position", "rotation", "scale"};
+                if (kProps.count(f.key())) {
+                    props[f.key()] = f.value();
+                    continue;
+                }
+                const TypeInfo* info = Registry::Instance().Find(f.key());
+                if (!info) Fail(target->Path(), f.key(), "unknown component type or property");
+                Component* comp = codec::FindComponentByTypeName(*target, f.key());
+                if (!comp) Fail(target->Path(), f.key(), "the prefab has no " + f.key() + " here");
+                if (!f.value().is_object()) Fail(target->Path(), f.key(), "expected an object of fields");
+                Fields(*comp, *info, f.value(), false);
+            }
+            Properties(*target, props);
+        }
+    }
+
+    const Json& Prefab(const std::string& name, const std::string& where) {
+        auto it = prefabs_.find(name);
+        if (it != prefabs_.end()) return it->second;
+        std::string path = gAssetsDir + "/prefabs/" + name + ".json";
+        std::ifstream probe(path);
+        if (!probe) Fail(where, "prefab", "no prefab '" + name + "' (" + path + ")");
+        return prefabs_[name] = ParseFile(path, path);
+    }
+
+    Scene& scene_;
+    LoadContext ctx_;
+    std::map<std::string, Json> prefabs_;
+    int depth_ = 0;
+};
+
+std::unique_ptr<Scene> Build(const Json& doc, const std::string& label, const std::string& sceneName) {
+    auto scene = std::make_unique<Scene>(sceneName);
+    if (!doc.is_object()) throw SceneLoadError(label + ": expected a scene object");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "layers" && it.key() != "objects")
+            throw SceneLoadError(label + ": " + it.key() + ": unknown key");
+    if (doc.contains("layers")) {
+        const Json& l = doc["layers"];
+        if (!l.is_array() || l.size() > 32) throw SceneLoadError(label + ": layers: expected up to 32 names");
+        std::vector<std::string> names;
+        for (const Json& n : l) {
+            if (!n.is_string()) throw SceneLoadError(label + ": layers: expected names");
+            names.push_back(n.get<std::string>());
+        }
+        scene->SetLayers(std::move(names));
+    }
+    Builder b(*scene, label);
+    if (doc.contains("objects")) b.Objects(doc["objects"], nullptr);
+    b.ctx().ResolvePending();
+    return scene;
+}
+}  // namespace
+
+const std::string& SceneLoader::AssetsDir() { return gAssetsDir; }
+void SceneLoader::SetAssetsDir(std::string dir) { gAssetsDir = std::move(dir); }
+
+std::unique_ptr<Scene> SceneLoader::Load(const std::string& nameOrFile) {
+    std::string path, name;
+    if (EndsWith(nameOrFile, ".json")) {
+        path = nameOrFile;
+        name = BaseName(nameOrFile);
+    } else {
+        if (!PlainName(nameOrFile)) throw SceneLoadError("'" + nameOrFile + "' is not a scene name");
+        path = gAssetsDir + "/scenes/" + nameOrFile + ".json";
+        name = nameOrFile;
+        std::ifstream probe(path);
+        if (!probe) throw SceneLoadError(path + ": no scene named '" + nameOrFile + "'");
+    }
+    return Build(ParseFile(path, path), path, name);
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadFromString(const std::string& text, const std::string& fileLabel,
+                                                   const std::string& sceneName) {
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw SceneLoadError(fileLabel + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    }
+    return Build(doc, fileLabel, sceneName);
+}
+
+GameObject& SceneLoader::Instantiate(Scene& scene, const std::string& prefab, GameObject* parent) {
+    size_t first = scene.objects().size();
+    scene.HoldWakes();
+    try {
+        Builder b(scene, "(instantiate)");
+        Json j = {{"prefab", prefab}};
+        b.Objects(Json::array({j}), parent);
+        b.ctx().ResolvePending();
+    } catch (...) {
+        // Whatever was made of the broken instance leaves the scene before anything wakes.
+        for (size_t i = first; i < scene.objects().size(); ++i) scene.objects()[i]->Destroy();
+        scene.ReleaseWakes();
+        throw;
+    }
+    scene.ReleaseWakes();
+    return *scene.objects()[first];
+}
+
+Engine::SceneFactory SceneLoader::Factory() {
+    return [](const std::string& name) { return Load(name); };
+}
+
+}  // namespace kokoro
