@@ -1,0 +1,216 @@
+// The frame loop's order and the engine rules the game relies on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Time.h"
+#include "support/World.h"
+
+using namespace kokoro;
+
+namespace {
+std::vector<std::string> gTrace;
+
+struct Recorder : Component {
+    explicit Recorder(std::string t = "") : tag(std::move(t)) {}
+    std::string tag;
+    void Awake() override { gTrace.push_back(tag + ".Awake"); }
+    void Start() override { gTrace.push_back(tag + ".Start"); }
+    void FixedUpdate() override { gTrace.push_back(tag + ".Fixed"); }
+    void Update() override { gTrace.push_back(tag + ".Update"); }
+    void LateUpdate() override { gTrace.push_back(tag + ".Late"); }
+    void OnDestroy() override { gTrace.push_back(tag + ".Destroy"); }
+};
+
+struct TracingSystem : System {
+    void FixedStep(float) override { gTrace.push_back("physics"); }
+    void MoveAgents(float) override { gTrace.push_back("agents"); }
+    void Animate(float) override { gTrace.push_back("animate"); }
+    explicit TracingSystem(Scene&) {}
+};
+
+struct Waiter : Component {
+    float wait = 1;
+    int resumedAtFrame = -1;
+    void Start() override { StartRoutine(Run()); }
+    Routine Run() {
+        gTrace.push_back("routine.begin");
+        co_await NextFrame{};
+        gTrace.push_back("routine.next");
+        co_await WaitForSeconds{wait};
+        resumedAtFrame = Time::frameCount();
+    }
+};
+
+TEST(Frame, OrderWithinAFrame) {
+    gTrace.clear();
+    test::World w;
+    auto& go = w.Make("A");
+    go.AddComponent<Recorder>("A");
+    go.AddComponent<Waiter>();
+    w.scene().GetSystem<TracingSystem>();
+    // 0.02 s frames: exactly one fixed step each.
+    w.Step(1, 0.02);
+    std::vector<std::string> first = {"A.Awake", "A.Start", "routine.begin", "A.Fixed", "physics",
+                                      "A.Update", "agents", "animate", "A.Late"};
+    EXPECT_EQ(gTrace, first);
+    gTrace.clear();
+    w.Step(1, 0.02);
+    std::vector<std::string> second = {"A.Fixed", "physics", "A.Update", "agents", "routine.next", "animate", "A.Late"};
+    EXPECT_EQ(gTrace, second);
+}
+
+TEST(Frame, NoFixedStepAtTimeScaleZeroAndDeltaClamped) {
+    gTrace.clear();
+    test::World w;
+    w.Make("A").AddComponent<Recorder>("A");
+    Time::SetTimeScale(0);
+    w.Step(5, 0.02);
+    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "A.Fixed"), 0);
+    EXPECT_EQ(Time::deltaTime(), 0.f);
+    Time::SetTimeScale(1);
+    gTrace.clear();
+    w.Step(1, 5.0);  // a stall of 5 s counts as 1/3 s
+    EXPECT_NEAR(Time::deltaTime(), 1.f / 3, 1e-6);
+    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "A.Fixed"), 16);
+}
+
+struct RoutineCase {
+    float timeScale;
+    int expectedFrame;  // the frame that first reaches the 1 s deadline; -1 for never
+};
+
+TEST(Routines, WaitInScaledTime) {
+    for (RoutineCase c : {RoutineCase{1, 61}, RoutineCase{2, 31}, RoutineCase{0.05f, 1201}, RoutineCase{0, -1}}) {
+        SCOPED_TRACE(c.timeScale);
+        test::World w;
+        auto& waiter = w.Make("A").AddComponent<Waiter>();
+        Time::SetTimeScale(c.timeScale);
+        // Started on frame 1, resumed for NextFrame on frame 2 at time 2·dt·scale: the wait of
+        // 1 s ends on the first frame whose game time reaches that plus 1.
+        w.Step(1300);
+        if (c.expectedFrame < 0) EXPECT_EQ(waiter.resumedAtFrame, -1);
+        else EXPECT_EQ(waiter.resumedAtFrame, c.expectedFrame + 1);
+    }
+}
+
+struct Spawner : Component {
+    GameObject* spawned = nullptr;
+    Ref<GameObject> later;
+    void Update() override {
+        if (!spawned) {
+            spawned = &scene().CreateGameObject("Spawned");
+            spawned->AddComponent<Recorder>("S");
+        }
+        if (Time::frameCount() == 3) later->SetActive(true);
+    }
+};
+
+TEST(Lifecycle, StartBeforeFirstUpdateForLateObjects) {
+    gTrace.clear();
+    test::World w;
+    auto& hidden = w.Make("Hidden");
+    hidden.AddComponent<Recorder>("H");
+    hidden.SetActive(false);
+    w.Make("Spawner").AddComponent<Spawner>().later = &hidden;
+    auto step = [&] {
+        gTrace.clear();
+        w.Step(1, 0.01);  // no fixed step on odd frames keeps the trace short
+        std::erase_if(gTrace, [](const std::string& s) { return s.ends_with(".Fixed"); });
+    };
+    step();
+    // Made during Update: awake at once, started and updated in the same frame.
+    std::vector<std::string> f1 = {"S.Awake", "S.Start", "S.Update", "S.Late"};
+    EXPECT_EQ(gTrace, f1);
+    step();
+    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "H.Awake"), 0);
+    step();  // frame 3: activated during Update after its own turn: awake now, started next frame
+    std::vector<std::string> f3 = {"H.Awake", "S.Update", "S.Late"};
+    EXPECT_EQ(gTrace, f3);
+    step();
+    std::vector<std::string> f4 = {"H.Start", "H.Update", "S.Update", "H.Late", "S.Late"};
+    EXPECT_EQ(gTrace, f4);
+}
+
+struct Counter {
+    static inline int value = 0;
+};
+struct Loader : Component {
+    void Update() override {
+        Counter::value++;
+        SceneManager::LoadScene("Next");
+    }
+    void LateUpdate() override { gTrace.push_back("old.Late"); }
+};
+
+TEST(SceneLoad, HappensAtTheEndOfTheFrameAndKeepsStatics) {
+    gTrace.clear();
+    Counter::value = 0;
+    test::World w("First");
+    w.Make("L").AddComponent<Loader>();
+    w.Make("Gone").AddComponent<Recorder>("Gone");
+    Engine::Instance().SetSceneFactory([](const std::string& name) {
+        auto s = std::make_unique<Scene>(name);
+        s->CreateGameObject("N").AddComponent<Recorder>("N");
+        return s;
+    });
+    w.Step(1);
+    EXPECT_EQ(w.scene().name(), "Next");
+    EXPECT_EQ(Counter::value, 1);
+    std::vector<std::string> trace = {"Gone.Awake", "Gone.Start", "Gone.Update", "old.Late",
+                                      "Gone.Late",  "Gone.Destroy", "N.Awake"};
+    EXPECT_EQ(gTrace, trace);
+    // A factory that refuses the scene leaves the game where it was.
+    Engine::Instance().SetSceneFactory([](const std::string&) -> std::unique_ptr<Scene> {
+        throw SceneLoadError("Broken.json: bad");
+    });
+    SceneManager::LoadScene("Broken");
+    w.Step(1);
+    EXPECT_EQ(w.scene().name(), "Next");
+}
+
+struct Careless : Component {
+    Ref<GameObject> target;
+    int reached = 0;
+    void Update() override {
+        target->SetActive(true);
+        reached++;
+    }
+};
+
+TEST(MissingReference, EndsTheHookAndTheGameGoesOn) {
+    gTrace.clear();
+    test::World w;
+    auto& careless = w.Make("C").AddComponent<Careless>();
+    w.Make("R").AddComponent<Recorder>("R");
+    size_t before = Log::gameLines().size();
+    w.Step(3);
+    EXPECT_EQ(careless.reached, 0);
+    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "R.Update"), 3);
+    EXPECT_EQ(Log::gameLines().size(), before);  // an engine note, not a game line
+}
+
+TEST(Scene, FindByTagAndPathOnlyActive) {
+    test::World w;
+    auto& a = w.Make("Students");
+    auto& b = w.Make("Rival1", &a);
+    b.tag = "Studant";
+    auto& c = w.Make("Other", &a);
+    c.tag = "Studant";
+    EXPECT_EQ(w.scene().Find("Students/Rival1"), &b);
+    EXPECT_EQ(w.scene().FindWithTag("Studant"), &b);
+    b.SetActive(false);
+    EXPECT_EQ(w.scene().FindWithTag("Studant"), &c);
+    a.SetActive(false);
+    EXPECT_EQ(w.scene().FindWithTag("Studant"), nullptr);
+    EXPECT_EQ(w.scene().Find("Students/Other"), &c);
+    EXPECT_FALSE(c.activeInHierarchy());
+    a.SetActive(true);
+    EXPECT_TRUE(c.activeInHierarchy());
+    EXPECT_FALSE(b.activeInHierarchy());
+}
+
+}  // namespace
