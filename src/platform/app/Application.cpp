@@ -1,0 +1,111 @@
+// Application services. Web pages open only from the build's own list and never through a
+// shell: the address goes to xdg-open as its own argument.
+#include "platform/app/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include <SDL.h>
+
+#include "AppConfig.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace kokoro {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+Clock::time_point gNextFrame{};
+}  // namespace
+
+void Application::Configure(bool mobile, bool editor, bool headless) {
+    mobile_ = mobile;
+    editor_ = editor;
+    headless_ = headless;
+}
+
+std::string Application::platform() {
+    if (mobile_) return "Android";
+    return SDL_GetPlatform();
+}
+
+double Application::FrameInterval() {
+    if (mobile_) return 1.0 / (targetFrameRate_ > 0 ? targetFrameRate_ : 30);
+    if (vSyncCount_ > 0 || targetFrameRate_ <= 0) return 0;
+    return 1.0 / targetFrameRate_;
+}
+
+void Application::PaceFrame() {
+    double interval = FrameInterval();
+    auto now = Clock::now();
+    if (interval <= 0) {
+        gNextFrame = now;
+        return;
+    }
+    auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+    // A frame that ran long starts the schedule afresh instead of rushing to catch up.
+    if (gNextFrame + step < now) gNextFrame = now;
+    gNextFrame += step;
+    std::this_thread::sleep_until(gNextFrame);
+}
+
+const char* Application::version() { return appconfig::kVersion; }
+
+void Application::Quit() { Engine::Instance().quitRequested = true; }
+
+std::string Application::WebPage(const std::string& name) {
+    for (const auto* p = appconfig::kWebPages; p->name; ++p)
+        if (name == p->name) return p->url;
+    return "";
+}
+
+std::vector<std::string> Application::allowedUrls() {
+    std::vector<std::string> out;
+    for (const auto* p = appconfig::kWebPages; p->name; ++p) out.emplace_back(p->url);
+    return out;
+}
+
+bool Application::OpenURL(const std::string& url) {
+    bool allowed = false;
+    for (const auto* p = appconfig::kWebPages; p->name && !allowed; ++p) allowed = url == p->url;
+    if (!allowed) {
+        Log::Warn("OpenURL refused an address that is not one of the game's pages: " + url);
+        return false;
+    }
+    if (headless_) {
+        opened_.push_back(url);
+        Log::Info("OpenURL (headless, not opened): " + url);
+        return true;
+    }
+    char prog[] = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {prog, arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::Error("OpenURL: could not start xdg-open for " + url);
+        return false;
+    }
+    opened_.push_back(url);
+    // Reap the opener when it ends so that it leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+void Application::Reset() {
+    mobile_ = editor_ = headless_ = false;
+    targetFrameRate_ = -1;
+    vSyncCount_ = 1;
+    opened_.clear();
+    gNextFrame = {};
+}
+
+}  // namespace kokoro

@@ -1,0 +1,59 @@
+// Application services: is this a phone (or an emulated one), is this a development run, the
+// frame rate the main loop paces to, the build's version, quitting, and opening one of the few
+// web pages the build allows. All static: there is one application.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kokoro {
+
+class Application {
+public:
+    // Set once by main from the command line (--mobile, --dev, --headless).
+    static void Configure(bool mobile, bool editor, bool headless);
+
+    static bool isMobilePlatform() { return mobile_; }
+    // "Android" while a phone is emulated, otherwise the desktop's own name ("Linux").
+    static std::string platform();
+    static bool isEditor() { return editor_; }
+    static bool isHeadless() { return headless_; }
+
+    // Frames per second the main loop paces to; -1 means the platform's default (vsync on a
+    // desktop, 30 on a phone as phones do to save battery).
+    static int targetFrameRate() { return targetFrameRate_; }
+    static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // 0 paces by targetFrameRate alone, 1 waits for every display refresh.
+    static int vSyncCount() { return vSyncCount_; }
+    static void SetVSyncCount(int n) { vSyncCount_ = n < 0 ? 0 : n; }
+    // Seconds one frame should last under the current settings; 0 when vsync sets the pace.
+    static double FrameInterval();
+    // Sleeps out the rest of the current frame's interval; main calls it once a frame.
+    static void PaceFrame();
+
+    // The version the build declares (CMake's project version).
+    static const char* version();
+
+    // Asks the main loop to end after this frame.
+    static void Quit();
+
+    // The address the build gives a named page ("profile", "channel", "chat"); "" when unknown.
+    static std::string WebPage(const std::string& name);
+    static std::vector<std::string> allowedUrls();
+    // Opens an allowed address in the system's browser (xdg-open, started without a shell).
+    // Addresses not on the build's list are refused and logged. Headless runs only record
+    // the address. Returns whether the address was accepted.
+    static bool OpenURL(const std::string& url);
+    // Addresses accepted by OpenURL, in order (what a headless run would have opened).
+    static const std::vector<std::string>& openedUrls() { return opened_; }
+
+    // Back to a desktop, non-editor, windowed application with nothing opened; for tests.
+    static void Reset();
+
+private:
+    static inline bool mobile_ = false, editor_ = false, headless_ = false;
+    static inline int targetFrameRate_ = -1, vSyncCount_ = 1;
+    static inline std::vector<std::string> opened_;
+};
+
+}  // namespace kokoro
