@@ -1,0 +1,166 @@
+// Scene files: fields, references, prefabs, event bindings, and refusals that name the place.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/Registry.h"
+#include "platform/data/SceneLoader.h"
+#include "support/World.h"
+
+using namespace kokoro;
+
+namespace {
+struct Probe : Component {
+    float speed = 1;
+    int count = 0;
+    bool flag = false;
+    std::string label = "none";
+    Vector3 offset;
+    Color tint = Color::white();
+    Ref<Transform> _eyes;
+    Ref<GameObject> _other;
+    Ref<Probe> _self;
+    std::vector<Ref<GameObject>> _list;
+    Event onPoke;
+    static inline int pokes = 0;
+    static inline float lastArg = 0;
+    void Poke() { pokes++; }
+    void Add(float v) { lastArg = v; }
+    static void Describe(Schema<Probe>& s) {
+        s.Field("speed", &Probe::speed).Field("count", &Probe::count).Field("flag", &Probe::flag);
+        s.Field("label", &Probe::label).Field("offset", &Probe::offset).Field("tint", &Probe::tint);
+        s.Field("_eyes", &Probe::_eyes).Field("_other", &Probe::_other).Field("_self", &Probe::_self);
+        s.Field("_list", &Probe::_list).Field("onPoke", &Probe::onPoke);
+        s.Op("Poke", &Probe::Poke).Op("Add", &Probe::Add);
+        s.Static("pokes", &Probe::pokes);
+    }
+};
+
+struct LoaderTest : ::testing::Test {
+    void SetUp() override {
+        Registry::Instance().Register<Probe>("Probe");
+        SceneLoader::SetAssetsDir(std::string(KOKORO_TESTS_DIR) + "/platform/data/fixtures");
+        Probe::pokes = 0;
+    }
+    void TearDown() override { SceneLoader::SetAssetsDir(KOKORO_DEFAULT_ASSETS_DIR); }
+    std::unique_ptr<Scene> Load(const std::string& text) { return SceneLoader::LoadFromString(text, "t.json", "T"); }
+    std::string Error(const std::string& text) {
+        try {
+            Load(text);
+        } catch (const SceneLoadError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+};
+
+TEST_F(LoaderTest, FieldsReferencesAndDefaults) {
+    auto s = Load(R"({"layers": ["Default", "Student"], "objects": [
+        {"name": "A", "layer": "Student", "position": [1, 2, 3], "rotation": [0, 90, 0],
+         "components": [{"type": "Probe", "speed": 3.5, "count": 2, "flag": true, "label": "x",
+                         "offset": [0, 1, 0], "tint": [1, 0, 0], "_eyes": "@B/C",
+                         "_other": "@B", "_self": "@B:Probe", "_list": ["@A", "@B/C"], "enabled": false}]},
+        {"name": "B", "active": false, "components": [{"type": "Probe"}],
+         "children": [{"name": "C"}]}]})");
+    GameObject* a = s->Find("A");
+    GameObject* b = s->Find("B");
+    ASSERT_TRUE(a && b);
+    auto* p = a->GetComponent<Probe>();
+    EXPECT_EQ(p->speed, 3.5f);
+    EXPECT_EQ(p->count, 2);
+    EXPECT_TRUE(p->flag);
+    EXPECT_FALSE(p->enabled);
+    EXPECT_EQ(p->tint, Color(1, 0, 0, 1));
+    EXPECT_EQ(p->_eyes.get(), &s->Find("B/C")->transform());
+    EXPECT_EQ(p->_self.get(), b->GetComponent<Probe>());
+    ASSERT_EQ(p->_list.size(), 2u);
+    EXPECT_EQ(p->_list[1].get(), s->Find("B/C"));
+    EXPECT_EQ(a->layer, 1);
+    EXPECT_NEAR(a->transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_EQ(b->GetComponent<Probe>()->speed, 1.f);  // the class's default
+
+    nlohmann::json d = Registry::Instance().Dump(*p);
+    EXPECT_EQ(d["_self"], "@B:Probe");
+    EXPECT_EQ(d["_eyes"], "@B/C");
+    EXPECT_EQ(d["speed"], 3.5);
+    EXPECT_EQ(d["enabled"], false);
+    EXPECT_EQ(d["_list"], nlohmann::json::array({"@A", "@B/C"}));
+}
+
+TEST_F(LoaderTest, RefusalsNameFileObjectAndField) {
+    struct Case {
+        const char* scene;
+        const char* error;
+    };
+    Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "t.json: A: components: unknown component type 'Nope'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "sped": 1}]}]})",
+         "t.json: A: Probe.sped: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": "fast"}]}]})",
+         "t.json: A: Probe.speed: expected a number, found a string"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 1.5}]}]})",
+         "t.json: A: Probe.count: expected a whole number, found a number"},
+        {R"({"objects": [{"name": "P", "children": [{"name": "A", "components": [{"type": "Probe", "_other": "@Q"}]}]}]})",
+         "t.json: P/A: Probe._other: unresolved reference '@Q'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "_self": "@B"}]}, {"name": "B"}]})",
+         "t.json: A: Probe._self: '@B' has no component of the field's type"},
+        {R"({"objects": [{"name": "A"}, {"name": "A"}]})",
+         "t.json: A: name: another object under the same parent is named 'A'"},
+        {R"({"objects": [{"name": "A", "layer": "Ghost"}]})", "t.json: A: layer: unknown layer 'Ghost'"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "t.json: A: colour: unknown key"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+             "onPoke": [{"target": "@A:Probe", "op": "Kick"}]}]}]})",
+         "t.json: A: Probe.onPoke: binding 0: Probe has no operation 'Kick'"},
+        {R"({"objects": [{"prefab": "../secret", "name": "X"}]})",
+         "t.json: X: prefab: '../secret' is not a prefab name"},
+        {R"({"objects": [)", "t.json: not valid JSON (byte 14)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Error(c.scene), c.error);
+}
+
+TEST_F(LoaderTest, PrefabsWithOverridesAndRelativeReferences) {
+    auto s = Load(R"({"objects": [
+        {"name": "Students", "children": [
+          {"prefab": "Guard", "name": "Rival1", "position": [3, 0, 0],
+           "overrides": {"": {"Probe": {"speed": 5}}, "Head": {"active": false}}},
+          {"prefab": "Guard", "name": "Senpai"}]}]})");
+    GameObject* rival = s->Find("Students/Rival1");
+    GameObject* senpai = s->Find("Students/Senpai");
+    ASSERT_TRUE(rival && senpai);
+    EXPECT_EQ(rival->tag, "Studant");
+    auto* rp = rival->GetComponent<Probe>();
+    EXPECT_EQ(rp->speed, 5.f);
+    EXPECT_EQ(senpai->GetComponent<Probe>()->speed, 2.f);
+    EXPECT_EQ(rp->_eyes.get(), &s->Find("Students/Rival1/Head")->transform());  // its own head
+    EXPECT_EQ(rp->_self.get(), rp);
+    EXPECT_FALSE(s->Find("Students/Rival1/Head")->activeSelf());
+    EXPECT_TRUE(s->Find("Students/Senpai/Head")->activeSelf());
+    EXPECT_NEAR(rival->transform().position().x, 3, 1e-6);
+
+    EXPECT_EQ(Error(R"({"objects": [{"prefab": "Guard", "name": "G", "overrides": {"Hand": {"active": false}}}]})"),
+              "t.json: G: overrides: no object 'Hand' in the prefab");
+}
+
+TEST_F(LoaderTest, EventBindingsCallOperationsWithFixedOrPassedArguments) {
+    auto s = Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPoke": [
+        {"target": "@A:Probe", "op": "Poke"}, {"target": "@A:Probe", "op": "Add"},
+        {"target": "@A:Probe", "op": "Add", "arg": 7}]}]}]})");
+    auto* p = s->Find("A")->GetComponent<Probe>();
+    p->onPoke.Invoke(Arg{2.5f});
+    EXPECT_EQ(Probe::pokes, 1);
+    EXPECT_EQ(Probe::lastArg, 7.f);  // the fixed argument of the last binding wins the order
+    EXPECT_EQ(Registry::Instance().DumpStatics()["Probe"]["pokes"], 1);
+}
+
+TEST_F(LoaderTest, InstantiateWakesOnlyWhenWholeAndLeavesNothingWhenBroken) {
+    test::World w;
+    w.Begin();
+    Scene& scene = *Engine::Instance().activeScene();
+    GameObject& g = SceneLoader::Instantiate(scene, "Guard");
+    EXPECT_EQ(g.GetComponent<Probe>()->_eyes->gameObject().name, "Head");
+    EXPECT_TRUE(g.GetComponent<Probe>()->awoken());
+    EXPECT_THROW(SceneLoader::Instantiate(scene, "Missing"), SceneLoadError);
+}
+}  // namespace
