@@ -1,0 +1,118 @@
+// Kokoro: the command line, the choice of backends and the first scene.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/input/Input.h"
+#include "platform/store/SettingsStore.h"
+#include "runner/Dump.h"
+#include "runner/Options.h"
+#include "runner/Runtime.h"
+#include "runner/Script.h"
+
+using namespace kokoro;
+
+namespace {
+int Refuse(const std::string& line) {
+    std::fprintf(stderr, "kokoro: %s\n", line.c_str());
+    return 2;
+}
+
+// Where a player's files live between runs: $XDG_DATA_HOME/Kokoro, else ~/.local/share/Kokoro.
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/Kokoro";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/Kokoro";
+    return ".";
+}
+
+int RunHeadless(const Options& o) {
+    std::vector<ScriptCommand> commands;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script, std::ios::binary);
+        if (!in) return Refuse(o.script + ": cannot be read");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        try {
+            commands = ParseScript(ss.str(), o.script);
+        } catch (const std::exception& e) {
+            return Refuse(e.what());
+        }
+    }
+    ScriptPlayer player(std::move(commands), o.script.empty() ? "(script)" : o.script, o.dt);
+    std::string dumpError;
+    player.onDump = [&](const std::string& path) {
+        if (!WriteDump(path, dumpError) && dumpError.empty()) dumpError = path + ": cannot be written";
+    };
+    InputSystem::Instance().AddSource(&player);
+
+    try {
+        Engine::Instance().LoadSceneNow(o.scene);
+    } catch (const SceneLoadError& e) {
+        return Refuse(e.what());
+    }
+    const int frames = o.frames > 0 ? o.frames : 600;
+    for (int i = 0; i < frames && !Engine::Instance().quitRequested; ++i) {
+        Engine::Instance().Frame(o.dt);
+        if (!player.error().empty()) return Refuse(player.error());
+        if (!dumpError.empty()) return Refuse(dumpError);
+    }
+    if (!o.dump.empty() && !WriteDump(o.dump, dumpError)) return Refuse(dumpError);
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = ParseOptions(argc, argv, error);
+    if (!parsed) return Refuse(error);
+    const Options& o = *parsed;
+    if (o.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+
+    // A headless run keeps its store in a fresh temporary folder, so runs repeat exactly.
+    std::string dataDir = o.dataDir;
+    std::string tempDir;
+    if (dataDir.empty() && o.headless) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kokoro-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return Refuse("cannot make a temporary data folder");
+        dataDir = tempDir = pattern;
+    }
+    if (dataDir.empty()) dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir)) return Refuse("--data-dir: cannot make the folder '" + dataDir + "'");
+
+    Paths::SetDataDir(dataDir);
+    Log::SetVerbose(o.verbose);
+    Log::Open(dataDir + "/kokoro.log");
+    Random::InitState(o.seedGiven ? o.seed : 0);
+    RegisterAllTypes();
+    SettingsStore::Instance().Open(dataDir + "/settings.json");
+
+    Engine& engine = Engine::Instance();
+    engine.SetSceneFactory(SceneLoader::Factory());
+    engine.AddSystem(&InputSystem::Instance());
+    engine.AddSystem(&SettingsStore::Instance());
+    ConfigureServices(o);
+
+    int code = o.headless ? RunHeadless(o) : RunWindowed(o);
+
+    SettingsStore::Instance().Save();
+    engine.Reset();
+    ShutdownServices();
+    Log::Close();
+    if (!tempDir.empty()) std::filesystem::remove_all(tempDir, ec);
+    return code;
+}

@@ -1,0 +1,137 @@
+// The command line, checked whole before anything starts.
+#include "runner/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace kokoro {
+
+const char* UsageText() {
+    return "usage: kokoro [options]\n"
+           "  --scene NAME|FILE.json   first scene (default MainMenu)\n"
+           "  --windowed WxH           a window of that size instead of full screen\n"
+           "  --mobile                 behave as on a phone (touch controls)\n"
+           "  --dev                    an editor run\n"
+           "  --seed N                 seed of the random numbers\n"
+           "  --data-dir DIR           where the settings and the log live\n"
+           "  --verbose                the diagnostic log also on stderr\n"
+           "  --headless               no window: run a script and write a dump\n"
+           "  --script FILE            the script of a headless run\n"
+           "  --frames N               how many frames to run\n"
+           "  --dump FILE              where a headless run writes its dump\n"
+           "  --dt S                   the fixed step of a headless run (default 1/60)\n"
+           "  --screenshot FILE.png    render --frames N frames and save the last\n"
+           "  --help                   this text\n";
+}
+
+namespace {
+bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
+    if (!*s) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(s, &end, 10);
+    if (errno || *end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--scene") {
+            const char* v = value("a scene name or file");
+            if (!v) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--windowed") {
+            const char* v = value("a size WxH");
+            if (!v) return std::nullopt;
+            const char* x = std::strchr(v, 'x');
+            long long w = 0, h = 0;
+            if (!x || !ParseInt(std::string(v, x).c_str(), 160, 16384, w) || !ParseInt(x + 1, 120, 16384, h)) {
+                error = std::string("--windowed: '") + v + "' is not a size like 1280x720";
+                return std::nullopt;
+            }
+            o.width = int(w);
+            o.height = int(h);
+        } else if (a == "--mobile") {
+            o.mobile = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--seed") {
+            const char* v = value("a number");
+            if (!v) return std::nullopt;
+            if (!ParseInt(v, 0, (1LL << 62), n)) {
+                error = std::string("--seed: '") + v + "' is not a whole number";
+                return std::nullopt;
+            }
+            o.seed = (unsigned long long)n;
+            o.seedGiven = true;
+        } else if (a == "--data-dir") {
+            const char* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            o.script = v;
+        } else if (a == "--frames") {
+            const char* v = value("a number");
+            if (!v) return std::nullopt;
+            if (!ParseInt(v, 1, 100000000, n)) {
+                error = std::string("--frames: '") + v + "' is not a positive whole number";
+                return std::nullopt;
+            }
+            o.frames = int(n);
+        } else if (a == "--dump") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            o.dump = v;
+        } else if (a == "--dt") {
+            const char* v = value("seconds");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            double d = std::strtod(v, &end);
+            if (*end || !std::isfinite(d) || d <= 0 || d > 1) {
+                error = std::string("--dt: '") + v + "' is not a step between 0 and 1 s";
+                return std::nullopt;
+            }
+            o.dt = d;
+        } else if (a == "--screenshot") {
+            const char* v = value("a PNG file");
+            if (!v) return std::nullopt;
+            o.screenshot = v;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!o.headless && (!o.script.empty() || !o.dump.empty())) {
+        error = "--script and --dump go with --headless";
+        return std::nullopt;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window, not --headless";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace kokoro

@@ -1,0 +1,31 @@
+// The command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kokoro {
+
+struct Options {
+    std::string scene = "MainMenu";
+    int width = 0, height = 0;  // --windowed WxH; 0 = full screen
+    bool mobile = false;
+    bool dev = false;
+    unsigned long long seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;
+    bool verbose = false;
+    bool help = false;
+    bool headless = false;
+    std::string script;
+    int frames = -1;  // -1: until quit (windowed) / 600 headless
+    std::string dump;
+    double dt = 1.0 / 60;
+    std::string screenshot;
+};
+
+// Parses the arguments; on a bad one returns nothing and sets `error` to one line.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+
+}  // namespace kokoro

@@ -1,0 +1,15 @@
+// The services main wires in: every layer's component types, and the backends of this run.
+#pragma once
+
+#include "runner/Options.h"
+
+namespace kokoro {
+
+void RegisterAllTypes();
+// Chooses the backends (a window or none, real or silent audio) and adds their systems.
+void ConfigureServices(const Options& o);
+void ShutdownServices();
+// The windowed game loop, paced to the target frame rate; returns the exit code.
+int RunWindowed(const Options& o);
+
+}  // namespace kokoro

@@ -1,0 +1,88 @@
+// The headless runner end to end on the sample scene: scripts, dumps, determinism, refusals.
+#include <gtest/gtest.h>
+
+#include "support/Runner.h"
+
+using namespace kokoro::test;
+
+namespace {
+const char* kWalk = R"(# walk right, press E twice, turn the top the other way
+at 0.2 hold D
+at 1.2 release D
+at frame 10 press E
+at frame 20 press E
+at 1.0 call @Props/Top:Spinner Reverse
+at 1.5 call @Clock:Blinker SetPeriod 10
+)";
+
+TEST(Runner, PlaysAScriptAndDumpsTheScene) {
+    auto d = RunScenario("Sample", kWalk, 120);
+    ASSERT_TRUE(d.contains("objects"));
+    EXPECT_EQ(d["frame"], 120);
+    EXPECT_EQ(d["time"], 2.0);
+    EXPECT_EQ(d["scene"], "Sample");
+    auto& player = d["objects"]["Player"];
+    EXPECT_EQ(player["components"]["Walker"]["presses"], 2);
+    // Held D from 0.2 s to 1.2 s at 3 units a second.
+    EXPECT_NEAR(player["position"][0].get<double>(), 3.0, 0.06);
+    EXPECT_EQ(player["layer"], "Player");
+    EXPECT_EQ(d["objects"]["Props/Top"]["components"]["Spinner"]["degreesPerSecond"], -45.0);
+    // Blinks at 0.5, 1.0 and 1.5 s (that wait began before the change), then every 10 s.
+    EXPECT_EQ(d["objects"]["Clock"]["components"]["Blinker"]["blinks"], 3);
+    EXPECT_EQ(d["statics"]["Blinker"]["totalBlinks"], 3);
+    EXPECT_EQ(d["log"], nlohmann::json::array({"Take", "Take", "Blink", "Blink", "Blink"}));
+    EXPECT_EQ(d["objects"]["Props/Lamp"]["active"], false);
+}
+
+TEST(Runner, WarpFaceAndMidRunDumps) {
+    std::string dir = TempDir();
+    auto d = RunScenario("Sample",
+                         "at 0.5 warp Player @Props/Top 0 0 -1\n"
+                         "at 0.5 face Player @Props/Lamp\n"
+                         "at frame 40 dump " + dir + "/mid.json\n",
+                         60);
+    auto mid = ReadJson(dir + "/mid.json");
+    EXPECT_EQ(mid["frame"], 39);  // written at the start of frame 40
+    auto p = d["objects"]["Player"]["position"];
+    EXPECT_NEAR(p[0].get<double>(), 2, 1e-4);
+    EXPECT_NEAR(p[2].get<double>(), 1, 1e-4);
+    EXPECT_NEAR(d["objects"]["Player"]["rotation"][1].get<double>(), 255.964, 0.01);  // toward the lamp: atan2(-4, -1)
+}
+
+TEST(Runner, SameSeedAndScriptGiveTheSameDumpByteForByte) {
+    std::string a = TempDir(), b = TempDir();
+    WriteText(a + "/s.txt", kWalk);
+    for (const std::string& dir : {a, b}) {
+        auto r = RunGame({"--headless", "--scene", "Sample", "--script", a + "/s.txt", "--frames", "150", "--seed",
+                          "9", "--dump", dir + "/dump.json"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    EXPECT_EQ(ReadText(a + "/dump.json"), ReadText(b + "/dump.json"));
+}
+
+TEST(Runner, BadInputExitsTwoWithOneClearLine) {
+    std::string dir = TempDir();
+    WriteText(dir + "/bad.txt", "at 1.0 hold E\nat 2.0 jump\n");
+    WriteText(dir + "/late.txt", "at 0.1 call @Nobody:Spinner Reverse\n");
+    WriteText(dir + "/broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "speed": 1}]}]})");
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    std::vector<Case> cases = {
+        {{"--frobnicate"}, "kokoro: unknown option '--frobnicate' (see --help)\n"},
+        {{"--windowed", "big"}, "kokoro: --windowed: 'big' is not a size like 1280x720\n"},
+        {{"--headless", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
+        {{"--headless", "--scene", dir + "/broken.json"}, "broken.json: A: Spinner.speed: unknown field\n"},
+        {{"--headless", "--scene", "Sample", "--script", dir + "/bad.txt"}, "bad.txt:2: unknown command 'jump'\n"},
+        {{"--headless", "--scene", "Sample", "--script", dir + "/late.txt"}, "late.txt:1: no object 'Nobody'"},
+        {{"--headless", "--scene", "../../etc/passwd"}, "is not a scene name"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunGame(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+}  // namespace

@@ -1,0 +1,97 @@
+// Spawning the game for scenario tests.
+#include "support/Runner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace kokoro::test {
+
+namespace {
+struct TempRoot {
+    std::string path;
+    TempRoot() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kokoro-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempRoot() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+TempRoot& Root() {
+    static TempRoot r;
+    return r;
+}
+}  // namespace
+
+std::string TempDir() {
+    static int n = 0;
+    std::string d = Root().path + "/" + std::to_string(++n);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+RunResult RunGame(const std::vector<std::string>& args) {
+    std::string errFile = TempDir() + "/stderr.txt";
+    std::vector<std::string> all = {KOKORO_GAME_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    RunResult r;
+    if (posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&fa);
+        r.err = "could not start " + all[0];
+        return r;
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.err = ReadText(errFile);
+    return r;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+nlohmann::json ReadJson(const std::string& path) { return nlohmann::json::parse(ReadText(path)); }
+
+nlohmann::json RunScenario(const std::string& scene, const std::string& script, int frames,
+                           const std::vector<std::string>& extra) {
+    std::string dir = TempDir();
+    WriteText(dir + "/script.txt", script);
+    std::vector<std::string> args = {"--headless", "--scene",  scene, "--script", dir + "/script.txt", "--frames",
+                                     std::to_string(frames), "--dump", dir + "/dump.json"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunResult r = RunGame(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    if (r.exitCode != 0) return nlohmann::json::object();
+    return ReadJson(dir + "/dump.json");
+}
+
+}  // namespace kokoro::test
