@@ -1,0 +1,6 @@
+// Registers the animation layer's component types: Animator, Animation, HumanoidRig.
+#pragma once
+
+namespace kokoro {
+void RegisterAnimTypes();
+}  // namespace kokoro
