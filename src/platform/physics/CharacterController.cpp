@@ -1,0 +1,279 @@
+// The character controller's move: immediate collide-and-slide by capsule sweeps, with step
+// climbing, a slope limit and the hit callbacks.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace kokoro {
+
+void CharacterController::Move(Vector3 motion) { scene().GetSystem<PhysicsWorld>().Move(*this, motion); }
+
+bool CharacterController::SimpleMove(Vector3 speed) {
+    float dt = Time::deltaTime();
+    Vector3 g = scene().GetSystem<PhysicsWorld>().gravity();
+    Move(Vector3(speed.x, 0, speed.z) * dt + g * dt);
+    return isGrounded;
+}
+
+namespace {
+
+// The controller keeps this far from what it touches, so the next sweep starts clear.
+constexpr float kGap = 0.005f;
+// A contact counts as ground below when its normal points up at least this much.
+constexpr float kGroundDot = 0.05f;
+
+struct Sweeper {
+    btCollisionWorld& world;
+    PhysicsEntry* self;
+    const Transform* owner;
+    btConvexShape* shape;
+
+    struct Hit {
+        bool hit = false;
+        float distance = 0;
+        Vector3 point, normal;
+        PhysicsEntry* entry = nullptr;
+        Collider* collider = nullptr;
+    };
+
+    bool Ignores(PhysicsEntry* e) const {
+        if (!e || e == self || e->kind == EntryKind::Trigger || !e->Live()) return true;
+        // Its own body's parts (a rig's bones under it) never stop a controller.
+        return e->owner().transform().IsChildOf(*owner);
+    }
+
+    Hit Sweep(Vector3 from, Vector3 delta) const {
+        Hit h;
+        float length = delta.magnitude();
+        if (length < 1e-7f) return h;
+        Vector3 dir = delta / length;
+        struct Cb : btCollisionWorld::ConvexResultCallback {
+            const Sweeper* s;
+            btVector3 dir;
+            Hit* out;
+            float length;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return !s->Ignores(EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
+            }
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+                btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                // Surfaces we move away from (or along) do not stop us.
+                if (n.dot(dir) > -1e-3f) return m_closestHitFraction;
+                if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+                PhysicsEntry* e = EntryOf(r.m_hitCollisionObject);
+                int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+                m_closestHitFraction = r.m_hitFraction;
+                out->hit = true;
+                out->distance = r.m_hitFraction * length;
+                out->normal = FromBt(n.normalized());
+                out->point = FromBt(r.m_hitPointLocal);
+                out->entry = e;
+                out->collider = e->ColliderAt(child);
+                return r.m_hitFraction;
+            }
+        } cb;
+        cb.s = this;
+        cb.dir = ToBt(dir);
+        cb.out = &h;
+        cb.length = length;
+        cb.m_collisionFilterGroup = -1;
+        cb.m_collisionFilterMask = -1;
+        btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(from + delta));
+        world.convexSweepTest(shape, a, b, cb);
+        return h;
+    }
+};
+
+struct PendingHit {
+    Sweeper::Hit hit;
+    Vector3 direction;
+    float length;
+};
+
+}  // namespace
+
+void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
+    if (!cc.isLive() || !cc.entry_) return;
+    if (!(std::isfinite(motion.x) && std::isfinite(motion.y) && std::isfinite(motion.z))) return;
+    Impl& w = *impl_;
+    PhysicsEntry& e = *cc.entry_;
+    w.Sync(e, gravity_);  // takes the object's current pose: a warp places the controller
+    if (!e.inWorld || !e.shape) return;
+    auto* shape = static_cast<btConvexShape*>(e.shape.get());
+    Transform& t = cc.transform();
+    Sweeper sw{w.world, &e, &t, shape};
+
+    const Vector3 up = Vector3::up();
+    const Vector3 start = t.TransformPoint(cc.center);
+    const float slopeCos = std::cos(Mathf::Clamp(cc.slopeLimit, 0.f, 90.f) * kDeg2Rad);
+    const float stepOffset = std::max(0.f, cc.stepOffset);
+    bool wasGrounded = cc.isGrounded;
+
+    // Out of anything that moved into us (a door, a warp into a wall): push back out first.
+    Vector3 pos = start;
+    struct Pen : btCollisionWorld::ContactResultCallback {
+        const Sweeper* s;
+        Vector3 push;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            // Simulated bodies are pushed by us, not we by them.
+            return !s->Ignores(o) && !(o->kind == EntryKind::Body && !o->kinematic);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            float d = cp.getDistance();
+            if (d >= -kGap * 0.5f) return 0;
+            btVector3 n = cp.m_normalWorldOnB * (EntryOf(w0->getCollisionObject()) == s->self ? 1.f : -1.f);
+            Vector3 v = FromBt(n) * -d;
+            for (int i = 0; i < 3; ++i)
+                if (std::fabs(v[i]) > std::fabs(push[i])) push[i] = v[i];
+            return 0;
+        }
+    };
+    for (int i = 0; i < 4; ++i) {
+        e.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
+        Pen pen;
+        pen.s = &sw;
+        w.world.contactTest(e.object.get(), pen);
+        if (pen.push.sqrMagnitude() < 1e-10f) break;
+        pos += pen.push;
+    }
+
+    std::vector<PendingHit> hits;
+    bool grounded = false;
+    Vector3 groundNormal;
+
+    if (motion.magnitude() >= cc.minMoveDistance) {
+        Vector3 horizontal(motion.x, 0, motion.z);
+        float vertical = motion.y;
+
+        // Slides `delta` from p, up to a few bends; walls (and slopes too steep to climb) bend
+        // the move along them horizontally, walkable surfaces along their plane.
+        auto slide = [&](Vector3& p, Vector3 delta, bool downward, std::vector<PendingHit>& out, bool& landed) {
+            for (int iter = 0; iter < 4 && delta.sqrMagnitude() > 1e-12f; ++iter) {
+                float len = delta.magnitude();
+                Vector3 dir = delta / len;
+                Sweeper::Hit h = sw.Sweep(p, delta);
+                if (!h.hit) {
+                    p += delta;
+                    return;
+                }
+                float travel = std::max(0.f, h.distance - kGap);
+                p += dir * travel;
+                out.push_back({h, dir, len});
+                float left = len - travel;
+                Vector3 n = h.normal;
+                if (Vector3::Dot(n, up) > kGroundDot && downward) {
+                    grounded = true;
+                    groundNormal = n;
+                }
+                bool walkable = Vector3::Dot(n, up) >= slopeCos - 1e-4f;
+                if (downward && walkable) {
+                    landed = true;
+                    return;
+                }
+                Vector3 rest = dir * left;
+                if (downward) {
+                    // A steep surface below: slide down along it, never up.
+                    rest = Vector3::ProjectOnPlane(rest, n);
+                    if (rest.y > 0) rest.y = 0;
+                } else if (walkable || Vector3::Dot(n, up) < -kGroundDot) {
+                    rest = Vector3::ProjectOnPlane(rest, n);
+                } else {
+                    Vector3 nh = Vector3(n.x, 0, n.z).normalized();
+                    rest = nh.sqrMagnitude() > 0.5f ? rest - nh * Vector3::Dot(rest, nh) : Vector3::ProjectOnPlane(rest, n);
+                    if (rest.y > 0 && !walkable) rest.y = 0;
+                }
+                // Never bend back against the way we came.
+                if (Vector3::Dot(rest, dir) < 0 && !downward) return;
+                delta = rest;
+            }
+        };
+
+        auto attempt = [&](bool allowStep, Vector3& p, std::vector<PendingHit>& out, bool& landedSteep) {
+            grounded = false;
+            landedSteep = false;
+            bool landed = false;
+            float stepUp = 0;
+            bool moving = horizontal.sqrMagnitude() > 1e-12f;
+            if (vertical > 0 || (allowStep && moving && stepOffset > 0)) {
+                float rise = std::max(0.f, vertical) + (allowStep && moving ? stepOffset : 0.f);
+                Sweeper::Hit h = sw.Sweep(p, up * rise);
+                float moved = h.hit ? std::max(0.f, h.distance - kGap) : rise;
+                if (h.hit) out.push_back({h, up, rise});
+                p += up * moved;
+                stepUp = std::max(0.f, moved - std::max(0.f, vertical));
+            }
+            slide(p, horizontal, false, out, landed);
+            float drop = stepUp + std::max(0.f, -vertical);
+            if (drop > 0) {
+                // Walking on from the ground, follow it down steps and slopes within the step
+                // offset; otherwise only undo the climb.
+                bool snap = wasGrounded && moving && vertical <= 0 && allowStep;
+                Vector3 before = p;
+                std::vector<PendingHit> downHits;
+                bool g = grounded;
+                slide(p, Vector3::down() * (drop + (snap ? stepOffset : 0.f)), true, downHits, landed);
+                if (snap && !grounded) {
+                    p = before;
+                    grounded = g;
+                    downHits.clear();
+                    slide(p, Vector3::down() * drop, true, downHits, landed);
+                }
+                out.insert(out.end(), downHits.begin(), downHits.end());
+            }
+            if (grounded && Vector3::Dot(groundNormal, up) < slopeCos - 1e-4f) landedSteep = true;
+        };
+
+        std::vector<PendingHit> first;
+        Vector3 p = pos;
+        bool steep = false;
+        attempt(true, p, first, steep);
+        if (steep && p.y > pos.y + 1e-4f) {
+            // The step lifted us onto a slope too steep to stand on: that is no step.
+            first.clear();
+            p = pos;
+            attempt(false, p, first, steep);
+        }
+        pos = p;
+        hits = std::move(first);
+    }
+
+    Vector3 delta = pos - start;
+    if (delta.sqrMagnitude() > 0) t.SetPosition(t.position() + delta);
+    float dt = Time::deltaTime();
+    cc.velocity = dt > 0 ? delta / dt : Vector3::zero();
+    cc.isGrounded = grounded;
+    e.object->setWorldTransform(ColliderPose(cc));
+    e.lastPos = t.position();
+    e.lastRot = t.rotation();
+    w.world.updateSingleAabb(e.object.get());
+
+    // What we ran into hears of it now, after the move, so its handlers see where we stand.
+    if (hits.empty()) return;
+    GameObject& go = cc.gameObject();
+    for (auto& ph : hits) {
+        if (!ph.hit.collider) continue;
+        ControllerColliderHit info;
+        info.controller = &cc;
+        info.collider = ph.hit.collider;
+        info.gameObject = &ph.hit.collider->gameObject();
+        info.transform = &info.gameObject->transform();
+        info.rigidbody = ph.hit.collider->attachedRigidbody();
+        info.point = ph.hit.point;
+        info.normal = ph.hit.normal;
+        info.moveDirection = ph.direction;
+        info.moveLength = ph.length;
+        for (size_t k = 0; k < go.components().size(); ++k) {
+            Component* comp = go.components()[k].get();
+            if (!(comp->hooks() & kHookControllerHit) || !comp->isActiveAndEnabled()) continue;
+            scene_.Invoke(*comp, kHookControllerHit, [&] { comp->OnControllerColliderHit(info); });
+        }
+    }
+}
+
+}  // namespace kokoro

@@ -1,0 +1,186 @@
+// Collider data and queries: the owning body, the surface as triangles, and the Bullet shape
+// each kind of collider becomes.
+#include "platform/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Primitives.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace kokoro {
+
+namespace {
+
+void AppendMesh(const Mesh& m, Vector3 scale, Vector3 offset, std::vector<Vector3>& verts, std::vector<int>& indices) {
+    int base = int(verts.size());
+    for (Vector3 p : m.positions) verts.push_back(Vector3::Scale(p, scale) + offset);
+    for (uint32_t i : m.indices) indices.push_back(base + int(i));
+}
+
+// The unit capsule stretched to a radius and end-to-end height along Y: hemispheres keep
+// their shape, the middle grows.
+Vector3 StretchCapsulePoint(Vector3 p, float radius, float height) {
+    float half = std::max(0.f, height * 0.5f - radius);
+    float s = radius / 0.5f;
+    float y = p.y >= 0.5f - 1e-5f ? (p.y - 0.5f) * s + half : (p.y <= -0.5f + 1e-5f ? (p.y + 0.5f) * s - half : p.y * 2 * half);
+    return {p.x * s, y, p.z * s};
+}
+
+// Maps Y onto the capsule's axis, keeping the winding (a cyclic permutation of the axes).
+Vector3 AlongAxis(Vector3 p, int direction) {
+    if (direction == 0) return {p.y, p.z, p.x};
+    if (direction == 2) return {p.z, p.x, p.y};
+    return p;
+}
+
+void AppendCapsule(float radius, float height, int direction, Vector3 offset, std::vector<Vector3>& verts,
+                   std::vector<int>& indices) {
+    const Mesh& m = *Primitives::Get("capsule");
+    int base = int(verts.size());
+    for (Vector3 p : m.positions) verts.push_back(AlongAxis(StretchCapsulePoint(p, radius, height), direction) + offset);
+    for (uint32_t i : m.indices) indices.push_back(base + int(i));
+}
+
+float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+}  // namespace
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject().GetComponent<Rigidbody>()) return rb;
+    return nullptr;
+}
+
+bool Collider::isStatic() const {
+    return !isTrigger && !dynamic_cast<const CharacterController*>(this) && !attachedRigidbody();
+}
+
+bool Collider::isLive() const {
+    const GameObject& go = gameObject();
+    return enabled && go.activeInHierarchy() && !go.destroyed();
+}
+
+void Collider::AppendWorldTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
+    size_t firstVert = verts.size(), firstIndex = indices.size();
+    AppendLocalTriangles(verts, indices);
+    const Transform& t = transform();
+    for (size_t i = firstVert; i < verts.size(); ++i) verts[i] = t.TransformPoint(verts[i]);
+    // A mirroring scale turns the surface inside out; swap corners to keep it facing out.
+    Vector3 s = t.lossyScale();
+    if (s.x * s.y * s.z < 0)
+        for (size_t i = firstIndex; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+}
+
+void Collider::OnAttached() { scene().GetSystem<PhysicsWorld>().Add(*this); }
+
+void BoxCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
+    AppendMesh(*Primitives::Get("box"), size, center, verts, indices);
+}
+
+void SphereCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
+    // A sphere stays round under a stretched object: its radius takes the largest scale.
+    Vector3 s = transform().lossyScale();
+    float m = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    auto d = [m](float v) { return v == 0 ? 0.f : m / std::fabs(v); };
+    AppendMesh(*Primitives::Get("sphere"), Vector3(d(s.x), d(s.y), d(s.z)) * (2 * radius), center, verts, indices);
+}
+
+void CapsuleCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
+    AppendCapsule(radius, height, std::clamp(direction, 0, 2), center, verts, indices);
+}
+
+void MeshCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
+    if (const Mesh* m = Primitives::Get(mesh)) AppendMesh(*m, Vector3::one(), center, verts, indices);
+}
+
+void CharacterController::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
+    AppendCapsule(radius, height, 1, center, verts, indices);
+}
+
+void Rigidbody::OnAttached() { scene().GetSystem<PhysicsWorld>().Add(*this); }
+void Joint::OnAttached() { scene().GetSystem<PhysicsWorld>().Add(*this); }
+
+// ---- Bullet shapes -------------------------------------------------------------------------
+
+namespace {
+constexpr float kMinExtent = 1e-4f;
+constexpr float kMeshMargin = 0.01f;
+}  // namespace
+
+ShapeKey KeyOf(const Collider& c, Vector3 s) {
+    ShapeKey k;
+    k.values = {s.x, s.y, s.z};
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) k.values.insert(k.values.end(), {1, b->size.x, b->size.y, b->size.z});
+    else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) k.values.insert(k.values.end(), {2, sp->radius});
+    else if (auto* cc = dynamic_cast<const CharacterController*>(&c)) k.values.insert(k.values.end(), {5, cc->radius, cc->height});
+    else if (auto* ca = dynamic_cast<const CapsuleCollider*>(&c))
+        k.values.insert(k.values.end(), {3, ca->radius, ca->height, float(ca->direction)});
+    else if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {
+        k.values.push_back(4);
+        for (char ch : m->mesh) k.values.push_back(float(ch));
+    }
+    k.values.insert(k.values.end(), {c.center.x, c.center.y, c.center.z});
+    return k;
+}
+
+std::unique_ptr<btCollisionShape> MakeColliderShape(const Collider& c, Vector3 s, bool convexOnly,
+                                                    std::unique_ptr<btTriangleMesh>& meshOut) {
+    Vector3 as(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+        Vector3 h = Vector3::Scale(b->size, as) * 0.5f;
+        h = {std::max(std::fabs(h.x), kMinExtent), std::max(std::fabs(h.y), kMinExtent), std::max(std::fabs(h.z), kMinExtent)};
+        auto shape = std::make_unique<btBoxShape>(ToBt(h));
+        // Thin boards keep a margin smaller than themselves.
+        shape->setMargin(std::min(0.04f, std::min({h.x, h.y, h.z}) * 0.5f));
+        return shape;
+    }
+    if (auto* sp = dynamic_cast<const SphereCollider*>(&c))
+        return std::make_unique<btSphereShape>(std::max(kMinExtent, sp->radius * std::max({as.x, as.y, as.z})));
+    auto capsule = [](float r, float h, int dir) -> std::unique_ptr<btCollisionShape> {
+        r = std::max(r, kMinExtent);
+        float cyl = std::max(0.f, h - 2 * r);
+        if (dir == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+        if (dir == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+        return std::make_unique<btCapsuleShape>(r, cyl);
+    };
+    if (auto* cc = dynamic_cast<const CharacterController*>(&c))
+        return capsule(cc->radius * std::max(as.x, as.z), cc->height * as.y, 1);
+    if (auto* ca = dynamic_cast<const CapsuleCollider*>(&c)) {
+        int dir = std::clamp(ca->direction, 0, 2);
+        float along = as[dir];
+        float across = dir == 0 ? MaxAbs(as.y, as.z) : (dir == 1 ? MaxAbs(as.x, as.z) : MaxAbs(as.x, as.y));
+        return capsule(ca->radius * across, ca->height * along, dir);
+    }
+    if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {
+        const Mesh* mesh = Primitives::Get(m->mesh);
+        if (!mesh || mesh->indices.empty()) return nullptr;
+        if (convexOnly) {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (Vector3 p : mesh->positions) hull->addPoint(ToBt(Vector3::Scale(p, s)), false);
+            hull->recalcLocalAabb();
+            hull->setMargin(kMeshMargin);
+            return hull;
+        }
+        meshOut = std::make_unique<btTriangleMesh>();
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3)
+            meshOut->addTriangle(ToBt(Vector3::Scale(mesh->positions[mesh->indices[i]], s)),
+                                 ToBt(Vector3::Scale(mesh->positions[mesh->indices[i + 1]], s)),
+                                 ToBt(Vector3::Scale(mesh->positions[mesh->indices[i + 2]], s)), true);
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(meshOut.get(), true);
+        shape->setMargin(kMeshMargin);
+        return shape;
+    }
+    return nullptr;
+}
+
+btTransform ColliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    // A character controller stands upright whatever its object's rotation.
+    btQuaternion q = dynamic_cast<const CharacterController*>(&c) ? btQuaternion::getIdentity() : ToBt(t.rotation());
+    return btTransform(q, ToBt(t.TransformPoint(c.center)));
+}
+
+}  // namespace kokoro

@@ -1,0 +1,116 @@
+// What the physics sources share behind PhysicsWorld: the Bullet world and one entry per
+// collider, body or controller. Included only by this folder's .cpp files.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace kokoro {
+
+// Collision groups: they only decide which pairs the simulation looks at. Queries (rays,
+// sweeps, trigger tests) filter by the components' live flags and layers instead.
+enum PhysicsGroup : int {
+    kGroupDynamic = 1,
+    kGroupStatic = 2,
+    kGroupKinematic = 4,
+    kGroupTrigger = 16,
+    kGroupCharacter = 32,
+};
+
+enum class EntryKind {
+    Solid,       // a collider without a body of its own: static, or carried by a parent's body
+    Trigger,     // a trigger volume
+    Part,        // a collider inside its object's Rigidbody: no Bullet object of its own
+    Body,        // a Rigidbody and the colliders on its object
+    Controller,  // a character controller's capsule
+};
+
+// The shape parameters an entry was built from; a change rebuilds the shape.
+struct ShapeKey {
+    std::vector<float> values;
+    bool operator==(const ShapeKey& o) const { return values == o.values; }
+};
+
+struct PhysicsEntry {
+    int id = 0;  // creation order, for repeatable trigger reports
+    EntryKind kind = EntryKind::Solid;
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;
+    std::vector<Collider*> parts;  // a Body's colliders, in compound order
+
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a Body
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::unique_ptr<btTriangleMesh> triangles;
+    ShapeKey key;
+    bool inWorld = false;
+    bool kinematic = false;
+    int group = 0, mask = 0;
+
+    // What the object's transform was when last synced or written back.
+    Vector3 lastPos;
+    Quaternion lastRot;
+    Vector3 lastVelocity;
+    Vector3 lastAngular;
+    bool gravityOn = false;
+
+    GameObject& owner() const;
+    // The collider a query hit on this entry, from the compound child index when there is one.
+    Collider* ColliderAt(int childIndex) const;
+    // Alive and taking part: its collider (or, for a body, any part) is live.
+    bool Live() const;
+};
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+inline PhysicsEntry* EntryOf(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsEntry*>(o->getUserPointer()) : nullptr;
+}
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<PhysicsEntry>> entries;
+    std::vector<Joint*> joints;
+    struct JointData {
+        Joint* joint;
+        std::unique_ptr<btTypedConstraint> constraint;
+        PhysicsEntry* a;
+        PhysicsEntry* b;
+        bool inWorld = false;
+    };
+    std::vector<JointData> constraints;
+    int nextId = 0;
+
+    PhysicsEntry& NewEntry();
+    // Brings one entry up to date with its component and object (shape, role, membership,
+    // transform, body switches).
+    void Sync(PhysicsEntry& e, Vector3 gravity);
+    void SyncJoints();
+    void Remove(PhysicsEntry& e);
+    void Insert(PhysicsEntry& e);
+};
+
+// The Bullet shape of one collider in its own frame (the object's scale applied), or null for
+// a degenerate one. `convexOnly` gives mesh colliders their hull, for simulated bodies.
+std::unique_ptr<btCollisionShape> MakeColliderShape(const Collider& c, Vector3 scale, bool convexOnly,
+                                                    std::unique_ptr<btTriangleMesh>& meshOut);
+ShapeKey KeyOf(const Collider& c, Vector3 scale);
+// Where a collider sits in the world: the object's pose moved by its centre.
+btTransform ColliderPose(const Collider& c);
+
+}  // namespace kokoro

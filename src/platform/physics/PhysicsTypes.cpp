@@ -1,0 +1,95 @@
+// The physics components' fields and operations, as scene files name them.
+#include "platform/physics/PhysicsTypes.h"
+
+#include "platform/data/Registry.h"
+#include "platform/physics/Collider.h"
+
+namespace kokoro {
+
+namespace {
+
+template <class T>
+void DescribeCollider(Schema<T>& s) {
+    s.Field("isTrigger", static_cast<bool T::*>(&T::isTrigger)).Field("center", static_cast<Vector3 T::*>(&T::center));
+}
+
+template <class T>
+void DescribeJoint(Schema<T>& s) {
+    s.Field("connectedBody", static_cast<Ref<Rigidbody> T::*>(&T::connectedBody))
+        .Field("anchor", static_cast<Vector3 T::*>(&T::anchor))
+        .Field("axis", static_cast<Vector3 T::*>(&T::axis));
+}
+
+}  // namespace
+
+void BoxCollider::Describe(Schema<BoxCollider>& s) {
+    DescribeCollider(s);
+    s.Field("size", &BoxCollider::size);
+}
+
+void SphereCollider::Describe(Schema<SphereCollider>& s) {
+    DescribeCollider(s);
+    s.Field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::Describe(Schema<CapsuleCollider>& s) {
+    DescribeCollider(s);
+    s.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height).Field("direction", &CapsuleCollider::direction);
+}
+
+void MeshCollider::Describe(Schema<MeshCollider>& s) {
+    DescribeCollider(s);
+    s.Field("mesh", &MeshCollider::mesh);
+}
+
+void CharacterController::Describe(Schema<CharacterController>& s) {
+    s.Field("center", static_cast<Vector3 CharacterController::*>(&CharacterController::center))
+        .Field("radius", &CharacterController::radius)
+        .Field("height", &CharacterController::height)
+        .Field("skinWidth", &CharacterController::skinWidth)
+        .Field("stepOffset", &CharacterController::stepOffset)
+        .Field("slopeLimit", &CharacterController::slopeLimit)
+        .Field("minMoveDistance", &CharacterController::minMoveDistance)
+        .Field("isGrounded", &CharacterController::isGrounded)
+        .Field("velocity", &CharacterController::velocity);
+}
+
+void Rigidbody::Describe(Schema<Rigidbody>& s) {
+    s.Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
+        .Field("velocity", &Rigidbody::velocity)
+        .Field("angularVelocity", &Rigidbody::angularVelocity)
+        .Op("WakeUp", &Rigidbody::WakeUp);
+}
+
+void CharacterJoint::Describe(Schema<CharacterJoint>& s) {
+    DescribeJoint(s);
+    s.Field("swingAxis", &CharacterJoint::swingAxis)
+        .Field("lowTwistLimit", &CharacterJoint::lowTwistLimit)
+        .Field("highTwistLimit", &CharacterJoint::highTwistLimit)
+        .Field("swing1Limit", &CharacterJoint::swing1Limit)
+        .Field("swing2Limit", &CharacterJoint::swing2Limit);
+}
+
+void HingeJoint::Describe(Schema<HingeJoint>& s) {
+    DescribeJoint(s);
+    s.Field("useLimits", &HingeJoint::useLimits).Field("minAngle", &HingeJoint::minAngle).Field("maxAngle", &HingeJoint::maxAngle);
+}
+
+void RegisterPhysicsTypes() {
+    auto& r = Registry::Instance();
+    r.Register<BoxCollider>("BoxCollider");
+    r.Register<SphereCollider>("SphereCollider");
+    r.Register<CapsuleCollider>("CapsuleCollider");
+    r.Register<MeshCollider>("MeshCollider");
+    r.Register<Rigidbody>("Rigidbody");
+    r.Register<CharacterController>("CharacterController");
+    r.Register<CharacterJoint>("CharacterJoint");
+    r.Register<HingeJoint>("HingeJoint");
+}
+
+}  // namespace kokoro
