@@ -1,0 +1,158 @@
+// SDL events to the engine's input state.
+#include "platform/input/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Window.h"
+
+namespace kokoro {
+namespace {
+
+KeyCode FromSdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
+    switch (k) {
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back button pauses too
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        default: return KeyCode::None;
+    }
+}
+
+KeyCode MouseButton(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: return KeyCode::Mouse0;
+        case SDL_BUTTON_RIGHT: return KeyCode::Mouse1;
+        case SDL_BUTTON_MIDDLE: return KeyCode::Mouse2;
+        default: return KeyCode::None;
+    }
+}
+
+// Face buttons map onto the on-screen button layer: A interacts, B drops, X kills, Y crouches.
+KeyCode PadButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::E;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::Q;
+        case SDL_CONTROLLER_BUTTON_X: return KeyCode::F;
+        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::C;
+        default: return KeyCode::None;
+    }
+}
+
+// Window points to drawable pixels, y up from the bottom-left.
+Vector2 ToScreen(float x, float y, float dx = 0, float dy = 0, bool delta = false) {
+    SDL_Window* w = static_cast<SDL_Window*>(Window::nativeWindow());
+    float sx = 1, sy = 1;
+    int ww = 0, wh = 0;
+    if (w) {
+        SDL_GetWindowSize(w, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            sx = float(Window::width()) / float(ww);
+            sy = float(Window::height()) / float(wh);
+        }
+    }
+    if (delta) return {dx * sx, -dy * sy};
+    return {x * sx, float(Window::height()) - y * sy};
+}
+
+Vector2 Stick(SDL_GameController* c, SDL_GameControllerAxis ax, SDL_GameControllerAxis ay) {
+    float x = float(SDL_GameControllerGetAxis(c, ax)) / 32767.f;
+    float y = -float(SDL_GameControllerGetAxis(c, ay)) / 32767.f;  // SDL's y runs down
+    float m = std::sqrt(x * x + y * y);
+    if (m < SdlInputSource::kDeadZone) return {};
+    // Rescaled past the dead zone so small pushes still start slowly.
+    float k = std::min(1.f, (m - SdlInputSource::kDeadZone) / (1 - SdlInputSource::kDeadZone)) / m;
+    return {x * k, y * k};
+}
+
+}  // namespace
+
+SdlInputSource::SdlInputSource() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("input: no gamepad support: ") + SDL_GetError());
+}
+
+SdlInputSource::~SdlInputSource() {
+    if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInputSource::Poll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        Window::DispatchEvent(&e);
+        switch (e.type) {
+            case SDL_QUIT: Engine::Instance().quitRequested = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) Engine::Instance().quitRequested = true;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!e.key.repeat) Input::SetKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                break;
+            // Touches arrive as the mouse too (SDL's default), which makes a finger the pointer.
+            case SDL_MOUSEMOTION:
+                Input::SetMousePosition(ToScreen(float(e.motion.x), float(e.motion.y)));
+                Input::AddMouseDelta(ToScreen(0, 0, float(e.motion.xrel), float(e.motion.yrel), true));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                Input::SetMousePosition(ToScreen(float(e.button.x), float(e.button.y)));
+                Input::SetKey(MouseButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_MOUSEWHEEL:
+                Input::AddScroll(e.wheel.preciseY);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!controller_) {
+                    controller_ = SDL_GameControllerOpen(e.cdevice.which);
+                    if (controller_) {
+                        controllerId_ = SDL_JoystickInstanceID(
+                            SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(controller_)));
+                        Log::Info(std::string("input: gamepad ") +
+                                  SDL_GameControllerName(static_cast<SDL_GameController*>(controller_)));
+                    }
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (controller_ && e.cdevice.which == controllerId_) {
+                    SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+                    controller_ = nullptr;
+                    controllerId_ = -1;
+                    Input::SetMoveStick({});
+                    Input::SetLookStick({});
+                    for (KeyCode k : {KeyCode::E, KeyCode::Q, KeyCode::F, KeyCode::C}) ButtonLayer::SetButton(k, false);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                if (e.cbutton.which != controllerId_) break;
+                bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) Input::SetKey(KeyCode::Escape, down);
+                else if (KeyCode k = PadButton(e.cbutton.button); k != KeyCode::None) ButtonLayer::SetButton(k, down);
+                break;
+            }
+            default: break;
+        }
+    }
+    if (auto* c = static_cast<SDL_GameController*>(controller_)) {
+        Input::SetMoveStick(Stick(c, SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY));
+        Input::SetLookStick(Stick(c, SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY));
+    }
+}
+
+}  // namespace kokoro

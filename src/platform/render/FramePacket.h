@@ -1,0 +1,75 @@
+// What one frame draws, worked out from the scene without any GL: the renderer backend takes it
+// as it is. Colours here are linear (the backend writes gamma-encoded pixels).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Camera.h"
+
+namespace kokoro {
+
+struct Mesh;
+
+struct MeshInstance {
+    float model[16];   // column-major object-to-world
+    float normal[9];   // column-major inverse transpose of the model's upper 3 × 3
+    float color[4];    // linear
+    float receiveShadows;
+};
+
+struct MeshBatch {
+    const Mesh* mesh = nullptr;
+    std::vector<MeshInstance> visible;  // in the camera's view
+    std::vector<MeshInstance> casters;  // anywhere, casting into the shadow map
+};
+
+struct SpriteInstance {
+    Vector3 center;
+    float size = 0.1f;
+    float color[4];
+};
+
+struct LabelDraw {
+    Vector3 anchor;
+    std::string text;
+    float height = 0.3f;
+    float color[4];
+    float background[4];
+};
+
+struct CameraPass {
+    Matrix4x4 view, projection, viewProjection;
+    Vector3 position, forward;
+    float nearClip = 0.1f, farClip = 500, fieldOfView = 60;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    float background[4] = {0, 0, 0, 1};  // as written to the screen, not linear
+    Matrix4x4 lightViewProjection;  // the sun's shadow map around this camera's view
+    std::vector<MeshBatch> batches;  // one per mesh in use
+    std::vector<SpriteInstance> particles;
+    std::vector<LabelDraw> labels;
+    // For tests and the benchmark's note.
+    int drawn = 0, culledByLod = 0, culledByFrustum = 0;
+};
+
+struct SunLight {
+    bool present = false;
+    Vector3 direction{0.3f, -0.8f, 0.5f};  // the way the light travels
+    float color[3] = {1, 1, 1};           // linear, times intensity
+    float shadowStrength = 0;
+    bool shadows = false;
+};
+
+struct FramePacket {
+    int width = 0, height = 0;
+    SunLight sun;
+    float ambientSky[3], ambientGround[3];
+    float skyTop[3], skyHorizon[3];
+    float fogDensity = 0;
+    float shadowDistance = 30;
+    int shadowMapSize = 2048;
+    std::vector<CameraPass> passes;  // in drawing order
+};
+
+}  // namespace kokoro

@@ -1,0 +1,305 @@
+// The frame's drawing: what each camera sees (layers, LOD groups, the view's bounds), handed to
+// the GL backend, then the overlays and the present.
+#include "platform/render/RenderSystem.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Primitives.h"
+#include "platform/render/LODGroup.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderMath.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/render/gl/GlRenderer.h"
+
+namespace kokoro {
+
+RenderSystem& RenderSystem::Instance() {
+    static RenderSystem s;
+    return s;
+}
+
+RenderSystem::~RenderSystem() = default;
+
+namespace {
+
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& vp) {
+        glm::mat4 t = glm::transpose(vp);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Sphere(glm::vec3 c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+bool Alive(const Component& c) {
+    return c.enabled && c.gameObject().activeInHierarchy() && !c.gameObject().destroyed();
+}
+
+void Copy4(const Color& c, float* out, bool linear = true) {
+    if (linear) rmath::LinearRgb(c, out);
+    else {
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+    }
+    out[3] = c.a;
+}
+
+MeshBatch& BatchFor(std::vector<MeshBatch>& batches, const Mesh* m) {
+    for (auto& b : batches)
+        if (b.mesh == m) return b;
+    batches.push_back(MeshBatch{m, {}, {}});
+    return batches.back();
+}
+
+// The sun's view: a square around the part of the camera's view that shadows reach, its
+// centre snapped to whole texels so that shadows do not shimmer as the camera moves.
+glm::mat4 FitShadow(Vector3 lightDir, glm::vec3 camPos, glm::vec3 camFwd, float fov, float aspect, float distance,
+                    int mapSize, glm::vec3& centreOut, float& radiusOut) {
+    float t = std::tan(glm::radians(fov) * 0.5f);
+    float k = t * t * (1 + aspect * aspect);
+    float c = std::min(distance * (1 + k) * 0.5f, distance);
+    float radius = std::sqrt((distance - c) * (distance - c) + distance * distance * k);
+    radius = std::max(radius, c);
+    glm::vec3 centre = camPos + camFwd * c;
+    glm::vec3 dir = glm::normalize(rmath::ToGlm(lightDir));
+    glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 rot = glm::lookAtLH(glm::vec3(0), dir, up);
+    glm::vec3 lc = glm::vec3(rot * glm::vec4(centre, 1));
+    float texel = 2 * radius / float(mapSize);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    const float depthReach = 120;  // casters well behind the view still throw shadows into it
+    glm::mat4 proj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                                     lc.z - radius - depthReach, lc.z + radius + depthReach);
+    centreOut = centre;
+    radiusOut = radius;
+    return proj * rot;
+}
+
+void FillInstance(MeshInstance& inst, const glm::mat4& m, const MeshRenderer& r) {
+    std::memcpy(inst.model, glm::value_ptr(m), sizeof inst.model);
+    glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+    std::memcpy(inst.normal, glm::value_ptr(n), sizeof inst.normal);
+    Copy4(r.color, inst.color);
+    inst.receiveShadows = r.receiveShadows ? 1.f : 0.f;
+}
+
+}  // namespace
+
+void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& out) {
+    out.width = width;
+    out.height = height;
+    out.passes.clear();
+    RenderScene& rs = scene.GetSystem<RenderScene>();
+
+    static const RenderSettings kDefaults;
+    const RenderSettings& set = rs.Settings() ? *rs.Settings() : kDefaults;
+    float amb = std::max(0.f, set.ambientIntensity);
+    rmath::LinearRgb(set.ambientSky, out.ambientSky);
+    rmath::LinearRgb(set.ambientGround, out.ambientGround);
+    for (int i = 0; i < 3; ++i) {
+        out.ambientSky[i] *= amb;
+        out.ambientGround[i] *= amb;
+    }
+    rmath::LinearRgb(set.skyTop, out.skyTop);
+    rmath::LinearRgb(set.skyHorizon, out.skyHorizon);
+    out.fogDensity = set.fog ? std::max(0.f, set.fogDensity) : 0.f;
+    out.shadowDistance = std::max(1.f, set.shadowDistance);
+
+    out.sun = SunLight{};
+    if (Light* sun = rs.Sun()) {
+        out.sun.present = true;
+        out.sun.direction = sun->transform().forward();
+        rmath::LinearRgb(sun->color, out.sun.color);
+        for (float& c : out.sun.color) c *= std::max(0.f, sun->intensity);
+        out.sun.shadowStrength = std::clamp(sun->shadowStrength, 0.f, 1.f);
+        out.sun.shadows = sun->shadows && out.sun.shadowStrength > 0;
+    }
+
+    std::vector<Camera*> cams;
+    for (Camera* c : rs.cameras)
+        if (Alive(*c)) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    std::unordered_map<const LODGroup*, int> levels;
+    for (Camera* cam : cams) {
+        CameraPass& pass = out.passes.emplace_back();
+        pass.view = cam->worldToCameraMatrix();
+        pass.projection = cam->projectionMatrix();
+        glm::mat4 vp = rmath::ToGlm(pass.projection) * rmath::ToGlm(pass.view);
+        pass.viewProjection = rmath::FromGlm(vp);
+        pass.position = cam->transform().position();
+        pass.forward = cam->transform().forward();
+        pass.nearClip = cam->nearClipPlane;
+        pass.farClip = cam->farClipPlane;
+        pass.fieldOfView = cam->fieldOfView;
+        pass.clearFlags = cam->clearFlags;
+        Copy4(cam->backgroundColor, pass.background, false);  // a clear writes pixels as they are
+
+        glm::vec3 shadowCentre(0);
+        float shadowRadius = 0;
+        if (out.sun.shadows)
+            pass.lightViewProjection =
+                rmath::FromGlm(FitShadow(out.sun.direction, rmath::ToGlm(pass.position), rmath::ToGlm(pass.forward),
+                                         cam->fieldOfView, cam->aspect(), out.shadowDistance, out.shadowMapSize,
+                                         shadowCentre, shadowRadius));
+        glm::vec3 lightDir = glm::normalize(rmath::ToGlm(out.sun.direction));
+
+        Frustum frustum(vp);
+        levels.clear();
+        auto lodAllows = [&](const Renderer& r) {
+            const LODGroup* g = r.lodGroup();
+            if (!g || !Alive(*g)) return true;
+            auto it = levels.find(g);
+            if (it == levels.end()) it = levels.emplace(g, g->SelectLevel(*cam)).first;
+            return g->Draws(r, it->second);
+        };
+
+        for (MeshRenderer* r : rs.meshes) {
+            if (!Alive(*r) || !cam->DrawsLayer(r->gameObject().layer)) continue;
+            const Mesh* mesh = r->GetMesh();
+            if (!mesh) continue;
+            if (!lodAllows(*r)) {
+                pass.culledByLod++;
+                continue;
+            }
+            glm::mat4 m = rmath::ModelMatrix(r->transform());
+            glm::vec3 lmin = rmath::ToGlm(mesh->boundsMin()), lmax = rmath::ToGlm(mesh->boundsMax());
+            glm::vec3 centre = glm::vec3(m * glm::vec4((lmin + lmax) * 0.5f, 1));
+            float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                    glm::length(glm::vec3(m[2]))});
+            float radius = glm::length(lmax - lmin) * 0.5f * scale;
+            bool inView = frustum.Sphere(centre, radius);
+            bool casts = out.sun.shadows && r->castShadows;
+            if (casts) {
+                // Only what can throw a shadow into the mapped area: near it across the light.
+                glm::vec3 d = centre - shadowCentre;
+                glm::vec3 across = d - lightDir * glm::dot(d, lightDir);
+                casts = glm::length(across) < shadowRadius + radius;
+            }
+            if (!inView) pass.culledByFrustum++;
+            if (!inView && !casts) continue;
+            MeshInstance inst;
+            FillInstance(inst, m, *r);
+            MeshBatch& b = BatchFor(pass.batches, mesh);
+            if (inView) {
+                b.visible.push_back(inst);
+                pass.drawn++;
+            }
+            if (casts) b.casters.push_back(inst);
+        }
+
+        for (ParticleSystem* p : rs.particles) {
+            if (!Alive(*p) || !cam->DrawsLayer(p->gameObject().layer) || !lodAllows(*p)) continue;
+            for (const auto& part : p->particles()) {
+                SpriteInstance s;
+                s.center = part.position;
+                s.size = part.size;
+                Copy4(p->ColorAt(part), s.color);
+                pass.particles.push_back(s);
+            }
+        }
+
+        for (PromptLabel* l : rs.labels) {
+            if (!Alive(*l) || !cam->DrawsLayer(l->gameObject().layer) || !lodAllows(*l) || l->text.empty()) continue;
+            LabelDraw d;
+            d.anchor = l->transform().position() + l->offset;
+            if (!frustum.Sphere(rmath::ToGlm(d.anchor), l->size)) continue;
+            d.text = l->text;
+            d.height = l->size;
+            Copy4(l->color, d.color);
+            Copy4(l->background, d.background);
+            pass.labels.push_back(std::move(d));
+        }
+    }
+}
+
+bool RenderSystem::EnsureBackend() {
+    if (!Window::isOpen()) return false;
+    if (backend_) return true;
+    auto b = std::make_unique<gl::GlRenderer>();
+    std::string error;
+    if (!b->Init(&error)) {
+        static bool logged = false;
+        if (!logged) Log::Error("renderer: " + error);
+        logged = true;
+        return false;
+    }
+    Log::Info("renderer: " + b->gpuName());
+    backend_ = std::move(b);
+    return true;
+}
+
+bool RenderSystem::Draw() {
+    if (!EnsureBackend()) return false;
+    Scene* scene = Engine::Instance().activeScene();
+    if (scene) BuildFrame(*scene, Window::width(), Window::height(), frame_);
+    else {
+        frame_.passes.clear();
+        frame_.width = Window::width();
+        frame_.height = Window::height();
+    }
+    backend_->Draw(frame_);
+    Window::DrawOverlays();
+    return true;
+}
+
+void RenderSystem::Render() {
+    if (Draw()) Window::Swap();
+}
+
+void RenderSystem::Shutdown() { backend_.reset(); }
+
+std::string RenderSystem::gpuName() { return EnsureBackend() ? backend_->gpuName() : std::string(); }
+
+bool RenderSystem::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    if (!backend_) return false;
+    width = Window::width();
+    height = Window::height();
+    backend_->ReadPixels(width, height, rgba);
+    return true;
+}
+
+namespace render {
+bool SaveScreenshot(const std::string& path) {
+    auto& rs = RenderSystem::Instance();
+    if (!rs.Draw()) {
+        Log::Error("screenshot: no window to read '" + path + "' from");
+        return false;
+    }
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!rs.ReadPixels(rgba, w, h) || w <= 0 || h <= 0) {
+        Log::Error("screenshot: nothing drawn for '" + path + "'");
+        return false;
+    }
+    // GL rows run bottom-up; PNG rows top-down.
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        Log::Error("screenshot: cannot write '" + path + "'");
+        return false;
+    }
+    return true;
+}
+}  // namespace render
+
+}  // namespace kokoro

@@ -1,0 +1,28 @@
+// The size of the picture the game draws into. With a window it is the window's drawable size;
+// headless runs have no window but keep a screen size so that cameras still project.
+#pragma once
+
+namespace kokoro {
+
+struct Resolution {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 60;
+};
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static bool fullScreen();
+    // Asks for a size and mode. Asking again for what is already set costs nothing; sizes
+    // below 1 pixel are refused with a log line. Headless, the new size is simply taken.
+    static void SetResolution(int width, int height, bool fullscreen);
+    // The display's own size (headless: the screen size the run started with).
+    static Resolution currentResolution();
+
+    // Headless screen size (main sets it; 1280 × 720 by default).
+    static void SetHeadlessSize(int width, int height);
+};
+
+}  // namespace kokoro

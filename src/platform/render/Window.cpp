@@ -1,0 +1,176 @@
+// The SDL window and its OpenGL 3.3 core context.
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include <map>
+
+#include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
+
+namespace kokoro {
+namespace {
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    WindowOptions options;
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    // The last request, so that asking for the same size every frame costs nothing.
+    int askedW = -1, askedH = -1;
+    bool askedFull = false;
+    int nextId = 1;
+    std::map<int, Window::EventListener> listeners;
+    std::map<int, std::function<void()>> overlays;
+};
+WindowState& W() {
+    static WindowState s;
+    return s;
+}
+
+void RefreshSize() {
+    auto& w = W();
+    if (!w.window) return;
+    SDL_GL_GetDrawableSize(w.window, &w.width, &w.height);
+    w.fullscreen = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+SDL_Window* CreateWith(const WindowOptions& o, int samples, SDL_GLContext& ctx) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                       o.height, flags);
+    if (!win) return nullptr;
+    ctx = SDL_GL_CreateContext(win);
+    if (!ctx) {
+        SDL_DestroyWindow(win);
+        return nullptr;
+    }
+    return win;
+}
+}  // namespace
+
+bool Window::Open(const WindowOptions& options, std::string* error) {
+    auto& w = W();
+    if (w.window) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    w.options = options;
+    // Multisampling is a nicety: without it the game still opens.
+    w.window = CreateWith(options, options.msaaSamples, w.context);
+    if (!w.window && options.msaaSamples > 0) w.window = CreateWith(options, 0, w.context);
+    if (!w.window) {
+        if (error) *error = std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_MakeCurrent(w.window, w.context);
+    SetVsync(options.vsync);
+    w.askedW = options.width;
+    w.askedH = options.height;
+    w.askedFull = options.fullscreen;
+    RefreshSize();
+    Log::Info("window: " + std::to_string(w.width) + "x" + std::to_string(w.height) + " on " +
+              SDL_GetCurrentVideoDriver());
+    return true;
+}
+
+void Window::Close() {
+    auto& w = W();
+    if (!w.window) return;
+    RenderSystem::Instance().Shutdown();
+    SDL_GL_DeleteContext(w.context);
+    SDL_DestroyWindow(w.window);
+    w.window = nullptr;
+    w.context = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::isOpen() { return W().window != nullptr; }
+int Window::width() { return W().width; }
+int Window::height() { return W().height; }
+bool Window::fullscreen() { return W().fullscreen; }
+
+void Window::SetSize(int width, int height, bool fullscreen) {
+    auto& w = W();
+    if (!w.window) return;
+    if (width == w.askedW && height == w.askedH && fullscreen == w.askedFull) return;
+    w.askedW = width;
+    w.askedH = height;
+    w.askedFull = fullscreen;
+    if (w.options.keepWindowed) return;
+    if (fullscreen) {
+        // A real mode change to the nearest mode the display offers.
+        SDL_DisplayMode want{0, width, height, 0, nullptr}, got;
+        int display = SDL_GetWindowDisplayIndex(w.window);
+        if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &want, &got)) {
+            SDL_SetWindowDisplayMode(w.window, &got);
+        }
+        SDL_SetWindowSize(w.window, width, height);
+        if (SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN) != 0)
+            Log::Warn(std::string("window: full screen refused: ") + SDL_GetError());
+    } else {
+        SDL_SetWindowFullscreen(w.window, 0);
+        SDL_SetWindowSize(w.window, width, height);
+    }
+    RefreshSize();
+}
+
+Resolution Window::displayResolution() {
+    auto& w = W();
+    SDL_DisplayMode mode;
+    int display = w.window ? SDL_GetWindowDisplayIndex(w.window) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return {w.width, w.height, 60};
+    return {mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60};
+}
+
+void Window::SetVsync(bool on) {
+    // Refused under some X servers (Xvfb); harmless.
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) Log::Info("window: vsync not available");
+}
+
+void Window::Swap() {
+    if (W().window) SDL_GL_SwapWindow(W().window);
+}
+
+void* Window::nativeWindow() { return W().window; }
+void* Window::glContext() { return W().context; }
+
+int Window::AddEventListener(EventListener listener) {
+    int id = W().nextId++;
+    W().listeners[id] = std::move(listener);
+    return id;
+}
+void Window::RemoveEventListener(int id) { W().listeners.erase(id); }
+int Window::AddOverlay(std::function<void()> draw) {
+    int id = W().nextId++;
+    W().overlays[id] = std::move(draw);
+    return id;
+}
+void Window::RemoveOverlay(int id) { W().overlays.erase(id); }
+
+void Window::DispatchEvent(const void* sdlEvent) {
+    const auto* e = static_cast<const SDL_Event*>(sdlEvent);
+    if (e->type == SDL_WINDOWEVENT &&
+        (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESIZED))
+        RefreshSize();
+    // Copied, so a listener may remove itself.
+    auto listeners = W().listeners;
+    for (auto& [id, f] : listeners) f(sdlEvent);
+}
+
+void Window::DrawOverlays() {
+    auto overlays = W().overlays;
+    for (auto& [id, f] : overlays) f();
+}
+
+}  // namespace kokoro

@@ -1,0 +1,687 @@
+// The OpenGL 3.3 core backend: a sky gradient, one sun with a PCF shadow map, flat-coloured
+// lambert meshes with hemisphere ambient, a soft rim and distance fog, then particles and
+// prompt labels as camera-facing sprites. Meshes are drawn instanced, one call per primitive.
+#include "platform/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/core/Primitives.h"
+#include "platform/render/FramePacket.h"
+#include "platform/render/gl/TextAtlas.h"
+
+namespace kokoro::gl {
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec3 iN0;
+layout(location = 7) in vec3 iN1;
+layout(location = 8) in vec3 iN2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in float iReceive;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uSunDir;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLight;
+out float vReceive;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
+    vWorld = w.xyz;
+    vNormal = n;
+    vColor = iColor;
+    vReceive = iReceive;
+    // Pushed out along the normal, more where the sun grazes, so surfaces do not shadow
+    // themselves.
+    float grazing = 1.0 - abs(dot(n, -uSunDir));
+    vLight = uLightViewProj * vec4(w.xyz + n * uNormalOffset * (0.5 + grazing), 1.0);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLight;
+in float vReceive;
+uniform vec3 uSunDir;       // the way sunlight travels
+uniform vec3 uSunColor;     // linear, times intensity
+uniform float uShadowStrength;
+uniform int uShadowsOn;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+
+float ShadowAt(vec4 lp) {
+    vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.25, p.z));
+    float lit = sum / 9.0;
+    // Fade out toward the edge of the mapped area instead of a hard border.
+    vec2 e = min(p.xy, 1.0 - p.xy);
+    float edge = clamp(min(e.x, e.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, lit, edge);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 albedo = vColor.rgb;
+    vec3 l = -uSunDir;
+    float ndl = max(dot(n, l), 0.0);
+    float shadow = 1.0;
+    if (uShadowsOn == 1 && vReceive > 0.5 && ndl > 0.0) shadow = ShadowAt(vLight);
+    float sunVis = mix(1.0, shadow, uShadowStrength);
+    // Wrapped a little so the terminator is soft, as flat-coloured characters read better.
+    float diffuse = clamp((dot(n, l) + 0.15) / 1.15, 0.0, 1.0);
+    vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 v = normalize(uCamPos - vWorld);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 color = albedo * (hemi + uSunColor * diffuse * sunVis) + rim * 0.18 * (uAmbientSky + uSunColor * 0.3 * sunVis);
+    float d = length(vWorld - uCamPos) * uFogDensity;
+    float fog = 1.0 - exp(-d * d);
+    color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
+    fragColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
+)";
+
+const char* kShadowFs = R"(#version 330 core
+void main() {}
+)";
+
+const char* kSkyVs = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uHasSun;
+out vec4 fragColor;
+void main() {
+    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(w.xyz / w.w - uCamPos);
+    float h = dir.y;
+    vec3 color = mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.55));
+    // Below the horizon a slightly darker, warmer haze, so the world does not float.
+    vec3 ground = uHorizon * vec3(0.82, 0.8, 0.76);
+    color = h < 0.0 ? mix(uHorizon, ground, clamp(-h * 3.0, 0.0, 1.0)) : color;
+    if (uHasSun == 1) {
+        float s = max(dot(dir, -uSunDir), 0.0);
+        color += uSunColor * (pow(s, 8.0) * 0.12 + pow(s, 64.0) * 0.25 + smoothstep(0.9993, 0.9997, s) * 2.0);
+    }
+    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+const char* kSpriteVs = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;   // -1..1
+layout(location = 1) in vec4 iCenter;   // xyz, mode
+layout(location = 2) in vec4 iRect;     // offset xy, half size xy (world units)
+layout(location = 3) in vec4 iUv;       // bottom-left, top-right
+layout(location = 4) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec4 vColor;
+flat out int vMode;
+void main() {
+    vec2 local = aCorner * iRect.zw;
+    vec3 p = iCenter.xyz + uRight * (iRect.x + local.x) + uUp * (iRect.y + local.y);
+    vUv = mix(iUv.xy, iUv.zw, aCorner * 0.5 + 0.5);
+    vLocal = local;
+    vHalf = iRect.zw;
+    vColor = iColor;
+    vMode = int(iCenter.w + 0.5);
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kSpriteFs = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+in vec2 vHalf;
+in vec4 vColor;
+flat in int vMode;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+    float a;
+    if (vMode == 0) {
+        // A soft round speck.
+        float r = length(vLocal / vHalf);
+        a = 1.0 - smoothstep(0.55, 1.0, r);
+    } else if (vMode == 1) {
+        a = texture(uFont, vUv).r;
+    } else {
+        // A rounded plate: a disc when square, a pill when wide, with a smooth edge.
+        float rad = min(vHalf.x, vHalf.y);
+        vec2 q = abs(vLocal) - (vHalf - vec2(rad));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - rad;
+        a = clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
+    }
+    a *= vColor.a;
+    if (a <= 0.002) discard;
+    fragColor = vec4(pow(max(vColor.rgb, vec3(0.0)), vec3(1.0 / 2.2)), a);
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader did not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = std::string("shaders did not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// Uniform locations, looked up once per program.
+struct Uniforms {
+    GLuint program = 0;
+    std::unordered_map<std::string, GLint> loc;
+    GLint operator[](const char* name) {
+        auto it = loc.find(name);
+        if (it != loc.end()) return it->second;
+        GLint l = glGetUniformLocation(program, name);
+        loc.emplace(name, l);
+        return l;
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
+    GLsizei indexCount = 0;
+    size_t instanceCapacity = 0;
+};
+
+struct SpriteGpu {
+    float center[4];
+    float rect[4];
+    float uv[4];
+    float color[4];
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    Uniforms mesh, shadow, sky, sprite;
+    GLuint skyVao = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    GLuint spriteVao = 0, spriteQuad = 0, spriteInstances = 0;
+    size_t spriteCapacity = 0;
+    GLuint fontTex = 0;
+    TextAtlas font;
+    bool fontOk = false;
+    std::vector<SpriteGpu> sprites;
+    std::vector<TextAtlas::Quad> glyphs;
+
+    GpuMesh& Upload(const Mesh* m) {
+        auto it = meshes.find(m);
+        if (it != meshes.end()) return it->second;
+        GpuMesh g;
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        std::vector<float> v;
+        v.reserve(m->positions.size() * 6);
+        for (size_t i = 0; i < m->positions.size(); ++i) {
+            const Vector3& p = m->positions[i];
+            const Vector3& n = m->normals[i];
+            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * sizeof(uint32_t)), m->indices.data(),
+                     GL_STATIC_DRAW);
+        g.indexCount = GLsizei(m->indices.size());
+
+        glGenBuffers(1, &g.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+        const GLsizei stride = sizeof(MeshInstance);
+        auto attr = [&](GLuint loc, int n, size_t offset) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+            glVertexAttribDivisor(loc, 1);
+        };
+        for (int c = 0; c < 4; ++c) attr(2 + c, 4, offsetof(MeshInstance, model) + size_t(c) * 16);
+        for (int c = 0; c < 3; ++c) attr(6 + c, 3, offsetof(MeshInstance, normal) + size_t(c) * 12);
+        attr(9, 4, offsetof(MeshInstance, color));
+        attr(10, 1, offsetof(MeshInstance, receiveShadows));
+        glBindVertexArray(0);
+        return meshes.emplace(m, g).first->second;
+    }
+
+    void UploadInstances(GpuMesh& g, const std::vector<MeshInstance>& inst) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+        size_t bytes = inst.size() * sizeof(MeshInstance);
+        if (bytes > g.instanceCapacity) {
+            g.instanceCapacity = bytes * 3 / 2;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), inst.data());
+    }
+
+    void EnsureShadowMap(int size) {
+        if (shadowTex && shadowSize == size) return;
+        if (!shadowTex) {
+            glGenTextures(1, &shadowTex);
+            glGenFramebuffers(1, &shadowFbo);
+        }
+        shadowSize = size;
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void ShadowPass(const FramePacket& f, const CameraPass& pass) {
+        EnsureShadowMap(f.shadowMapSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        // Both sides, so thin and open shapes (planes, quads) still cast.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(shadow.program);
+        glUniformMatrix4fv(shadow["uLightViewProj"], 1, GL_FALSE, pass.lightViewProjection.m);
+        for (const MeshBatch& b : pass.batches) {
+            if (b.casters.empty()) continue;
+            GpuMesh& g = Upload(b.mesh);
+            UploadInstances(g, b.casters);
+            glBindVertexArray(g.vao);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.casters.size()));
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, f.width, f.height);
+    }
+
+    void Sky(const FramePacket& f, const CameraPass& pass) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky.program);
+        SetInverseViewProjection(pass);
+        glUniform3fv(sky["uCamPos"], 1, &pass.position.x);
+        glUniform3fv(sky["uTop"], 1, f.skyTop);
+        glUniform3fv(sky["uHorizon"], 1, f.skyHorizon);
+        Vector3 d = f.sun.direction.normalized();
+        glUniform3fv(sky["uSunDir"], 1, &d.x);
+        glUniform3fv(sky["uSunColor"], 1, f.sun.color);
+        glUniform1i(sky["uHasSun"], f.sun.present ? 1 : 0);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    // The sky rebuilds view rays from the inverse view-projection (Gauss-Jordan, in doubles).
+    void SetInverseViewProjection(const CameraPass& pass) {
+        double a[4][8];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                a[r][c] = pass.viewProjection.m[c * 4 + r];
+                a[r][c + 4] = r == c ? 1 : 0;
+            }
+        for (int c = 0; c < 4; ++c) {
+            int piv = c;
+            for (int r = c + 1; r < 4; ++r)
+                if (std::fabs(a[r][c]) > std::fabs(a[piv][c])) piv = r;
+            for (int k = 0; k < 8; ++k) std::swap(a[c][k], a[piv][k]);
+            double d = a[c][c];
+            if (std::fabs(d) < 1e-12) return;
+            for (int k = 0; k < 8; ++k) a[c][k] /= d;
+            for (int r = 0; r < 4; ++r)
+                if (r != c) {
+                    double m = a[r][c];
+                    for (int k = 0; k < 8; ++k) a[r][k] -= m * a[c][k];
+                }
+        }
+        float inv[16];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) inv[c * 4 + r] = float(a[r][c + 4]);
+        glUniformMatrix4fv(sky["uInvViewProj"], 1, GL_FALSE, inv);
+    }
+
+    void Meshes(const FramePacket& f, const CameraPass& pass) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        // Primitives wind so that (b - a) × (c - a) points out; in our left-handed world that
+        // reads clockwise from the front.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glUseProgram(mesh.program);
+        glUniformMatrix4fv(mesh["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
+        glUniformMatrix4fv(mesh["uLightViewProj"], 1, GL_FALSE, pass.lightViewProjection.m);
+        Vector3 d = f.sun.direction.normalized();
+        glUniform3fv(mesh["uSunDir"], 1, &d.x);
+        float black[3] = {0, 0, 0};
+        glUniform3fv(mesh["uSunColor"], 1, f.sun.present ? f.sun.color : black);
+        glUniform1f(mesh["uShadowStrength"], f.sun.shadowStrength);
+        bool shadows = f.sun.present && f.sun.shadows;
+        glUniform1i(mesh["uShadowsOn"], shadows ? 1 : 0);
+        glUniform1f(mesh["uShadowTexel"], 1.f / float(std::max(1, f.shadowMapSize)));
+        // About one and a half shadow-map texels in world units.
+        float radiusGuess = f.shadowDistance * 1.2f;
+        glUniform1f(mesh["uNormalOffset"], 2.f * radiusGuess / float(std::max(1, f.shadowMapSize)) * 1.5f);
+        glUniform3fv(mesh["uAmbientSky"], 1, f.ambientSky);
+        glUniform3fv(mesh["uAmbientGround"], 1, f.ambientGround);
+        glUniform3fv(mesh["uCamPos"], 1, &pass.position.x);
+        glUniform3fv(mesh["uFogColor"], 1, f.skyHorizon);
+        glUniform1f(mesh["uFogDensity"], f.fogDensity);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glUniform1i(mesh["uShadowMap"], 0);
+        for (const MeshBatch& b : pass.batches) {
+            if (b.visible.empty()) continue;
+            GpuMesh& g = Upload(b.mesh);
+            UploadInstances(g, b.visible);
+            glBindVertexArray(g.vao);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.visible.size()));
+        }
+        glDisable(GL_CULL_FACE);
+    }
+
+    void Sprite(Vector3 c, int mode, float ox, float oy, float hx, float hy, const float* uv, const float* color) {
+        SpriteGpu s;
+        s.center[0] = c.x;
+        s.center[1] = c.y;
+        s.center[2] = c.z;
+        s.center[3] = float(mode);
+        s.rect[0] = ox;
+        s.rect[1] = oy;
+        s.rect[2] = hx;
+        s.rect[3] = hy;
+        static const float kNoUv[4] = {0, 0, 1, 1};
+        std::memcpy(s.uv, uv ? uv : kNoUv, sizeof s.uv);
+        std::memcpy(s.color, color, sizeof s.color);
+        sprites.push_back(s);
+    }
+
+    void DrawSprites(const CameraPass& pass, bool depthTest) {
+        if (sprites.empty()) return;
+        glUseProgram(sprite.program);
+        glUniformMatrix4fv(sprite["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
+        // The camera's right and up are the first two rows of the view matrix.
+        const float* v = pass.view.m;
+        float right[3] = {v[0], v[4], v[8]}, up[3] = {v[1], v[5], v[9]};
+        glUniform3fv(sprite["uRight"], 1, right);
+        glUniform3fv(sprite["uUp"], 1, up);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, fontTex);
+        glUniform1i(sprite["uFont"], 1);
+        if (depthTest) glEnable(GL_DEPTH_TEST);
+        else glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteInstances);
+        size_t bytes = sprites.size() * sizeof(SpriteGpu);
+        if (bytes > spriteCapacity) {
+            spriteCapacity = bytes * 3 / 2;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(spriteCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sprites.data());
+        glBindVertexArray(spriteVao);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(sprites.size()));
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        sprites.clear();
+    }
+
+    void Particles(const CameraPass& pass) {
+        for (const SpriteInstance& p : pass.particles)
+            Sprite(p.center, 0, 0, 0, p.size * 0.5f, p.size * 0.5f, nullptr, p.color);
+        DrawSprites(pass, true);
+    }
+
+    void Labels(const CameraPass& pass) {
+        if (pass.labels.empty() || !fontOk) return;
+        for (const LabelDraw& l : pass.labels) {
+            float width = 0;
+            font.Layout(l.text, glyphs, width);
+            // Text a little over half the plate's height, centred on the anchor.
+            float textH = l.height * 0.58f;
+            float s = textH / font.ascent();
+            float half = l.height * 0.5f;
+            float plateHalfW = std::max(half, width * s * 0.5f + half * 0.55f);
+            Sprite(l.anchor, 2, 0, 0, plateHalfW, half, nullptr, l.background);
+            float x0 = -width * s * 0.5f, y0 = -textH * 0.5f;
+            for (const auto& q : glyphs) {
+                float uv[4] = {q.s0, q.t0, q.s1, q.t1};
+                float cx = x0 + (q.x0 + q.x1) * 0.5f * s, cy = y0 + (q.y0 + q.y1) * 0.5f * s;
+                Sprite(l.anchor, 1, cx, cy, (q.x1 - q.x0) * 0.5f * s, (q.y1 - q.y0) * 0.5f * s, uv, l.color);
+            }
+        }
+        // Prompts stay readable over whatever stands in front of them.
+        DrawSprites(pass, false);
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+    if (!impl_) return;
+    for (auto& [m, g] : impl_->meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        GLuint bufs[3] = {g.vbo, g.ibo, g.instances};
+        glDeleteBuffers(3, bufs);
+    }
+    for (Uniforms* u : {&impl_->mesh, &impl_->shadow, &impl_->sky, &impl_->sprite})
+        if (u->program) glDeleteProgram(u->program);
+    if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
+    if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
+    if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
+    GLuint vaos[2] = {impl_->skyVao, impl_->spriteVao};
+    glDeleteVertexArrays(2, vaos);
+    GLuint bufs[2] = {impl_->spriteQuad, impl_->spriteInstances};
+    glDeleteBuffers(2, bufs);
+}
+
+bool GlRenderer::Init(std::string* error) {
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL 3.3 is needed, this context offers " + std::to_string(epoxy_gl_version());
+        return false;
+    }
+    Impl& d = *impl_;
+    if (!(d.mesh.program = Link(kMeshVs, kMeshFs, error))) return false;
+    if (!(d.shadow.program = Link(kShadowVs, kShadowFs, error))) return false;
+    if (!(d.sky.program = Link(kSkyVs, kSkyFs, error))) return false;
+    if (!(d.sprite.program = Link(kSpriteVs, kSpriteFs, error))) return false;
+    glGenVertexArrays(1, &d.skyVao);
+
+    glGenVertexArrays(1, &d.spriteVao);
+    glBindVertexArray(d.spriteVao);
+    const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenBuffers(1, &d.spriteQuad);
+    glBindBuffer(GL_ARRAY_BUFFER, d.spriteQuad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &d.spriteInstances);
+    glBindBuffer(GL_ARRAY_BUFFER, d.spriteInstances);
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(GLuint(1 + i));
+        glVertexAttribPointer(GLuint(1 + i), 4, GL_FLOAT, GL_FALSE, sizeof(SpriteGpu),
+                              reinterpret_cast<void*>(size_t(i) * 16));
+        glVertexAttribDivisor(GLuint(1 + i), 1);
+    }
+    glBindVertexArray(0);
+
+    // Labels are a nicety: without the font the game still draws.
+    std::string fontError;
+    d.fontOk = d.font.Load(KOKORO_FONT_FILE, 64.f, &fontError);
+    if (!d.fontOk) Log::Warn("renderer: prompt labels off: " + fontError);
+    glGenTextures(1, &d.fontTex);
+    glBindTexture(GL_TEXTURE_2D, d.fontTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (d.fontOk)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, d.font.bitmapWidth(), d.font.bitmapHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, d.font.bitmap().data());
+    else {
+        unsigned char zero = 0;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    d.EnsureShadowMap(2048);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        if (error) *error = "GL error " + std::to_string(err) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::Draw(const FramePacket& f) {
+    Impl& d = *impl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
+    glEnable(GL_MULTISAMPLE);
+    if (f.passes.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    for (const CameraPass& pass : f.passes) {
+        if (f.sun.present && f.sun.shadows) d.ShadowPass(f, pass);
+        switch (pass.clearFlags) {
+            case CameraClearFlags::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                d.Sky(f, pass);
+                break;
+            case CameraClearFlags::SolidColor:
+                glClearColor(pass.background[0], pass.background[1], pass.background[2], pass.background[3]);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
+        d.Meshes(f, pass);
+        d.Particles(pass);
+        d.Labels(pass);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& rgba) {
+    rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
+std::string GlRenderer::gpuName() const {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(r ? r : "?") + " (OpenGL " + (v ? v : "?") + ")";
+}
+
+}  // namespace kokoro::gl
