@@ -1,0 +1,38 @@
+// Canvas scaling: a layout made for the reference resolution keeps its proportions on any screen.
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Scene.h"
+#include "platform/data/Registry.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiSystem.h"
+
+namespace kokoro {
+
+Vector2 Canvas::screenSize() { return {float(Screen::width()), float(Screen::height())}; }
+
+float Canvas::ScaleFor(Vector2 screen) const {
+    if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.f;
+    float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+    float lw = std::log2(screen.x / referenceResolution.x);
+    float lh = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+float Canvas::currentScale() const { return ScaleFor(screenSize()); }
+
+void Canvas::OnAttached() { scene().GetSystem<UiSystem>().Add(this); }
+
+void Canvas::Describe(Schema<Canvas>& s) {
+    s.Field("uiScaleMode", &Canvas::uiScaleMode)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("showTouchControls", &Canvas::showTouchControls);
+}
+
+}  // namespace kokoro

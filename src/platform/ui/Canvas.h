@@ -1,0 +1,37 @@
+// The root of a screen-space interface: everything under it lays out from its reference
+// resolution and is drawn over the 3D picture, canvases in order of sortingOrder.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace kokoro {
+
+template <class T>
+class Schema;
+
+enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+class Canvas : public Component {
+public:
+    CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1280, 720};
+    // 0 follows the width, 1 the height, between blends the two (in log space, so that a
+    // screen twice as wide and half as tall keeps the reference scale at 0.5).
+    float matchWidthOrHeight = 0.5f;
+    float scaleFactor = 1;  // for ConstantPixelSize
+    int sortingOrder = 0;
+    // Shows the on-screen joystick and buttons on a desktop too (they always show on a phone).
+    bool showTouchControls = false;
+
+    // Pixels per canvas unit on a screen of this size.
+    float ScaleFor(Vector2 screen) const;
+    float currentScale() const;
+    // The whole screen, in pixels.
+    static Vector2 screenSize();
+
+    void OnAttached() override;
+    static void Describe(Schema<Canvas>& s);
+};
+
+}  // namespace kokoro

@@ -1,0 +1,49 @@
+// Where a widget sits on its canvas: the anchored-rect model. Anchors are fractions of the
+// parent's rect, the pivot a fraction of this rect; positions and sizes are in canvas units,
+// which the canvas scales from its reference resolution to the screen. Screen positions are
+// pixels, x to the right and y up from the bottom-left corner.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace kokoro {
+
+template <class T>
+class Schema;
+class Canvas;
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // x, y: the bottom-left corner
+    Vector2 min() const { return {x, y}; }
+    Vector2 max() const { return {x + width, y + height}; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+};
+
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;          // the pivot's offset from the anchors' reference point
+    Vector2 sizeDelta{100, 100};       // size minus the anchors' span
+
+    // The rect on screen, in pixels, under the current screen size.
+    Rect screenRect() const;
+    // The rect in canvas units, relative to the parent's bottom-left corner.
+    Rect rect() const;
+    // Puts the pivot at a screen point (pixels), keeping the anchors.
+    void SetScreenPosition(Vector2 pixels);
+    Vector2 screenPosition() const;  // the pivot, in pixels
+    // The canvas this rect lays out under, or nullptr when it is on none.
+    Canvas* canvas() const;
+    float scaleFactor() const;
+
+    static void Describe(Schema<RectTransform>& s);
+
+private:
+    Rect ParentScreenRect() const;
+};
+
+}  // namespace kokoro

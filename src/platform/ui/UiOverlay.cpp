@@ -1,0 +1,482 @@
+// Drawing the interface with Dear ImGui. It is styled as the game's own interface, not a tool:
+// no ImGui windows with title bars; each widget is drawn at its rect on the background draw
+// list (rounded panels, soft colours, a large clear font), and ImGui's own text editing is used
+// only inside the focused input field, in a borderless window over the field.
+#include "platform/ui/UiOverlay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_stdlib.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/OnScreenControls.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widgets.h"
+
+namespace kokoro::ui {
+
+namespace {
+constexpr float kAtlasSize = 56;  // glyphs are rasterised once at this size and scaled
+constexpr float IM_PI = 3.14159265358979f;
+
+struct State {
+    bool attached = false;
+    int listener = -1, overlay = -1;
+    ImFont* regular = nullptr;
+    ImFont* bold = nullptr;
+    std::map<SDL_FingerID, int> fingers;
+    int nextFinger = 1;
+    InputField* editing = nullptr;
+    bool focusRequested = false;
+};
+State gState;
+
+// Screen pixels (y up) <-> ImGui points (y down).
+float Fb() { return ImGui::GetIO().DisplayFramebufferScale.x > 0 ? ImGui::GetIO().DisplayFramebufferScale.x : 1.f; }
+ImVec2 ToIm(Vector2 p) {
+    float k = Fb();
+    return {p.x / k, (Canvas::screenSize().y - p.y) / k};
+}
+// The ImGui rect of a screen rect: top-left and bottom-right.
+void ToIm(const Rect& r, ImVec2& a, ImVec2& b) {
+    a = ToIm({r.x, r.y + r.height});
+    b = ToIm({r.x + r.width, r.y});
+}
+ImU32 Col(Color c, float alphaScale = 1) {
+    return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.f, 1.f)});
+}
+Color Shade(Color c, float k) { return {std::min(c.r * k, 1.f), std::min(c.g * k, 1.f), std::min(c.b * k, 1.f), c.a}; }
+
+Vector2 MouseToScreen(int x, int y) {
+    auto* w = static_cast<SDL_Window*>(Window::nativeWindow());
+    int ww = 1, wh = 1;
+    if (w) SDL_GetWindowSize(w, &ww, &wh);
+    Vector2 s = Canvas::screenSize();
+    float px = float(x) * s.x / float(std::max(ww, 1));
+    float py = float(y) * s.y / float(std::max(wh, 1));
+    return {px, s.y - py};
+}
+
+void OnEvent(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    Scene* scene = Engine::Instance().activeScene();
+    if (!scene || !scene->FindSystem<UiSystem>()) return;
+    Vector2 s = Canvas::screenSize();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as fingers below; SDL's mouse copies of them would press twice.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            UiSystem::Queue({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up, 0,
+                             MouseToScreen(e.button.x, e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            UiSystem::Queue({PointerEvent::Move, 0, MouseToScreen(e.motion.x, e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto it = gState.fingers.find(e.tfinger.fingerId);
+            if (it == gState.fingers.end()) {
+                if (e.type != SDL_FINGERDOWN) return;
+                it = gState.fingers.emplace(e.tfinger.fingerId, gState.nextFinger++).first;
+            }
+            Vector2 p{e.tfinger.x * s.x, (1 - e.tfinger.y) * s.y};
+            auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Down
+                                                 : (e.type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move);
+            UiSystem::Queue({kind, it->second, p});
+            if (e.type == SDL_FINGERUP) gState.fingers.erase(it);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            // Alt-tab in the middle of a drag: let every held control go.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                UiSystem::Queue({PointerEvent::Cancel, 0, {}});
+                for (auto& [id, n] : gState.fingers) UiSystem::Queue({PointerEvent::Cancel, n, {}});
+                gState.fingers.clear();
+            }
+            break;
+        default: break;
+    }
+}
+
+// --- drawing helpers --------------------------------------------------------------------------
+
+void PanelShadow(ImDrawList* dl, ImVec2 a, ImVec2 b, float rounding, float alpha) {
+    float off = std::max(2.f, (b.y - a.y) * 0.06f);
+    dl->AddRectFilled({a.x, a.y + off}, {b.x, b.y + off}, IM_COL32(20, 10, 30, int(70 * alpha)), rounding);
+}
+
+float Rounding(ImVec2 a, ImVec2 b, float k = 0.3f) { return std::min(b.x - a.x, b.y - a.y) * k; }
+
+void DrawText(ImDrawList* dl, ImFont* font, float sizePx, ImVec2 a, ImVec2 b, const std::string& text, Color color,
+              TextAnchor align, bool wrap, bool shadow) {
+    if (text.empty() || sizePx <= 0.5f || color.a <= 0) return;
+    float scale = sizePx / font->FontSize;
+    float width = b.x - a.x;
+    // Split into lines: explicit newlines, then word wrap within the rect's width.
+    std::vector<std::pair<const char*, const char*>> lines;
+    const char* s = text.c_str();
+    const char* end = s + text.size();
+    while (s <= end) {
+        const char* nl = std::find(s, end, '\n');
+        const char* ls = s;
+        while (true) {
+            const char* le = nl;
+            if (wrap && width > 0) {
+                const char* w = font->CalcWordWrapPositionA(scale, ls, nl, width);
+                if (w < nl) le = w == ls ? ls + 1 : w;
+            }
+            lines.emplace_back(ls, le);
+            ls = le;
+            while (ls < nl && *ls == ' ') ++ls;
+            if (ls >= nl) break;
+        }
+        if (nl == end) break;
+        s = nl + 1;
+    }
+    int col = int(align) % 3, row = int(align) / 3;
+    float lineH = sizePx * 1.12f;
+    float total = lineH * float(lines.size());
+    float y = row == 0 ? a.y : (row == 1 ? (a.y + b.y - total) * 0.5f : b.y - total);
+    ImU32 c = Col(color);
+    ImU32 sc = IM_COL32(0, 0, 0, int(110 * color.a));
+    for (auto& [ls, le] : lines) {
+        float w = font->CalcTextSizeA(sizePx, FLT_MAX, 0, ls, le).x;
+        float x = col == 0 ? a.x : (col == 1 ? (a.x + b.x - w) * 0.5f : b.x - w);
+        if (shadow) dl->AddText(font, sizePx, {x + sizePx * 0.05f, y + sizePx * 0.07f}, sc, ls, le);
+        dl->AddText(font, sizePx, {x, y}, c, ls, le);
+        y += lineH;
+    }
+}
+
+ImFont* FontOf(bool bold) { return bold && gState.bold ? gState.bold : gState.regular; }
+float Px(const Widget& w, float units) {
+    RectTransform* rt = w.rectTransform();
+    return units * (rt ? rt->scaleFactor() : 1.f) / Fb();
+}
+
+void Arc(ImDrawList* dl, ImVec2 c, float r, float from01, float to01, ImU32 col, float thickness) {
+    if (to01 <= from01) return;
+    const float start = -IM_PI * 0.5f;  // twelve o'clock, clockwise on screen
+    dl->PathArcTo(c, r, start + from01 * 2 * IM_PI, start + to01 * 2 * IM_PI, 48);
+    dl->PathStroke(col, 0, thickness);
+}
+
+void DrawImage(ImDrawList* dl, const Image& img, ImVec2 a, ImVec2 b) {
+    if (img.color.a <= 0) return;
+    ImU32 c = Col(img.color);
+    float fill = std::clamp(img.fillAmount, 0.f, 1.f);
+    ImVec2 center{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+    float radius = std::min(b.x - a.x, b.y - a.y) * 0.5f;
+    switch (img.fillMethod) {
+        case FillMethod::Horizontal: b.x = a.x + (b.x - a.x) * fill; break;
+        case FillMethod::Vertical: a.y = b.y - (b.y - a.y) * fill; break;
+        case FillMethod::Radial360: {
+            // A ring that fills clockwise: progress around a point.
+            float t = std::max(2.f, radius * 0.2f);
+            Arc(dl, center, radius - t * 0.5f, 0, fill, c, t);
+            return;
+        }
+        case FillMethod::None: break;
+    }
+    if (b.x - a.x <= 0 || b.y - a.y <= 0) return;
+    switch (img.shape) {
+        case ImageShape::Rect: dl->AddRectFilled(a, b, c); break;
+        case ImageShape::Rounded: dl->AddRectFilled(a, b, c, std::min(Rounding(a, b, 0.25f), 18.f)); break;
+        case ImageShape::Circle: dl->AddCircleFilled(center, radius, c, 48); break;
+    }
+}
+
+void DrawButton(ImDrawList* dl, const Button& btn, ImVec2 a, ImVec2 b, bool hovered) {
+    float dim = btn.IsInteractable() ? 1.f : 0.45f;
+    float r = std::min(Rounding(a, b, 0.35f), 26.f);
+    if (btn.color.a > 0) {
+        Color c = btn.color;
+        if (btn.pressed()) c = Shade(c, 0.82f);
+        else if (hovered && btn.IsInteractable()) c = Shade(c, 1.06f);
+        PanelShadow(dl, a, b, r, c.a * dim);
+        ImVec2 off = btn.pressed() ? ImVec2{0, 2} : ImVec2{0, 0};
+        dl->AddRectFilled({a.x + off.x, a.y + off.y}, {b.x + off.x, b.y + off.y}, Col(c, dim), r);
+    }
+    DrawText(dl, FontOf(true), Px(btn, btn.fontSize), a, b, btn.label, btn.labelColor, TextAnchor::MiddleCenter,
+             true, false);
+}
+
+void DrawSlider(ImDrawList* dl, const Slider& s, ImVec2 a, ImVec2 b) {
+    float dim = s.IsInteractable() ? 1.f : 0.5f;
+    float t = s.normalizedValue();
+    bool vertical = s.direction == SliderDirection::BottomToTop || s.direction == SliderDirection::TopToBottom;
+    bool reversed = s.direction == SliderDirection::RightToLeft || s.direction == SliderDirection::TopToBottom;
+    ImVec2 knob;
+    if (!vertical) {
+        float h = (b.y - a.y), cy = (a.y + b.y) * 0.5f, th = std::max(4.f, h * 0.36f);
+        ImVec2 ta{a.x, cy - th * 0.5f}, tb{b.x, cy + th * 0.5f};
+        float x = reversed ? b.x - (b.x - a.x) * t : a.x + (b.x - a.x) * t;
+        if (!s.fillImage) {
+            dl->AddRectFilled(ta, tb, Col(s.backgroundColor, dim), th * 0.5f);
+            if (t > 0)
+                dl->AddRectFilled(reversed ? ImVec2{x, ta.y} : ta, reversed ? tb : ImVec2{x, tb.y}, Col(s.fillColor, dim),
+                                  th * 0.5f);
+        }
+        knob = {x, cy};
+    } else {
+        float w = (b.x - a.x), cx = (a.x + b.x) * 0.5f, th = std::max(4.f, w * 0.36f);
+        ImVec2 ta{cx - th * 0.5f, a.y}, tb{cx + th * 0.5f, b.y};
+        float y = reversed ? a.y + (b.y - a.y) * t : b.y - (b.y - a.y) * t;
+        if (!s.fillImage) {
+            dl->AddRectFilled(ta, tb, Col(s.backgroundColor, dim), th * 0.5f);
+            if (t > 0)
+                dl->AddRectFilled(reversed ? ta : ImVec2{ta.x, y}, reversed ? ImVec2{tb.x, y} : tb, Col(s.fillColor, dim),
+                                  th * 0.5f);
+        }
+        knob = {cx, y};
+    }
+    if (s.handle && s.interactable) {
+        float kr = std::max(6.f, (vertical ? b.x - a.x : b.y - a.y) * 0.5f);
+        if (s.pressed()) kr *= 1.12f;
+        dl->AddCircleFilled({knob.x, knob.y + 2}, kr, IM_COL32(20, 10, 30, 60), 32);
+        dl->AddCircleFilled(knob, kr, Col(Color::white(), dim), 32);
+        dl->AddCircleFilled(knob, kr * 0.45f, Col(s.fillColor, dim), 24);
+    }
+}
+
+void DrawToggle(ImDrawList* dl, const Toggle& t, ImVec2 a, ImVec2 b) {
+    float dim = t.IsInteractable() ? 1.f : 0.5f;
+    float h = (b.y - a.y) * 0.8f, w = h * 1.8f;
+    float cy = (a.y + b.y) * 0.5f;
+    ImVec2 pa{a.x, cy - h * 0.5f}, pb{a.x + w, cy + h * 0.5f};
+    Color off{0.45f, 0.42f, 0.5f, 0.8f};
+    dl->AddRectFilled(pa, pb, Col(t.isOn ? t.onColor : off, dim), h * 0.5f);
+    float kr = h * 0.5f - std::max(2.f, h * 0.08f);
+    float kx = t.isOn ? pb.x - h * 0.5f : pa.x + h * 0.5f;
+    dl->AddCircleFilled({kx, cy + 1.5f}, kr, IM_COL32(20, 10, 30, 50), 32);
+    dl->AddCircleFilled({kx, cy}, kr, Col(Color::white(), dim), 32);
+    DrawText(dl, FontOf(false), Px(t, t.fontSize), {pb.x + h * 0.4f, a.y}, b, t.label, Color::white(),
+             TextAnchor::MiddleLeft, false, true);
+}
+
+const Color kFieldColor{1.f, 0.98f, 0.99f, 0.95f};
+const Color kInk{0.22f, 0.18f, 0.28f, 1};
+
+void DrawDropdown(ImDrawList* dl, const Dropdown& d, ImVec2 a, ImVec2 b) {
+    float dim = d.IsInteractable() ? 1.f : 0.5f;
+    float r = std::min(Rounding(a, b, 0.3f), 18.f);
+    PanelShadow(dl, a, b, r, dim);
+    dl->AddRectFilled(a, b, Col(kFieldColor, dim), r);
+    float h = b.y - a.y, pad = h * 0.3f;
+    DrawText(dl, FontOf(false), Px(d, d.fontSize), {a.x + pad, a.y}, {b.x - h, b.y}, d.captionText(), kInk,
+             TextAnchor::MiddleLeft, false, false);
+    // A chevron pointing the way the list opens.
+    float cx = b.x - h * 0.5f, cy = (a.y + b.y) * 0.5f, s = h * 0.14f;
+    dl->AddTriangleFilled({cx - s, cy - s * 0.5f}, {cx + s, cy - s * 0.5f}, {cx, cy + s * 0.7f}, Col(kInk, dim));
+}
+
+void DrawDropdownList(ImDrawList* dl, const Dropdown& d, Vector2 mouse) {
+    if (d.options.empty()) return;
+    ImVec2 a, b, la, lb;
+    ToIm(d.ItemRect(0), a, b);
+    ToIm(d.ItemRect(int(d.options.size()) - 1), la, lb);
+    ImVec2 pa{a.x, std::min(a.y, la.y)}, pb{b.x, std::max(b.y, lb.y)};
+    float r = std::min(Rounding(a, b, 0.3f), 18.f);
+    PanelShadow(dl, pa, pb, r, 1.5f);
+    dl->AddRectFilled(pa, pb, Col(kFieldColor), r);
+    for (int i = 0; i < int(d.options.size()); ++i) {
+        Rect ir = d.ItemRect(i);
+        ImVec2 ia, ib;
+        ToIm(ir, ia, ib);
+        if (i == d.value) dl->AddRectFilled(ia, ib, IM_COL32(255, 143, 176, 90), r);
+        else if (ir.Contains(mouse)) dl->AddRectFilled(ia, ib, IM_COL32(255, 143, 176, 45), r);
+        float pad = (ib.y - ia.y) * 0.3f;
+        DrawText(dl, FontOf(i == d.value), Px(d, d.fontSize), {ia.x + pad, ia.y}, ib, d.options[size_t(i)], kInk,
+                 TextAnchor::MiddleLeft, false, false);
+    }
+}
+
+void DrawInputField(ImDrawList* dl, const InputField& f, ImVec2 a, ImVec2 b) {
+    float dim = f.IsInteractable() ? 1.f : 0.6f;
+    float r = std::min(Rounding(a, b, 0.3f), 18.f);
+    PanelShadow(dl, a, b, r, dim);
+    dl->AddRectFilled(a, b, Col(kFieldColor, dim), r);
+    if (f.isFocused()) {
+        dl->AddRect(a, b, IM_COL32(255, 143, 176, 255), r, 0, 3);
+        return;  // the editor window draws the text
+    }
+    float pad = (b.y - a.y) * 0.3f;
+    bool empty = f.text.empty();
+    DrawText(dl, FontOf(false), Px(f, f.fontSize), {a.x + pad, a.y}, {b.x - pad, b.y}, empty ? f.placeholder : f.text,
+             empty ? Color{0.55f, 0.5f, 0.6f, 1} : kInk, TextAnchor::MiddleLeft, false, false);
+}
+
+void EditField(InputField& f, ImVec2 a, ImVec2 b) {
+    float sizePx = Px(f, f.fontSize);
+    float pad = (b.y - a.y) * 0.3f;
+    ImGui::SetNextWindowPos({a.x + pad, a.y});
+    ImGui::SetNextWindowSize({b.x - a.x - 2 * pad, b.y - a.y});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {0, std::max(0.f, ((b.y - a.y) - sizePx) * 0.5f)});
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, 0);
+    ImGui::PushStyleColor(ImGuiCol_Text, Col(kInk));
+    ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, IM_COL32(255, 143, 176, 110));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
+    if (ImGui::Begin("##kokoro-edit", nullptr, flags)) {
+        ImGui::PushFont(gState.regular);
+        ImGui::SetWindowFontScale(sizePx / gState.regular->FontSize);
+        ImGui::SetNextItemWidth(-1);
+        if (gState.focusRequested) {
+            ImGui::SetKeyboardFocusHere();
+            gState.focusRequested = false;
+        }
+        std::string buf = f.text;
+        if (ImGui::InputText("##text", &buf)) f.SetText(buf);
+        bool done = ImGui::IsItemDeactivated();
+        ImGui::PopFont();
+        ImGui::End();
+        if (done) f.EndEdit();
+    } else {
+        ImGui::End();
+    }
+    ImGui::PopStyleColor(3);
+    ImGui::PopStyleVar(3);
+}
+
+void DrawJoystick(ImDrawList* dl, const OnScreenJoystick& j, ImVec2 a, ImVec2 b) {
+    ImVec2 c{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+    float r = std::min(b.x - a.x, b.y - a.y) * 0.5f;
+    dl->AddCircleFilled(c, r, Col(j.color, 0.6f), 64);
+    dl->AddCircle(c, r, Col(j.color, 1.4f), 64, std::max(2.f, r * 0.04f));
+    Vector2 v = j.value();
+    float travel = r * std::clamp(j.handleRange, 0.f, 1.f) * 0.6f;
+    ImVec2 k{c.x + v.x * travel, c.y - v.y * travel};
+    float kr = r * 0.42f;
+    dl->AddCircleFilled({k.x, k.y + 2}, kr, IM_COL32(20, 10, 30, 60), 48);
+    dl->AddCircleFilled(k, kr, Col(Color{1, 1, 1, std::min(1.f, j.color.a * 2.2f)}), 48);
+}
+
+void DrawOnScreenButton(ImDrawList* dl, const OnScreenButton& ob, ImVec2 a, ImVec2 b) {
+    ImVec2 c{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+    float r = std::min(b.x - a.x, b.y - a.y) * 0.5f * (ob.pressed() ? 0.94f : 1.f);
+    Color col = ob.pressed() ? Color{1.f, 0.56f, 0.69f, std::min(1.f, ob.color.a * 1.5f)} : ob.color;
+    dl->AddCircleFilled({c.x, c.y + 2}, r, IM_COL32(20, 10, 30, 50), 48);
+    dl->AddCircleFilled(c, r, Col(col), 48);
+    std::string label = ob.label.empty() ? ob.key : ob.label;
+    DrawText(dl, FontOf(true), Px(ob, ob.fontSize), a, b, label, Color::white(), TextAnchor::MiddleCenter, false, true);
+}
+
+void DrawInterface(UiSystem& ui) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    Vector2 mouse = MouseToScreen(int(ImGui::GetIO().MousePos.x * 1), int(ImGui::GetIO().MousePos.y * 1));
+    if (ImGui::GetIO().MousePos.x < -1e30f) mouse = {-1, -1};
+    Widget* hovered = ui.HitTest(mouse);
+    InputField* editing = ui.focusedField();
+    if (editing != gState.editing) {
+        gState.editing = editing;
+        gState.focusRequested = editing != nullptr;
+    }
+    for (Widget* w : ui.DrawOrder()) {
+        ImVec2 a, b;
+        ToIm(w->screenRect(), a, b);
+        if (auto* img = dynamic_cast<Image*>(w)) DrawImage(dl, *img, a, b);
+        else if (auto* t = dynamic_cast<Text*>(w))
+            DrawText(dl, FontOf(t->bold), Px(*t, t->fontSize), a, b, t->text, t->color, t->alignment, t->wrap, t->shadow);
+        else if (auto* btn = dynamic_cast<Button*>(w)) DrawButton(dl, *btn, a, b, hovered == w);
+        else if (auto* s = dynamic_cast<Slider*>(w)) DrawSlider(dl, *s, a, b);
+        else if (auto* tg = dynamic_cast<Toggle*>(w)) DrawToggle(dl, *tg, a, b);
+        else if (auto* d = dynamic_cast<Dropdown*>(w)) DrawDropdown(dl, *d, a, b);
+        else if (auto* f = dynamic_cast<InputField*>(w)) DrawInputField(dl, *f, a, b);
+        else if (auto* j = dynamic_cast<OnScreenJoystick*>(w)) DrawJoystick(dl, *j, a, b);
+        else if (auto* ob = dynamic_cast<OnScreenButton*>(w)) DrawOnScreenButton(dl, *ob, a, b);
+    }
+    if (editing && editing->isShown()) {
+        ImVec2 a, b;
+        ToIm(editing->screenRect(), a, b);
+        EditField(*editing, a, b);
+    }
+    if (Dropdown* d = ui.openDropdown()) DrawDropdownList(ImGui::GetForegroundDrawList(), *d, mouse);
+}
+
+void DrawFrame() {
+    if (!gState.attached) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    Scene* scene = Engine::Instance().activeScene();
+    if (UiSystem* ui = scene ? scene->FindSystem<UiSystem>() : nullptr) DrawInterface(*ui);
+    else gState.editing = nullptr;
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+ImFont* LoadFont(const char* path, const ImWchar* ranges) {
+    SDL_RWops* f = SDL_RWFromFile(path, "rb");
+    if (!f) return nullptr;
+    SDL_RWclose(f);
+    ImFontConfig cfg;
+    cfg.OversampleH = 2;
+    cfg.OversampleV = 2;
+    return ImGui::GetIO().Fonts->AddFontFromFileTTF(path, kAtlasSize, &cfg, ranges);
+}
+}  // namespace
+
+bool AttachToWindow() {
+    if (gState.attached) return true;
+    if (!Window::isOpen()) {
+        Log::Warn("ui: no window to draw the interface on");
+        return false;
+    }
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    // Latin with its supplement (the yen sign of the money display) and common punctuation.
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC, 0x20AC, 0};
+    gState.regular = LoadFont(KOKORO_UI_FONT, kRanges);
+    gState.bold = LoadFont(KOKORO_UI_FONT_BOLD, kRanges);
+    if (!gState.regular) {
+        Log::Warn(std::string("ui: font ") + KOKORO_UI_FONT + " is missing; using ImGui's small built-in font");
+        gState.regular = io.Fonts->AddFontDefault();
+    }
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.FrameRounding = 12;
+    style.WindowRounding = 16;
+    style.WindowBorderSize = 0;
+    if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(Window::nativeWindow()), Window::glContext()) ||
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        Log::Error("ui: could not start the interface's drawing on this window");
+        ImGui::DestroyContext();
+        return false;
+    }
+    gState.listener = Window::AddEventListener(OnEvent);
+    gState.overlay = Window::AddOverlay(DrawFrame);
+    gState.attached = true;
+    return true;
+}
+
+void DetachFromWindow() {
+    if (!gState.attached) return;
+    Window::RemoveEventListener(gState.listener);
+    Window::RemoveOverlay(gState.overlay);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    gState = State{};
+}
+
+}  // namespace kokoro::ui

@@ -1,0 +1,10 @@
+// Puts the interface on the game's window: Dear ImGui on the window's SDL window and GL context,
+// the window's mouse and touch events routed to the active scene's widgets, and the widgets
+// drawn after the 3D pass. Headless runs never call it: the widgets work the same without it.
+#pragma once
+
+namespace kokoro::ui {
+// False (with a log line) when no window is open.
+bool AttachToWindow();
+void DetachFromWindow();
+}  // namespace kokoro::ui

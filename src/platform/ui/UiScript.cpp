@@ -1,0 +1,133 @@
+// Script access to the widgets, with the same refusals a player meets.
+#include "platform/ui/UiScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widgets.h"
+
+namespace kokoro::ui {
+
+namespace {
+// Why a control cannot be used now, or "" when it can.
+std::string Unusable(const GameObject& go, const Selectable& s) {
+    if (!go.activeInHierarchy()) return go.Path() + " is inactive";
+    if (!s.enabled) return go.Path() + ": its " + std::string(dynamic_cast<const Button*>(&s) ? "Button" : "control") +
+                           " is disabled";
+    if (!s.isShown()) return go.Path() + " is not on an active canvas";
+    if (!s.interactable) return go.Path() + " is not interactable";
+    return "";
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || end != s.c_str() + s.size() || v < -2147483647L || v > 2147483647L) return false;
+    out = int(v);
+    return true;
+}
+
+std::string Fmt(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+}  // namespace
+
+bool ScriptClick(GameObject& go, std::string& error) {
+    auto* b = go.GetComponent<Button>();
+    if (!b) {
+        error = go.Path() + " has no Button to click";
+        return false;
+    }
+    error = Unusable(go, *b);
+    if (!error.empty()) return false;
+    b->Press();
+    return true;
+}
+
+bool ScriptSet(GameObject& go, const std::string& value, std::string& error) {
+    Selectable* target = go.GetComponent<Slider>();
+    if (!target) target = go.GetComponent<Toggle>();
+    if (!target) target = go.GetComponent<Dropdown>();
+    if (!target) target = go.GetComponent<InputField>();
+    if (!target) {
+        error = go.Path() + " has no Slider, Toggle, Dropdown or InputField to set";
+        return false;
+    }
+    error = Unusable(go, *target);
+    if (!error.empty()) return false;
+
+    if (auto* s = dynamic_cast<Slider*>(target)) {
+        float v = 0;
+        if (!ParseFloat(value, v)) {
+            error = go.Path() + ": '" + value + "' is not a number for the slider";
+            return false;
+        }
+        float lo = std::fmin(s->minValue, s->maxValue), hi = std::fmax(s->minValue, s->maxValue);
+        if (v < lo || v > hi) {
+            error = go.Path() + ": " + value + " is outside the slider's range " + Fmt(lo) + " to " + Fmt(hi);
+            return false;
+        }
+        if (s->wholeNumbers && v != std::round(v)) {
+            error = go.Path() + ": " + value + " is not a whole number, which the slider needs";
+            return false;
+        }
+        s->SetValue(v);
+        return true;
+    }
+    if (auto* t = dynamic_cast<Toggle*>(target)) {
+        bool on;
+        if (value == "true" || value == "on" || value == "1") on = true;
+        else if (value == "false" || value == "off" || value == "0") on = false;
+        else {
+            error = go.Path() + ": '" + value + "' is not true or false for the toggle";
+            return false;
+        }
+        t->SetIsOn(on);
+        return true;
+    }
+    if (auto* d = dynamic_cast<Dropdown*>(target)) {
+        int index = -1;
+        if (!ParseInt(value, index)) {
+            for (size_t i = 0; i < d->options.size() && index < 0; ++i)
+                if (d->options[i] == value) index = int(i);
+            if (index < 0) {
+                error = go.Path() + ": '" + value + "' is neither an option's index nor its text";
+                return false;
+            }
+        }
+        if (index < 0 || index >= int(d->options.size())) {
+            error = go.Path() + ": option " + value + " does not exist (the dropdown has " +
+                    std::to_string(d->options.size()) + ")";
+            return false;
+        }
+        d->SetValue(index);
+        return true;
+    }
+    auto* f = static_cast<InputField*>(target);
+    f->SetText(value);
+    // Typing ends with the player confirming, which is when games read the text.
+    UiSystem& ui = go.scene().GetSystem<UiSystem>();
+    if (ui.focusedField() == f) ui.SetFocus(nullptr);
+    else f->onEndEdit.Invoke(f->text);
+    return true;
+}
+
+}  // namespace kokoro::ui

@@ -1,0 +1,21 @@
+// What the headless script does to the interface: "click PATH" and "set PATH VALUE". Each acts
+// as a player would, so a hidden or locked control refuses with an error naming it.
+#pragma once
+
+#include <string>
+
+namespace kokoro {
+class GameObject;
+
+namespace ui {
+// Invokes the Button's click bindings. False, with `error` set, when the object has no Button
+// or the button is inactive, disabled or not interactable.
+bool ScriptClick(GameObject& widget, std::string& error);
+// Sets a Slider (a number in its range; whole with wholeNumbers), a Toggle (true/false, on/off,
+// 1/0), a Dropdown (an option's index or its exact text) or an InputField (any text; the edit
+// then ends, as when the player confirms) and fires its change event, as the player's change
+// would. False, with `error` set, for a value that does not parse or fit, or a control the
+// player could not use now.
+bool ScriptSet(GameObject& widget, const std::string& value, std::string& error);
+}  // namespace ui
+}  // namespace kokoro

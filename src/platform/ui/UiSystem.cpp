@@ -1,0 +1,148 @@
+// Pointer routing for one scene's interface. A press belongs to the front-most widget under it
+// until its release, so a drag that starts on a slider never turns the camera, and a drag that
+// starts on the world never moves a slider.
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+
+namespace kokoro {
+
+namespace {
+std::vector<PointerEvent> gQueue;
+constexpr size_t kMaxQueued = 512;
+
+void Walk(const Transform& t, bool root, std::vector<Widget*>& out) {
+    const GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    // A nested canvas draws in its own turn.
+    if (!root && go.GetComponent<Canvas>()) return;
+    for (auto& c : go.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->isShown()) out.push_back(w);
+    for (Transform* child : t.children()) Walk(*child, false, out);
+}
+}  // namespace
+
+UiSystem::~UiSystem() {
+    // Nothing may stay held once the scene goes: a finger on the E button must not keep E down
+    // in the next scene.
+    for (auto& [id, w] : captured_)
+        if (w) w->OnPointerCancel(id);
+    captured_.clear();
+    Input::SetPointerOverUi(false);
+}
+
+std::vector<Widget*> UiSystem::DrawOrder() const {
+    std::vector<Canvas*> order;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled()) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Widget*> out;
+    for (Canvas* c : order) Walk(c->transform(), true, out);
+    return out;
+}
+
+Widget* UiSystem::HitTest(Vector2 p) const {
+    auto order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->BlocksPointer() && (*it)->screenRect().Contains(p)) return *it;
+    return nullptr;
+}
+
+void UiSystem::SetFocus(InputField* f) {
+    if (f == focused_) return;
+    InputField* old = focused_;
+    focused_ = f;
+    if (f) f->focused_ = true;
+    if (old) {
+        old->focused_ = false;
+        old->onEndEdit.Invoke(old->text);
+    }
+}
+
+void UiSystem::PointerDown(int pointer, Vector2 p) {
+    if (captured_.count(pointer)) PointerCancel(pointer);
+    if (openDropdown_) {
+        // An open list takes the next press wherever it lands: a choice, or closing it.
+        Dropdown* d = openDropdown_;
+        openDropdown_ = nullptr;
+        int item = d->isShown() ? d->ItemAt(p) : -1;
+        d->Hide();
+        if (item >= 0) d->SetValue(item);
+        captured_[pointer] = nullptr;
+        return;
+    }
+    Widget* w = HitTest(p);
+    if (focused_ && w != focused_) SetFocus(nullptr);
+    if (!w) return;
+    w->OnPointerDown(pointer, p);
+    captured_[pointer] = w;
+}
+
+void UiSystem::PointerMove(int pointer, Vector2 p) {
+    auto it = captured_.find(pointer);
+    if (it != captured_.end() && it->second) it->second->OnDrag(pointer, p);
+}
+
+void UiSystem::PointerUp(int pointer, Vector2 p) {
+    auto it = captured_.find(pointer);
+    if (it == captured_.end()) return;
+    Widget* w = it->second;
+    captured_.erase(it);
+    if (!w) return;
+    w->OnPointerUp(pointer, p, w->screenRect().Contains(p));
+    if (auto* d = dynamic_cast<Dropdown*>(w); d && d->expanded()) openDropdown_ = d;
+}
+
+void UiSystem::PointerCancel(int pointer) {
+    auto it = captured_.find(pointer);
+    if (it == captured_.end()) return;
+    Widget* w = it->second;
+    captured_.erase(it);
+    if (w) w->OnPointerCancel(pointer);
+}
+
+void UiSystem::Queue(const PointerEvent& e) {
+    if (gQueue.size() < kMaxQueued) gQueue.push_back(e);
+}
+
+void UiSystem::Refresh() {
+    for (auto it = captured_.begin(); it != captured_.end();) {
+        if (it->second && !it->second->CanKeepPointer()) {
+            Widget* w = it->second;
+            int id = it->first;
+            it = captured_.erase(it);
+            w->OnPointerCancel(id);
+        } else {
+            ++it;
+        }
+    }
+    if (openDropdown_ && !openDropdown_->IsInteractable()) {
+        openDropdown_->Hide();
+        openDropdown_ = nullptr;
+    }
+    if (focused_ && !focused_->IsInteractable()) SetFocus(nullptr);
+}
+
+void UiSystem::PollInput() {
+    std::vector<PointerEvent> events;
+    events.swap(gQueue);
+    for (const PointerEvent& e : events) {
+        switch (e.kind) {
+            case PointerEvent::Down: PointerDown(e.pointer, e.position); break;
+            case PointerEvent::Move: PointerMove(e.pointer, e.position); break;
+            case PointerEvent::Up: PointerUp(e.pointer, e.position); break;
+            case PointerEvent::Cancel: PointerCancel(e.pointer); break;
+        }
+    }
+    Refresh();
+    bool over = !captured_.empty() || openDropdown_ || HitTest(Input::mousePosition());
+    Input::SetPointerOverUi(over);
+}
+
+}  // namespace kokoro

@@ -1,0 +1,66 @@
+// The interface of one scene: its canvases, the widgets in drawing order, and the pointers
+// (mouse and fingers) that press, drag and release them. Pointer events wait in a queue until
+// the frame's input step, so that every click acts at the same point of the frame (the frame's
+// start, like the headless script's clicks).
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/System.h"
+
+namespace kokoro {
+
+class Scene;
+class Canvas;
+class Widget;
+class Dropdown;
+class InputField;
+
+struct PointerEvent {
+    enum Kind { Down, Move, Up, Cancel } kind = Down;
+    int pointer = 0;  // 0: the mouse; fingers count from 1
+    Vector2 position;  // screen pixels, y up from the bottom-left
+};
+
+class UiSystem : public System {
+public:
+    explicit UiSystem(Scene& scene) : scene_(scene) {}
+    ~UiSystem() override;
+
+    void Add(Canvas* c) { canvases_.push_back(c); }
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+    // Shown widgets, back to front: canvases by sortingOrder (then creation), each canvas's
+    // objects in hierarchy order.
+    std::vector<Widget*> DrawOrder() const;
+    // The front-most shown widget that takes presses at this point, or nullptr.
+    Widget* HitTest(Vector2 p) const;
+
+    // Pointer input, applied at once (tests and the queue use these).
+    void PointerDown(int pointer, Vector2 p);
+    void PointerMove(int pointer, Vector2 p);
+    void PointerUp(int pointer, Vector2 p);
+    void PointerCancel(int pointer);
+    // Queued from the window's events; applied in the next PollInput.
+    static void Queue(const PointerEvent& e);
+
+    // Applies the queued pointer events, drops captures of widgets that went away, and tells
+    // Input whether the pointer is over the interface.
+    void PollInput() override;
+
+    Dropdown* openDropdown() const { return openDropdown_; }
+    InputField* focusedField() const { return focused_; }
+    void SetFocus(InputField* f);
+
+private:
+    void Refresh();
+    Scene& scene_;
+    std::vector<Canvas*> canvases_;
+    std::map<int, Widget*> captured_;
+    Dropdown* openDropdown_ = nullptr;
+    InputField* focused_ = nullptr;
+};
+
+}  // namespace kokoro

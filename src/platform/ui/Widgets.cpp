@@ -1,0 +1,277 @@
+// Widget values, events and pointer handling. Drawing lives in UiOverlay.cpp.
+#include "platform/ui/Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
+
+namespace kokoro {
+
+Rect Widget::screenRect() const {
+    RectTransform* rt = rectTransform();
+    return rt ? rt->screenRect() : Rect{};
+}
+
+bool Widget::isShown() const {
+    if (!isActiveAndEnabled()) return false;
+    RectTransform* rt = rectTransform();
+    Canvas* c = rt ? rt->canvas() : nullptr;
+    return c && c->isActiveAndEnabled();
+}
+
+// --- Text, Image ------------------------------------------------------------------------------
+
+void Text::Describe(Schema<Text>& s) {
+    s.Field("text", &Text::text)
+        .Field("color", &Text::color)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("bold", &Text::bold)
+        .Field("wrap", &Text::wrap)
+        .Field("shadow", &Text::shadow);
+}
+
+void Image::Describe(Schema<Image>& s) {
+    s.Field("color", &Image::color)
+        .Field("shape", &Image::shape)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("raycastTarget", &Image::raycastTarget);
+}
+
+// --- Button -----------------------------------------------------------------------------------
+
+void Button::Press() {
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+}
+
+bool Button::OnPointerDown(int, Vector2) {
+    pressed_ = IsInteractable();
+    return true;
+}
+
+void Button::OnPointerUp(int, Vector2, bool inside) {
+    bool was = pressed_;
+    pressed_ = false;
+    if (was && inside) Press();
+}
+
+void Button::Describe(Schema<Button>& s) {
+    s.Field("interactable", static_cast<bool Button::*>(&Button::interactable))
+        .Field("onClick", &Button::onClick)
+        .Field("color", &Button::color)
+        .Field("label", &Button::label)
+        .Field("labelColor", &Button::labelColor)
+        .Field("fontSize", &Button::fontSize);
+}
+
+// --- Slider -----------------------------------------------------------------------------------
+
+float Slider::Clamp(float v) const {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    if (!std::isfinite(v)) v = lo;
+    v = std::clamp(v, lo, hi);
+    if (wholeNumbers) v = std::round(v);
+    return v;
+}
+
+void Slider::SetValue(float v) {
+    float next = Clamp(v);
+    if (next == value) return;
+    value = next;
+    onValueChanged.Invoke(value);
+}
+
+void Slider::SetValueWithoutNotify(float v) { value = Clamp(v); }
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0;
+    return std::clamp((Clamp(value) - minValue) / (maxValue - minValue), 0.f, 1.f);
+}
+
+void Slider::Update() {
+    if (Image* img = fillImage.get()) img->fillAmount = normalizedValue();
+}
+
+void Slider::SetFromPointer(Vector2 p) {
+    Rect r = screenRect();
+    float t = 0;
+    switch (direction) {
+        case SliderDirection::LeftToRight: t = r.width > 0 ? (p.x - r.x) / r.width : 0; break;
+        case SliderDirection::RightToLeft: t = r.width > 0 ? 1 - (p.x - r.x) / r.width : 0; break;
+        case SliderDirection::BottomToTop: t = r.height > 0 ? (p.y - r.y) / r.height : 0; break;
+        case SliderDirection::TopToBottom: t = r.height > 0 ? 1 - (p.y - r.y) / r.height : 0; break;
+    }
+    SetNormalizedValue(std::clamp(t, 0.f, 1.f));
+}
+
+bool Slider::OnPointerDown(int, Vector2 p) {
+    pressed_ = IsInteractable();
+    if (pressed_) SetFromPointer(p);
+    return true;
+}
+
+void Slider::OnDrag(int, Vector2 p) {
+    if (pressed_ && IsInteractable()) SetFromPointer(p);
+}
+
+void Slider::Describe(Schema<Slider>& s) {
+    s.Field("interactable", static_cast<bool Slider::*>(&Slider::interactable))
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("value", &Slider::value)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("direction", &Slider::direction)
+        .Field("onValueChanged", &Slider::onValueChanged)
+        .Field("fillImage", &Slider::fillImage)
+        .Field("handle", &Slider::handle)
+        .Field("fillColor", &Slider::fillColor)
+        .Field("backgroundColor", &Slider::backgroundColor);
+}
+
+// --- Toggle -----------------------------------------------------------------------------------
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn) return;
+    isOn = on;
+    onValueChanged.Invoke(isOn);
+}
+
+bool Toggle::OnPointerDown(int, Vector2) {
+    pressed_ = IsInteractable();
+    return true;
+}
+
+void Toggle::OnPointerUp(int, Vector2, bool inside) {
+    bool was = pressed_;
+    pressed_ = false;
+    if (was && inside && IsInteractable()) SetIsOn(!isOn);
+}
+
+void Toggle::Describe(Schema<Toggle>& s) {
+    s.Field("interactable", static_cast<bool Toggle::*>(&Toggle::interactable))
+        .Field("isOn", &Toggle::isOn)
+        .Field("onValueChanged", &Toggle::onValueChanged)
+        .Field("label", &Toggle::label)
+        .Field("onColor", &Toggle::onColor)
+        .Field("fontSize", &Toggle::fontSize);
+}
+
+// --- Dropdown ---------------------------------------------------------------------------------
+
+void Dropdown::SetValueWithoutNotify(int index) {
+    int n = int(options.size());
+    value = n == 0 ? 0 : std::clamp(index, 0, n - 1);
+}
+
+void Dropdown::SetValue(int index) {
+    int before = value;
+    SetValueWithoutNotify(index);
+    if (value != before) onValueChanged.Invoke(value);
+}
+
+std::string Dropdown::captionText() const {
+    return value >= 0 && value < int(options.size()) ? options[size_t(value)] : std::string();
+}
+
+void Dropdown::Show() {
+    if (!IsInteractable() || options.empty()) return;
+    expanded_ = true;
+}
+
+Rect Dropdown::ItemRect(int index) const {
+    Rect r = screenRect();
+    float h = r.height;
+    float below = r.y - h * float(options.size());
+    // Open downwards while the list fits on screen, upwards otherwise.
+    if (below >= 0) return {r.x, r.y - h * float(index + 1), r.width, h};
+    return {r.x, r.y + r.height + h * float(index), r.width, h};
+}
+
+int Dropdown::ItemAt(Vector2 p) const {
+    for (int i = 0; i < int(options.size()); ++i)
+        if (ItemRect(i).Contains(p)) return i;
+    return -1;
+}
+
+bool Dropdown::OnPointerDown(int, Vector2) {
+    pressed_ = IsInteractable();
+    return true;
+}
+
+void Dropdown::OnPointerUp(int, Vector2, bool inside) {
+    bool was = pressed_;
+    pressed_ = false;
+    if (was && inside) Show();
+}
+
+void Dropdown::Describe(Schema<Dropdown>& s) {
+    s.Field("interactable", static_cast<bool Dropdown::*>(&Dropdown::interactable))
+        .Field("options", &Dropdown::options)
+        .Field("value", &Dropdown::value)
+        .Field("onValueChanged", &Dropdown::onValueChanged)
+        .Field("fontSize", &Dropdown::fontSize);
+}
+
+// --- InputField -------------------------------------------------------------------------------
+
+std::string InputField::Limit(const std::string& t) const {
+    if (characterLimit <= 0) return t;
+    // Counts characters, not bytes, and never cuts one in half.
+    int chars = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80) {
+            if (chars == characterLimit) return t.substr(0, i);
+            ++chars;
+        }
+    }
+    return t;
+}
+
+void InputField::SetTextWithoutNotify(const std::string& t) { text = Limit(t); }
+
+void InputField::SetText(const std::string& t) {
+    std::string next = Limit(t);
+    if (next == text) return;
+    text = std::move(next);
+    onValueChanged.Invoke(text);
+}
+
+void InputField::Focus() {
+    if (!IsInteractable()) return;
+    scene().GetSystem<UiSystem>().SetFocus(this);
+}
+
+void InputField::EndEdit() {
+    if (!focused_) return;
+    UiSystem& ui = scene().GetSystem<UiSystem>();
+    if (ui.focusedField() == this) ui.SetFocus(nullptr);
+}
+
+bool InputField::OnPointerDown(int, Vector2) {
+    pressed_ = IsInteractable();
+    return true;
+}
+
+void InputField::OnPointerUp(int, Vector2, bool inside) {
+    bool was = pressed_;
+    pressed_ = false;
+    if (was && inside) Focus();
+}
+
+void InputField::Describe(Schema<InputField>& s) {
+    s.Field("interactable", static_cast<bool InputField::*>(&InputField::interactable))
+        .Field("text", &InputField::text)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("fontSize", &InputField::fontSize)
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit);
+}
+
+}  // namespace kokoro

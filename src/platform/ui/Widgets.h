@@ -1,0 +1,217 @@
+// The interface widgets: labels, images, buttons, sliders, toggles, dropdowns and text input
+// fields. Each sits on an object with a RectTransform under a Canvas. Values set in code fire
+// the change event as players expect from an interface toolkit: the value setters of Slider,
+// Toggle, Dropdown and InputField fire it when the value changes; the *WithoutNotify setters
+// and the plain fields (what a scene file sets) do not.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/data/Registry.h"
+#include "platform/ui/RectTransform.h"
+
+namespace kokoro {
+
+// Something drawn on a canvas that may take the pointer. Pointer positions are screen pixels.
+class Widget : public Component {
+public:
+    RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+    Rect screenRect() const;
+    // Drawn and hit this frame: enabled, on an active object, under an enabled canvas.
+    virtual bool isShown() const;
+    // Takes presses (and so keeps drags from turning the camera).
+    virtual bool BlocksPointer() const { return false; }
+    // A press inside the rect; true keeps the pointer for the drag and release.
+    virtual bool OnPointerDown(int pointer, Vector2 p) { return BlocksPointer(); }
+    virtual void OnDrag(int pointer, Vector2 p) {}
+    virtual void OnPointerUp(int pointer, Vector2 p, bool inside) {}
+    // The widget lost the pointer without a release (hidden, scene gone).
+    virtual void OnPointerCancel(int pointer) {}
+    // Still fit to keep a captured pointer.
+    virtual bool CanKeepPointer() const { return isShown(); }
+
+    bool pressed() const { return pressed_; }
+
+protected:
+    bool pressed_ = false;
+};
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Widget {
+public:
+    std::string text;
+    Color color = Color::white();
+    float fontSize = 28;  // canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bold = false;
+    bool wrap = true;
+    bool shadow = true;  // a soft drop shadow, so that labels read over the 3D picture
+
+    static void Describe(Schema<Text>& s);
+};
+
+enum class ImageShape { Rect = 0, Rounded = 1, Circle = 2 };
+enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
+
+class Image : public Widget {
+public:
+    Color color = Color::white();
+    ImageShape shape = ImageShape::Rounded;
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;  // 0..1, for the fill methods
+    bool raycastTarget = true;
+
+    bool BlocksPointer() const override { return raycastTarget && color.a > 0; }
+    static void Describe(Schema<Image>& s);
+};
+
+// A control with an interactable switch; non-interactable ones are drawn dimmed and take
+// presses without acting, so a press on them never turns the camera either.
+class Selectable : public Widget {
+public:
+    bool interactable = true;
+    bool BlocksPointer() const override { return true; }
+    bool IsInteractable() const { return interactable && isShown(); }
+};
+
+class Button : public Selectable {
+public:
+    Event onClick;
+    Color color{1.f, 1.f, 1.f, 0.92f};  // the panel; alpha 0 for an invisible hit area
+    std::string label;                  // optional caption, centred
+    Color labelColor{0.25f, 0.2f, 0.3f, 1};
+    float fontSize = 30;
+
+    // What a tap does: the click's bindings, if the button can be used now.
+    void Press();
+
+    bool OnPointerDown(int pointer, Vector2 p) override;
+    void OnPointerUp(int pointer, Vector2 p, bool inside) override;
+    void OnPointerCancel(int) override { pressed_ = false; }
+    static void Describe(Schema<Button>& s);
+};
+
+enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+
+class Slider : public Selectable {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    float value = 0;
+    bool wholeNumbers = false;
+    SliderDirection direction = SliderDirection::LeftToRight;
+    Event onValueChanged;  // fires with the new value (float)
+    // Optional: an image that shows the filled part; its fillAmount follows the value, and
+    // the slider then draws only its knob (or nothing, without a knob).
+    Ref<Image> fillImage;
+    bool handle = true;  // draw a knob
+    Color fillColor{1.f, 0.56f, 0.69f, 1};
+    Color backgroundColor{0.15f, 0.13f, 0.2f, 0.55f};
+
+    // The value as shown: clamped to the range and rounded when whole numbers are asked for.
+    float Clamp(float v) const;
+    void SetValue(float v);  // fires onValueChanged when the shown value changes
+    void SetValueWithoutNotify(float v);
+    float normalizedValue() const;
+    void SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
+
+    void Update() override;  // keeps fillImage in line with the value
+    bool OnPointerDown(int pointer, Vector2 p) override;
+    void OnDrag(int pointer, Vector2 p) override;
+    void OnPointerUp(int, Vector2, bool) override { pressed_ = false; }
+    void OnPointerCancel(int) override { pressed_ = false; }
+    static void Describe(Schema<Slider>& s);
+
+private:
+    void SetFromPointer(Vector2 p);
+};
+
+class Toggle : public Selectable {
+public:
+    bool isOn = true;
+    Event onValueChanged;  // fires with the new state (bool)
+    std::string label;     // optional caption, right of the switch
+    Color onColor{1.f, 0.56f, 0.69f, 1};
+    float fontSize = 28;
+
+    void SetIsOn(bool on);  // fires onValueChanged when the state changes
+    void SetIsOnWithoutNotify(bool on) { isOn = on; }
+
+    bool OnPointerDown(int pointer, Vector2 p) override;
+    void OnPointerUp(int pointer, Vector2 p, bool inside) override;
+    void OnPointerCancel(int) override { pressed_ = false; }
+    static void Describe(Schema<Toggle>& s);
+};
+
+class Dropdown : public Selectable {
+public:
+    std::vector<std::string> options;
+    int value = 0;
+    Event onValueChanged;  // fires with the new index (int)
+    float fontSize = 28;
+
+    // Selects an option; out-of-range indices are clamped. Fires when the index changes.
+    void SetValue(int index);
+    void SetValueWithoutNotify(int index);
+    // The caption is drawn from options[value] every frame, so this only exists for game code
+    // written against toolkits that need it.
+    void RefreshShownValue() {}
+    std::string captionText() const;
+
+    bool expanded() const { return expanded_; }
+    void Show();
+    void Hide() { expanded_ = false; }
+    // The open list: one rect per option, below the dropdown (above it when the screen ends).
+    Rect ItemRect(int index) const;
+    int ItemAt(Vector2 p) const;  // -1 when outside the list
+
+    bool OnPointerDown(int pointer, Vector2 p) override;
+    void OnPointerUp(int pointer, Vector2 p, bool inside) override;
+    void OnPointerCancel(int) override { pressed_ = false; }
+    static void Describe(Schema<Dropdown>& s);
+
+private:
+    bool expanded_ = false;
+    bool openedByThisPress_ = false;
+};
+
+class InputField : public Selectable {
+public:
+    std::string text;
+    std::string placeholder = "Type here...";
+    int characterLimit = 0;  // 0: no limit (in characters, not bytes)
+    float fontSize = 28;
+    Event onValueChanged;  // fires with the text while it changes (string)
+    Event onEndEdit;       // fires with the text when editing ends (string)
+
+    // Sets the text (cut to the limit); fires onValueChanged when it changes.
+    void SetText(const std::string& t);
+    void SetTextWithoutNotify(const std::string& t);
+    // Editing: focus begins it; EndEdit fires onEndEdit once per edit.
+    // The scene's UI keeps one field focused at a time and ends the edit of a field that is
+    // hidden or made non-interactable.
+    bool isFocused() const { return focused_; }
+    void Focus();
+    void EndEdit();
+
+    bool OnPointerDown(int pointer, Vector2 p) override;
+    void OnPointerUp(int pointer, Vector2 p, bool inside) override;
+    void OnPointerCancel(int) override { pressed_ = false; }
+    bool CanKeepPointer() const override { return IsInteractable(); }
+    static void Describe(Schema<InputField>& s);
+
+private:
+    friend class UiSystem;
+    std::string Limit(const std::string& t) const;
+    bool focused_ = false;
+};
+
+}  // namespace kokoro
