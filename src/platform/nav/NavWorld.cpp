@@ -1,0 +1,759 @@
+// The scene's navigation on Detour and DetourCrowd: the mesh and its disk cache, the ground
+// heights under it, and the crowd that walks the agents with exact arrival.
+#include "platform/nav/NavWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshBuild.h"
+#include "platform/nav/NavStatic.h"
+#include "platform/physics/Collider.h"
+
+namespace kokoro {
+
+namespace {
+
+constexpr uint32_t kCacheMagic = 0x564e4b4b;  // "KKNV"
+constexpr uint32_t kCacheVersion = 1;
+// Bumped whenever the builder changes what it makes of the same geometry.
+constexpr uint64_t kBuilderVersion = 1;
+
+struct CacheHeader {
+    uint32_t magic;
+    uint32_t version;
+    uint64_t hash;
+    uint64_t size;
+    uint64_t checksum;
+};
+
+uint64_t Fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+void ToDt(Vector3 v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
+Vector3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
+float Dist2D(const float* a, const float* b) { return std::hypot(b[0] - a[0], b[2] - a[2]); }
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
+std::string SafeName(const std::string& s) {
+    std::string out;
+    for (char c : s) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    return out.empty() ? "scene" : out;
+}
+
+// Walkable triangles bucketed on a coarse grid, for the true floor height under an agent.
+struct GroundGrid {
+    float cell = 1.f;
+    float minX = 0, minZ = 0;
+    int nx = 0, nz = 0;
+    std::vector<Vector3> tris;           // three corners per triangle
+    std::vector<std::vector<int>> cells; // triangle indices per cell
+
+    void Build(const NavGeometry& g, float maxSlope) {
+        tris.clear();
+        cells.clear();
+        const float minUp = std::cos(maxSlope * kDeg2Rad);
+        float maxX = -1e30f, maxZ = -1e30f;
+        minX = minZ = 1e30f;
+        for (size_t t = 0; t < g.triangleCount(); ++t) {
+            if (!g.walkable[t]) continue;
+            Vector3 a = g.vertices[size_t(g.indices[t * 3])], b = g.vertices[size_t(g.indices[t * 3 + 1])],
+                    c = g.vertices[size_t(g.indices[t * 3 + 2])];
+            if (std::fabs(Vector3::Cross(b - a, c - a).normalized().y) < minUp) continue;
+            tris.insert(tris.end(), {a, b, c});
+            for (Vector3 v : {a, b, c}) {
+                minX = std::min(minX, v.x), minZ = std::min(minZ, v.z);
+                maxX = std::max(maxX, v.x), maxZ = std::max(maxZ, v.z);
+            }
+        }
+        if (tris.empty()) return;
+        // About a thousand cells over the floor, none smaller than a metre.
+        float extent = std::max(maxX - minX, maxZ - minZ);
+        cell = std::max(1.f, extent / 32.f);
+        nx = int((maxX - minX) / cell) + 1;
+        nz = int((maxZ - minZ) / cell) + 1;
+        cells.assign(size_t(nx) * size_t(nz), {});
+        for (int t = 0; t < int(tris.size() / 3); ++t) {
+            const Vector3* v = &tris[size_t(t) * 3];
+            int x0 = CellX(std::min({v[0].x, v[1].x, v[2].x})), x1 = CellX(std::max({v[0].x, v[1].x, v[2].x}));
+            int z0 = CellZ(std::min({v[0].z, v[1].z, v[2].z})), z1 = CellZ(std::max({v[0].z, v[1].z, v[2].z}));
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) cells[size_t(z) * size_t(nx) + size_t(x)].push_back(t);
+        }
+    }
+    int CellX(float x) const { return std::clamp(int((x - minX) / cell), 0, nx - 1); }
+    int CellZ(float z) const { return std::clamp(int((z - minZ) / cell), 0, nz - 1); }
+
+    // The floor height at (x, z) closest to `near` within [lo, hi]; false when none.
+    bool Height(float x, float z, float lo, float hi, float near, float& out) const {
+        if (cells.empty()) return false;
+        const auto& list = cells[size_t(CellZ(z)) * size_t(nx) + size_t(CellX(x))];
+        bool found = false;
+        for (int t : list) {
+            const Vector3* v = &tris[size_t(t) * 3];
+            float d = (v[1].z - v[2].z) * (v[0].x - v[2].x) + (v[2].x - v[1].x) * (v[0].z - v[2].z);
+            if (std::fabs(d) < 1e-12f) continue;
+            float a = ((v[1].z - v[2].z) * (x - v[2].x) + (v[2].x - v[1].x) * (z - v[2].z)) / d;
+            float b = ((v[2].z - v[0].z) * (x - v[2].x) + (v[0].x - v[2].x) * (z - v[2].z)) / d;
+            float c = 1 - a - b;
+            const float eps = -1e-4f;
+            if (a < eps || b < eps || c < eps) continue;
+            float h = a * v[0].y + b * v[1].y + c * v[2].y;
+            if (h < lo || h > hi) continue;
+            if (!found || std::fabs(h - near) < std::fabs(out - near)) out = h;
+            found = true;
+        }
+        return found;
+    }
+};
+
+}  // namespace
+
+void NavGeometry::Append(const std::vector<Vector3>& verts, const std::vector<int>& tris, bool isWalkable) {
+    int base = int(vertices.size());
+    if (tris.empty()) return;
+    partStarts.push_back(int(triangleCount()));
+    vertices.insert(vertices.end(), verts.begin(), verts.end());
+    for (int i : tris) indices.push_back(base + i);
+    walkable.insert(walkable.end(), tris.size() / 3, isWalkable ? 1 : 0);
+}
+
+struct NavWorld::Impl {
+    enum class Mode { Parked, Path, Final, Stopping };
+    struct Rec {
+        NavMeshAgent* agent = nullptr;
+        int idx = -1;  // crowd slot
+        Mode mode = Mode::Parked;
+        bool heldByStop = false;
+        float park[3] = {};
+        dtPolyRef parkRef = 0;
+        float target[3] = {};
+        dtPolyRef targetRef = 0;
+        float goal[3] = {};  // where the walk ends: the target, or the nearest reachable point
+        float finalSpeed = 0;
+        int stalled = 0;
+        Vector3 lastSeen;
+        float appliedSpeed = -1, appliedAccel = -1, appliedRadius = -1, appliedHeight = -1;
+        bool warnedOffMesh = false, warnedNoTarget = false;
+    };
+
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    int crowdCapacity = 0;
+    float crowdMaxRadius = 0;
+    dtQueryFilter filter;
+    GroundGrid ground;
+    float cellHeight = 0.1f, climb = 0.4f;
+    std::vector<Rec> recs;
+    bool warnedNoMesh = false;
+
+    ~Impl() { FreeMesh(); }
+    void FreeMesh() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        crowd = nullptr, query = nullptr, mesh = nullptr;
+        crowdCapacity = 0;
+        for (Rec& r : recs) r.idx = -1;
+    }
+
+    bool Load(const uint8_t* data, size_t size) {
+        FreeMesh();
+        auto* copy = static_cast<unsigned char*>(dtAlloc(int(size), DT_ALLOC_PERM));
+        if (!copy) return false;
+        std::memcpy(copy, data, size);
+        mesh = dtAllocNavMesh();
+        if (!mesh || dtStatusFailed(mesh->init(copy, int(size), DT_TILE_FREE_DATA))) {
+            if (!mesh) dtFree(copy);
+            FreeMesh();
+            return false;
+        }
+        query = dtAllocNavMeshQuery();
+        if (!query || dtStatusFailed(query->init(mesh, 4096))) {
+            FreeMesh();
+            return false;
+        }
+        return true;
+    }
+
+    // The nearest point of the mesh, looking ever wider around p.
+    bool Nearest(Vector3 p, float maxDist, dtPolyRef& ref, float* out) const {
+        if (!query) return false;
+        float pos[3];
+        ToDt(p, pos);
+        for (float r : {0.5f, 2.f, 8.f, 32.f, 128.f}) {
+            float ext[3] = {std::min(r, maxDist), std::min(r * 2, std::max(maxDist, 2.f)), std::min(r, maxDist)};
+            ref = 0;
+            if (dtStatusSucceed(query->findNearestPoly(pos, ext, &filter, &ref, out)) && ref) {
+                if (dtVdist(pos, out) <= maxDist) return true;
+            }
+            if (r >= maxDist) break;
+        }
+        return false;
+    }
+
+    dtCrowdAgentParams Params(const NavMeshAgent& a) const {
+        dtCrowdAgentParams p{};
+        p.radius = std::max(0.01f, a.radius);
+        p.height = std::max(0.01f, a.height);
+        p.maxAcceleration = std::max(0.f, a.acceleration);
+        p.maxSpeed = std::max(0.f, a.speed);
+        p.collisionQueryRange = p.radius * 12.f;
+        p.pathOptimizationRange = p.radius * 30.f;
+        p.separationWeight = 0;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = 0;
+        p.queryFilterType = 0;
+        return p;
+    }
+
+    // A crowd big enough for every agent; a bigger one takes the agents over where they stand.
+    void EnsureCrowd() {
+        int want = 64;
+        while (want < int(recs.size())) want *= 2;
+        float radius = 1.f;
+        for (const Rec& r : recs) radius = std::max(radius, r.agent->radius);
+        if (crowd && want <= crowdCapacity && radius <= crowdMaxRadius) return;
+        struct Saved { float pos[3]; };
+        std::vector<Saved> saved(recs.size());
+        for (size_t i = 0; i < recs.size(); ++i)
+            if (recs[i].idx >= 0) dtVcopy(saved[i].pos, crowd->getAgent(recs[i].idx)->npos);
+        dtFreeCrowd(crowd);
+        crowd = dtAllocCrowd();
+        crowdCapacity = want;
+        crowdMaxRadius = radius;
+        crowd->init(want, radius, mesh);
+        dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
+        oa.velBias = 0.5f;
+        oa.adaptiveDivs = 5;
+        oa.adaptiveRings = 2;
+        oa.adaptiveDepth = 2;
+        crowd->setObstacleAvoidanceParams(0, &oa);
+        *crowd->getEditableFilter(0) = filter;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            Rec& r = recs[i];
+            if (r.idx < 0) continue;
+            dtCrowdAgentParams params = Params(*r.agent);
+            r.idx = crowd->addAgent(saved[i].pos, &params);
+            if (r.idx < 0) continue;
+            r.appliedSpeed = -1;
+            if (r.mode == Mode::Parked) Park(r, r.park, r.parkRef);
+            else r.agent->destinationPending_ = true, r.mode = Mode::Parked;
+        }
+    }
+
+    void ZeroMotion(dtCrowdAgent* ag) {
+        dtVset(ag->vel, 0, 0, 0);
+        dtVset(ag->dvel, 0, 0, 0);
+        dtVset(ag->nvel, 0, 0, 0);
+    }
+
+    // Holds the agent still at p: others steer round it and cannot push it.
+    void Park(Rec& r, const float* p, dtPolyRef ref) {
+        r.mode = Mode::Parked;
+        dtVcopy(r.park, p);
+        r.parkRef = ref;
+        crowd->resetMoveTarget(r.idx);
+        Pin(r);
+    }
+    void Pin(Rec& r) {
+        dtCrowdAgent* ag = crowd->getEditableAgent(r.idx);
+        dtVcopy(ag->npos, r.park);
+        ZeroMotion(ag);
+        if (r.parkRef) ag->corridor.reset(r.parkRef, r.park);
+        r.agent->velocity_ = Vector3::zero();
+    }
+
+    float Ground(const float* p) const {
+        float h;
+        if (ground.Height(p[0], p[2], p[1] - 3 * cellHeight - climb, p[1] + cellHeight + 0.05f, p[1] - cellHeight, h))
+            return h;
+        return p[1] - cellHeight;
+    }
+
+    void WriteTransform(Rec& r, const float* p) {
+        Transform& t = r.agent->transform();
+        t.SetPosition({p[0], Ground(p) + r.agent->baseOffset, p[2]});
+        r.lastSeen = t.position();
+    }
+
+    // Turns the object toward its motion, at the agent's angular speed.
+    static void Turn(NavMeshAgent& a, const float* vel, float dt) {
+        if (std::hypot(vel[0], vel[2]) <= 1e-3f || dt <= 0) return;
+        Transform& t = a.transform();
+        Quaternion want = Quaternion::LookRotation(Vector3(vel[0], 0, vel[2]));
+        t.SetRotation(Quaternion::RotateTowards(t.rotation(), want, std::max(0.f, a.angularSpeed) * dt));
+    }
+
+    void Request(Rec& r);
+    void Prepare(Rec& r, const std::string& sceneName);
+    void Finish(Rec& r, float dt);
+    float Remaining(const Rec& r, const dtCrowdAgent* ag) const;
+};
+
+void NavWorld::Impl::Request(Rec& r) {
+    NavMeshAgent& a = *r.agent;
+    a.hasDestination_ = true;
+    a.arrived_ = false;
+    float tgt[3];
+    dtPolyRef ref;
+    if (!Nearest(a.destination, 1e6f, ref, tgt)) {
+        if (!r.warnedNoTarget)
+            Log::Warn("navigation: " + a.gameObject().Path() + " has a destination with no mesh near it");
+        r.warnedNoTarget = true;
+        return;
+    }
+    // A destination over the mesh is met exactly; one off it goes to the nearest point.
+    if (std::fabs(tgt[0] - a.destination.x) < 1e-4f && std::fabs(tgt[2] - a.destination.z) < 1e-4f)
+        tgt[0] = a.destination.x, tgt[2] = a.destination.z;
+    Vector3 pos = a.transform().position();
+    auto here = [&](float x, float z) { return (pos.x - x) * (pos.x - x) + (pos.z - z) * (pos.z - z) < 1e-10f; };
+    if (here(a.destination.x, a.destination.z) || here(tgt[0], tgt[2])) {
+        // Already standing on it (a student just seated there): stay put, nothing to walk.
+        const dtCrowdAgent* ag = crowd->getAgent(r.idx);
+        float p[3];
+        dtVcopy(p, ag->npos);
+        Park(r, p, ag->corridor.getFirstPoly());
+        a.arrived_ = true;
+        a.remaining_ = 0;
+        return;
+    }
+    bool walking = r.mode == Mode::Path || r.mode == Mode::Final;
+    if (walking && dtVequal(tgt, r.target)) return;
+    dtVcopy(r.target, tgt);
+    r.targetRef = ref;
+    dtVcopy(r.goal, tgt);
+    if (a.isStopped) {
+        r.heldByStop = true;
+        if (walking) {
+            const float zero[3] = {0, 0, 0};
+            r.mode = Mode::Stopping;
+            crowd->requestMoveVelocity(r.idx, zero);
+        }
+        return;
+    }
+    dtCrowdAgent* ag = crowd->getEditableAgent(r.idx);
+    // A target that only crept along (a followed player) bends the current path instead of
+    // planning a new one every frame.
+    if (r.mode == Mode::Path && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
+        dtVdist2D(ag->targetPos, tgt) < 1.5f) {
+        ag->corridor.moveTargetPosition(tgt, query, &filter);
+        const float* ct = ag->corridor.getTarget();
+        if (std::fabs(ct[0] - tgt[0]) < 1e-4f && std::fabs(ct[2] - tgt[2]) < 1e-4f) {
+            dtVcopy(ag->targetPos, tgt);
+            ag->targetRef = ag->corridor.getLastPoly();
+            return;
+        }
+    }
+    crowd->requestMoveTarget(r.idx, ref, tgt);
+    r.mode = Mode::Path;
+}
+
+void NavWorld::Impl::Prepare(Rec& r, const std::string& sceneName) {
+    NavMeshAgent& a = *r.agent;
+    if (!a.isActiveAndEnabled()) {
+        // A disabled agent leaves the crowd and leaves its object alone; its destination waits.
+        if (r.idx >= 0) {
+            if (r.mode != Mode::Parked && a.hasDestination_ && !a.arrived_) a.destinationPending_ = true;
+            crowd->removeAgent(r.idx);
+            r.idx = -1;
+            r.mode = Mode::Parked;
+        }
+        a.velocity_ = Vector3::zero();
+        return;
+    }
+    if (!SameBits(a.destination, a.lastSeenDestination_)) {
+        // The destination field was assigned (by the scene or a script): same as SetDestination.
+        a.lastSeenDestination_ = a.destination;
+        a.destinationPending_ = true;
+    }
+    Transform& t = a.transform();
+    Vector3 pos = t.position();
+    if (r.idx < 0 || a.warpPending_ || !SameBits(pos, r.lastSeen)) {
+        // Joining, warped, or placed by game code: the agent stands where its object now is.
+        Vector3 from = a.warpPending_ ? a.warpTarget_ : pos;
+        float p[3];
+        dtPolyRef ref;
+        float reach = std::max(2.f, a.height + 1.f);
+        if (!Nearest(from, reach, ref, p)) {
+            if (!r.warnedOffMesh)
+                Log::Warn("navigation: " + a.gameObject().Path() + " in " + sceneName +
+                          " is not on the navigation mesh and stands still");
+            r.warnedOffMesh = true;
+            if (r.idx >= 0) crowd->removeAgent(r.idx), r.idx = -1;
+            if (r.mode != Mode::Parked && a.hasDestination_ && !a.arrived_) a.destinationPending_ = true;
+            r.mode = Mode::Parked;
+            r.lastSeen = pos;
+            a.velocity_ = Vector3::zero();
+            a.warpPending_ = false;
+            return;
+        }
+        r.warnedOffMesh = false;
+        bool wasWalking = r.idx >= 0 && r.mode != Mode::Parked;
+        if (r.idx < 0) {
+            dtCrowdAgentParams params = Params(a);
+            r.idx = crowd->addAgent(p, &params);
+            if (r.idx < 0) {
+                Log::Warn("navigation: no room in the crowd for " + a.gameObject().Path());
+                return;
+            }
+            r.appliedSpeed = a.speed, r.appliedAccel = a.acceleration;
+            r.appliedRadius = a.radius, r.appliedHeight = a.height;
+            if (a.hasDestination_ && !a.arrived_) a.destinationPending_ = true;
+        }
+        r.heldByStop = false;
+        Park(r, p, ref);
+        if (wasWalking && a.hasDestination_ && !a.arrived_) a.destinationPending_ = true;
+        if (a.warpPending_) {
+            WriteTransform(r, p);
+            a.warpPending_ = false;
+        } else {
+            r.lastSeen = pos;
+        }
+    }
+    if (a.speed != r.appliedSpeed || a.acceleration != r.appliedAccel || a.radius != r.appliedRadius ||
+        a.height != r.appliedHeight) {
+        dtCrowdAgentParams params = Params(a);
+        crowd->updateAgentParameters(r.idx, &params);
+        r.appliedSpeed = a.speed, r.appliedAccel = a.acceleration;
+        r.appliedRadius = a.radius, r.appliedHeight = a.height;
+    }
+    if (a.destinationPending_) {
+        a.destinationPending_ = false;
+        Request(r);
+    }
+    if (a.isStopped && (r.mode == Mode::Path || r.mode == Mode::Final)) {
+        const float zero[3] = {0, 0, 0};
+        crowd->requestMoveVelocity(r.idx, zero);
+        r.mode = Mode::Stopping;
+        r.heldByStop = true;
+    } else if (!a.isStopped && r.heldByStop) {
+        r.heldByStop = false;
+        if (r.mode == Mode::Stopping) {
+            const dtCrowdAgent* ag = crowd->getAgent(r.idx);
+            float p[3];
+            dtVcopy(p, ag->npos);
+            r.mode = Mode::Parked;
+            dtVcopy(r.park, p);
+            r.parkRef = ag->corridor.getFirstPoly();
+        }
+        if (a.hasDestination_ && !a.arrived_) Request(r);
+    }
+}
+
+float NavWorld::Impl::Remaining(const Rec& r, const dtCrowdAgent* ag) const {
+    if (r.mode == Mode::Final) return Dist2D(ag->npos, r.goal);
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) return Dist2D(ag->npos, r.target);
+    float d = dtVdist(ag->npos, ag->cornerVerts);
+    for (int i = 1; i < ag->ncorners; ++i) d += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        d += dtVdist(&ag->cornerVerts[(ag->ncorners - 1) * 3], ag->corridor.getTarget());
+    return d;
+}
+
+void NavWorld::Impl::Finish(Rec& r, float dt) {
+    if (r.idx < 0) return;
+    NavMeshAgent& a = *r.agent;
+    dtCrowdAgent* ag = crowd->getEditableAgent(r.idx);
+    if (r.mode == Mode::Parked) {
+        // Neighbours pushed it during the step: put it back.
+        Pin(r);
+        if (a.arrived_ || !a.hasDestination_) a.remaining_ = 0;
+        return;
+    }
+    if (r.mode == Mode::Stopping) {
+        WriteTransform(r, ag->npos);
+        a.velocity_ = FromDt(ag->vel);
+        if (dtVlenSqr(ag->vel) == 0) {
+            float p[3];
+            dtVcopy(p, ag->npos);
+            Park(r, p, ag->corridor.getFirstPoly());
+            r.heldByStop = true;
+        }
+        return;
+    }
+
+    const float speed = std::max(0.f, a.speed), accel = std::max(0.f, a.acceleration);
+    const float v = std::hypot(ag->vel[0], ag->vel[2]);
+    const float sd = std::max(0.f, a.stoppingDistance);
+    if (r.mode == Mode::Path && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        // The end of the corridor: the target, or the nearest point that can be reached.
+        const float* ct = ag->corridor.getTarget();
+        if (dtVdist2D(ct, r.target) < 1e-4f) dtVcopy(r.goal, r.target);
+        else dtVcopy(r.goal, ct);
+    }
+    const float d = Dist2D(ag->npos, r.goal);
+    const float eff = d - sd;
+    bool arrive = false;
+    if (r.mode == Mode::Final) {
+        // The last straight stretch is walked here, not by the crowd: its avoidance keeps a
+        // body's width from walls and would never let the agent onto a point beside one.
+        float want = accel > 0 ? std::min({speed, std::sqrt(2 * accel * std::max(eff, 0.f)), r.finalSpeed + accel * dt})
+                               : speed;
+        float step = want * dt;
+        if (eff <= step + 1e-5f || eff <= 1e-3f) {
+            arrive = true;
+        } else if (d > 2 * a.radius + 1.f || r.stalled > 30) {
+            // Pushed off the stretch or stuck against something: plan the way again.
+            crowd->requestMoveTarget(r.idx, r.targetRef, r.target);
+            r.mode = Mode::Path;
+            r.stalled = 0;
+        } else {
+            float dir[3] = {(r.goal[0] - ag->npos[0]) / d, 0, (r.goal[2] - ag->npos[2]) / d};
+            float to[3] = {ag->npos[0] + dir[0] * step, ag->npos[1], ag->npos[2] + dir[2] * step};
+            ag->corridor.movePosition(to, query, &filter);
+            dtVcopy(ag->npos, ag->corridor.getPos());
+            r.stalled = Dist2D(ag->npos, r.goal) > d - step * 0.5f ? r.stalled + 1 : 0;
+            r.finalSpeed = want;
+            float vel[3] = {dir[0] * want, 0, dir[2] * want};
+            WriteTransform(r, ag->npos);
+            a.velocity_ = FromDt(vel);
+            a.remaining_ = Dist2D(ag->npos, r.goal);
+            Turn(a, vel, dt);
+            return;
+        }
+    } else if (r.mode == Mode::Path && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners == 1 &&
+               (ag->cornerFlags[0] & DT_STRAIGHTPATH_END)) {
+        if (eff <= std::max(0.005f, v * dt)) {
+            arrive = true;
+        } else if (d <= 2 * a.radius + 0.1f || (accel > 0 && eff <= v * v / (2 * accel) + v * dt + 0.05f)) {
+            // In sight of the end: brake on our own so that the walk ends on the point instead
+            // of creeping up to it.
+            r.mode = Mode::Final;
+            r.finalSpeed = v;
+            r.stalled = 0;
+        }
+    }
+    if (arrive) {
+        float p[3];
+        dtPolyRef ref;
+        if (sd <= 0) {
+            dtVcopy(p, r.goal);
+            ref = dtVequal(r.goal, r.target) ? r.targetRef : ag->corridor.getLastPoly();
+            if (!ref) ref = ag->corridor.getFirstPoly();
+        } else {
+            dtVcopy(p, ag->npos);
+            ref = ag->corridor.getFirstPoly();
+        }
+        Park(r, p, ref);
+        a.arrived_ = true;
+        a.remaining_ = 0;
+        WriteTransform(r, p);
+        return;
+    }
+    WriteTransform(r, ag->npos);
+    a.velocity_ = FromDt(ag->vel);
+    a.remaining_ = Remaining(r, ag);
+    Turn(a, ag->vel, dt);
+}
+
+NavWorld::NavWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {
+    impl_->filter.setIncludeFlags(0xffff);
+    impl_->filter.setExcludeFlags(0);
+}
+
+NavWorld::~NavWorld() = default;
+
+void NavWorld::SceneLoaded(Scene&) {
+    if (built_) return;
+    Build(GatherGeometry());
+}
+
+NavGeometry NavWorld::GatherGeometry() const {
+    NavGeometry g;
+    std::vector<Vector3> verts;
+    std::vector<int> tris;
+    for (const auto& go : scene_.objects()) {
+        if (!go->activeInHierarchy()) continue;
+        // The nearest marker up the hierarchy decides whether this object is floor or obstacle.
+        const NavStatic* mark = nullptr;
+        for (const Transform* t = &go->transform(); t && !mark; t = t->parent()) mark = t->gameObject().GetComponent<NavStatic>();
+        if (!mark) continue;
+        for (Collider* c : go->GetComponents<Collider>()) {
+            if (!c->enabled || !c->isStatic()) continue;
+            verts.clear();
+            tris.clear();
+            c->AppendWorldTriangles(verts, tris);
+            g.Append(verts, tris, mark->walkable);
+        }
+    }
+    return g;
+}
+
+std::string NavWorld::CachePath(uint64_t hash) const {
+    std::string dir = cacheDir.empty() ? Paths::DataDir() + "/navcache/" : cacheDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return dir + SafeName(scene_.name()) + "-" + hex + ".nav";
+}
+
+uint64_t NavWorld::HashOf(const NavGeometry& g, const NavBuildSettings& s) {
+    uint64_t h = Fnv(&kBuilderVersion, sizeof kBuilderVersion);
+    h = Fnv(&s, sizeof s, h);
+    uint64_t counts[2] = {g.vertices.size(), g.indices.size()};
+    h = Fnv(counts, sizeof counts, h);
+    if (!g.vertices.empty()) h = Fnv(g.vertices.data(), g.vertices.size() * sizeof(Vector3), h);
+    if (!g.indices.empty()) h = Fnv(g.indices.data(), g.indices.size() * sizeof(int), h);
+    if (!g.walkable.empty()) h = Fnv(g.walkable.data(), g.walkable.size(), h);
+    if (!g.partStarts.empty()) h = Fnv(g.partStarts.data(), g.partStarts.size() * sizeof(int), h);
+    return h;
+}
+
+namespace {
+bool ReadCache(const std::string& path, uint64_t hash, std::vector<uint8_t>& data, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    CacheHeader h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.magic != kCacheMagic || h.version != kCacheVersion ||
+        h.hash != hash || h.size > (1ull << 31)) {
+        why = "unreadable header";
+        return false;
+    }
+    data.resize(h.size);
+    if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(h.size)) || Fnv(data.data(), data.size()) != h.checksum) {
+        why = "damaged contents";
+        return false;
+    }
+    return true;
+}
+
+// Temp file, flushed to disk, renamed over: a crash never leaves half a mesh under the name.
+bool WriteCache(const std::string& path, uint64_t hash, const std::vector<uint8_t>& data) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    CacheHeader h{kCacheMagic, kCacheVersion, hash, data.size(), Fnv(data.data(), data.size())};
+    bool ok = ::write(fd, &h, sizeof h) == ssize_t(sizeof h) &&
+              ::write(fd, data.data(), data.size()) == ssize_t(data.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool NavWorld::Build(const NavGeometry& geometry) {
+    built_ = true;
+    loadedFromCache_ = false;
+    impl_->FreeMesh();
+    impl_->cellHeight = settings.cellHeight;
+    impl_->climb = settings.agentMaxClimb;
+    impl_->ground.Build(geometry, settings.agentMaxSlope);
+    buildHash_ = HashOf(geometry, settings);
+    if (geometry.triangleCount() == 0) {
+        if (!impl_->recs.empty()) Log::Warn("navigation: scene " + scene_.name() + " marks no geometry for navigation; its agents stand still");
+        return false;
+    }
+    std::string path = CachePath(buildHash_);
+    std::vector<uint8_t> data;
+    std::string why;
+    if (ReadCache(path, buildHash_, data, why)) {
+        if (impl_->Load(data.data(), data.size())) {
+            loadedFromCache_ = true;
+            return true;
+        }
+        why = "not a navigation mesh";
+    }
+    if (!why.empty()) Log::Warn("navigation: cached mesh " + path + " has " + why + "; building it again");
+    std::string error;
+    if (!nav::BuildNavMeshData(geometry, settings, data, error)) {
+        Log::Warn("navigation: scene " + scene_.name() + ": " + error);
+        return false;
+    }
+    if (!impl_->Load(data.data(), data.size())) {
+        Log::Error("navigation: scene " + scene_.name() + ": the built mesh does not load");
+        return false;
+    }
+    if (WriteCache(path, buildHash_, data)) {
+        // Older meshes of this scene are for geometry it no longer has.
+        std::error_code ec;
+        auto dir = std::filesystem::path(path).parent_path();
+        std::string prefix = SafeName(scene_.name()) + "-";
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+            std::string name = e.path().filename().string();
+            if (name != std::filesystem::path(path).filename().string() && name.rfind(prefix, 0) == 0 &&
+                name.size() == prefix.size() + 16 + 4 && name.ends_with(".nav"))
+                std::filesystem::remove(e.path(), ec);
+        }
+    } else {
+        Log::Warn("navigation: could not keep the mesh in " + path + "; it will be built again next time");
+    }
+    return true;
+}
+
+bool NavWorld::hasMesh() const { return impl_->mesh != nullptr; }
+
+bool NavWorld::SamplePosition(Vector3 p, float maxDistance, Vector3& hit) const {
+    dtPolyRef ref;
+    float out[3];
+    if (!impl_->Nearest(p, maxDistance, ref, out)) return false;
+    hit = FromDt(out);
+    return true;
+}
+
+float NavWorld::GroundHeight(Vector3 onMesh) const {
+    float p[3];
+    ToDt(onMesh, p);
+    return impl_->Ground(p);
+}
+
+void NavWorld::Add(NavMeshAgent& agent) {
+    agent.slot_ = int(impl_->recs.size());
+    Impl::Rec r;
+    r.agent = &agent;
+    impl_->recs.push_back(r);
+}
+
+size_t NavWorld::agentCount() const { return impl_->recs.size(); }
+
+void NavWorld::MoveAgents(float dt) {
+    if (!built_) Build(GatherGeometry());
+    Impl& m = *impl_;
+    if (!m.mesh) {
+        for (auto& r : m.recs) r.agent->velocity_ = Vector3::zero();
+        return;
+    }
+    if (dt <= 0 || m.recs.empty()) return;
+    m.EnsureCrowd();
+    for (auto& r : m.recs) {
+        m.Prepare(r, scene_.name());
+        if (r.idx >= 0 && r.mode == Impl::Mode::Final) {
+            // Walked by Finish; the crowd only sees it and may nudge it.
+            const float zero[3] = {0, 0, 0};
+            m.crowd->requestMoveVelocity(r.idx, zero);
+            m.ZeroMotion(m.crowd->getEditableAgent(r.idx));
+        }
+    }
+    m.crowd->update(dt, nullptr);
+    for (auto& r : m.recs) m.Finish(r, dt);
+}
+
+}  // namespace kokoro
