@@ -88,6 +88,34 @@ struct Sweeper {
     }
 };
 
+// The surface under a contact point. On a step's edge the contact normal leans, but the tread
+// beside it is flat: probe just beside the point, toward the capsule's axis and away from it,
+// and take the flatter surface found.
+Vector3 SurfaceBelow(const Sweeper& sw, Vector3 point, Vector3 center, Vector3 fallback) {
+    Vector3 toward = Vector3(center.x - point.x, 0, center.z - point.z).normalized();
+    if (toward.sqrMagnitude() < 0.5f) return fallback;  // right under the axis: the normal is the surface's
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+        const Sweeper* s;
+        Ray(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return !s->Ignores(EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
+        }
+    };
+    Vector3 best = fallback;
+    for (float side : {0.02f, -0.02f}) {
+        Vector3 from = point + toward * side + Vector3::up() * 0.05f;
+        Ray ray(ToBt(from), ToBt(from + Vector3::down() * 0.1f));
+        ray.s = &sw;
+        ray.m_collisionFilterGroup = -1;
+        ray.m_collisionFilterMask = -1;
+        sw.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+        if (!ray.hasHit() || ray.m_closestHitFraction <= 1e-6f) continue;
+        Vector3 n = FromBt(ray.m_hitNormalWorld.normalized());
+        if (n.y > best.y) best = n;
+    }
+    return best;
+}
+
 struct PendingHit {
     Sweeper::Hit hit;
     Vector3 direction;
@@ -100,6 +128,7 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     if (!cc.isLive() || !cc.entry_) return;
     if (!(std::isfinite(motion.x) && std::isfinite(motion.y) && std::isfinite(motion.z))) return;
     Impl& w = *impl_;
+    SyncNewcomers();
     PhysicsEntry& e = *cc.entry_;
     w.Sync(e, gravity_);  // takes the object's current pose: a warp places the controller
     if (!e.inWorld || !e.shape) return;
@@ -111,6 +140,9 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     const Vector3 start = t.TransformPoint(cc.center);
     const float slopeCos = std::cos(Mathf::Clamp(cc.slopeLimit, 0.f, 90.f) * kDeg2Rad);
     const float stepOffset = std::max(0.f, cc.stepOffset);
+    // Where the capsule's bottom was before this move.
+    auto* capsule = static_cast<btCapsuleShape*>(e.shape.get());
+    const float feetY = start.y - capsule->getHalfHeight() - capsule->getRadius();
     bool wasGrounded = cc.isGrounded;
 
     // Out of anything that moved into us (a door, a warp into a wall): push back out first.
@@ -167,11 +199,15 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
                 out.push_back({h, dir, len});
                 float left = len - travel;
                 Vector3 n = h.normal;
+                Vector3 surface = downward ? SurfaceBelow(sw, h.point, p, n) : n;
                 if (Vector3::Dot(n, up) > kGroundDot && downward) {
                     grounded = true;
-                    groundNormal = n;
+                    groundNormal = surface;
                 }
-                bool walkable = Vector3::Dot(n, up) >= slopeCos - 1e-4f;
+                bool walkable = Vector3::Dot(surface, up) >= slopeCos - 1e-4f;
+                // Anything touched above the step offset is a wall, whatever the normal of its
+                // edge says: no standing on it, no climbing it.
+                if (h.point.y > feetY + stepOffset + 1e-3f) walkable = false;
                 if (downward && walkable) {
                     landed = true;
                     return;

@@ -95,6 +95,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<JointData> constraints;
     int nextId = 0;
+    bool newcomers = false;
 
     PhysicsEntry& NewEntry();
     // Brings one entry up to date with its component and object (shape, role, membership,

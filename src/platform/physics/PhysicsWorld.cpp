@@ -151,6 +151,7 @@ static void SyncBodyEntry(PhysicsWorld::Impl& w, PhysicsEntry& e, Vector3 gravit
     }
     key.values.push_back(rb.mass);
     bool kinematic = rb.isKinematic;
+    bool released = e.object && e.kinematic && !kinematic;
     bool rebuilt = false;
     if (!e.object || !(key == e.key) || parts != e.parts || kinematic != e.kinematic) {
         w.Remove(e);
@@ -195,6 +196,14 @@ static void SyncBodyEntry(PhysicsWorld::Impl& w, PhysicsEntry& e, Vector3 gravit
             body->setDeactivationTime(0);
             e.group = kGroupDynamic;
             e.mask = parts.empty() ? 0 : (kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupCharacter);
+        }
+        if (released) {
+            // A bone the animator lets go starts from rest: the speed Bullet read from its last
+            // kinematic moves (a warp, a snap between clips) would fling it.
+            body->setLinearVelocity(btVector3(0, 0, 0));
+            body->setAngularVelocity(btVector3(0, 0, 0));
+            rb.velocity = e.lastVelocity = {};
+            rb.angularVelocity = e.lastAngular = {};
         }
         body->setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
         body->setInterpolationWorldTransform(body->getWorldTransform());
@@ -349,6 +358,7 @@ void PhysicsWorld::Add(Collider& c) {
     e.collider = &c;
     e.kind = EntryKind::Part;  // decided at the first sync
     c.entry_ = &e;
+    impl_->newcomers = true;
 }
 
 void PhysicsWorld::Add(Rigidbody& r) {
@@ -359,14 +369,24 @@ void PhysicsWorld::Add(Rigidbody& r) {
     e.lastVelocity = r.velocity;
     e.lastAngular = r.angularVelocity;
     r.entry_ = &e;
+    impl_->newcomers = true;
 }
 
 void PhysicsWorld::Add(Joint& j) {
     if (std::find(impl_->joints.begin(), impl_->joints.end(), &j) == impl_->joints.end()) impl_->joints.push_back(&j);
 }
 
+void PhysicsWorld::SyncNewcomers() {
+    Impl& w = *impl_;
+    if (!w.newcomers) return;
+    w.newcomers = false;
+    for (size_t i = 0; i < w.entries.size(); ++i)
+        if (!w.entries[i]->object) w.Sync(*w.entries[i], gravity_);
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
+    w.newcomers = false;
     // Bodies first, so that carried colliders and joints see this step's bodies.
     size_t n = w.entries.size();
     for (size_t i = 0; i < n; ++i)
@@ -457,6 +477,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() < 0.5f || !(maxDistance > 0)) return false;
     float length = std::min(maxDistance, kMaxRayLength);
+    SyncNewcomers();
     struct Ray : btCollisionWorld::RayResultCallback {
         int layers;
         Collider* collider = nullptr;

@@ -61,6 +61,10 @@ public:
 
     Scene& scene() const { return scene_; }
 
+    // Puts components that joined since the last step into the world, so that a query made
+    // before that step already meets them.
+    void SyncNewcomers();
+
     struct Impl;
 
 private:

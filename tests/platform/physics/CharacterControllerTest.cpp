@@ -64,9 +64,9 @@ TEST_F(Controllers, ClimbsStairsUpToTheStepOffset) {
             float top = c.rise * float(i + 1);
             Box("Step" + std::to_string(i), {0, top / 2, 2 + 0.5f * float(i) + 0.25f}, {4, top, 0.5f});
         }
-        Box("Landing", {0, c.rise * 3, 6.5f}, {4, c.rise * 6, 2});
+        Box("Landing", {0, c.rise * 3, 7}, {4, c.rise * 6, 4});
         auto& cc = Controller("Player", {0, 0, 0});
-        Walk(cc, {0, 0, 2}, 4);
+        Walk(cc, {0, 0, 2}, 3);
         if (c.climbs) {
             EXPECT_NEAR(Feet(cc).y, c.rise * 6, 0.03f);
             EXPECT_GT(Feet(cc).z, 5.5f);

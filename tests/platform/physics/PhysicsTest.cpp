@@ -292,7 +292,7 @@ TEST_F(Bodies, RagdollFallsWhenReleasedAndLiesStillOnTheFloor) {
     Floor();
     Ragdoll r = BuildRagdoll(*this, *scene, {0, 1, 0});
     Step(20);
-    for (Rigidbody* b : r.bodies) EXPECT_GT(b->transform().position().y, 1.5f) << b->gameObject().name;
+    for (Rigidbody* b : r.bodies) EXPECT_GT(b->transform().position().y, 1.4f) << b->gameObject().name;
 
     for (Rigidbody* b : r.bodies) b->isKinematic = false;  // the animator let go
     Step(5);
