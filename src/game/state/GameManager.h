@@ -1,0 +1,52 @@
+// The game-wide flags through which components talk, the game's speed applied every frame, and
+// the game-over view once a witness has escaped.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Registry.h"
+
+namespace kokoro {
+
+class WeaponManager;
+class FreeLookCamera;
+
+class GameManager : public Component {
+public:
+    // What the player is doing, the game's speed, the letter and the end of the game. They
+    // belong to the program: scene loads keep them.
+    static inline bool isRide = false;
+    static inline bool isKill = false;
+    static inline bool isTalk = false;
+    static inline bool isCarry = false;
+    static inline bool isArmed = false;
+    static inline bool isLeavedLetter = false;
+    static inline float _timeScale = 1;
+    static inline bool _letter = false;
+    static inline bool _endGame = false;
+
+    Ref<WeaponManager> _weaponManager;
+    Ref<GameObject> _player;
+    Ref<FreeLookCamera> _freelook;
+    bool isRideCheck = false, isKillCheck = false, isTalkCheck = false, isCarryCheck = false, isArmedCheck = false;
+    float _timeScaleCheck = 0;
+    bool isEnd = false;
+    Ref<Transform> camPosition;
+    std::vector<Ref<GameObject>> _disableObjects;
+    std::vector<Ref<GameObject>> _enableObjects;
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    // Sets up the game-over view once; a missing reference stops it at that step and it is
+    // tried again next frame.
+    void GameOver();
+    void BackMenu();
+
+    static void Describe(Schema<GameManager>& s);
+};
+
+}  // namespace kokoro

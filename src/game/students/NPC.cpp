@@ -1,0 +1,165 @@
+// The student agent.
+#include "game/students/NPC.h"
+
+#include "game/state/GameManager.h"
+#include "game/violence/KillNpc.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+
+namespace kokoro {
+
+namespace {
+// A route index outside the route is the scene's mistake: a setup error like a missing point.
+Transform& Point(std::vector<Ref<Transform>>& points, int i) {
+    if (i < 0 || i >= int(points.size())) throw MissingReference();
+    return *points[size_t(i)];
+}
+}  // namespace
+
+void NPC::Start() {
+    _rigids.clear();
+    for (Rigidbody* r : gameObject().GetComponentsInChildren<Rigidbody>(true)) _rigids.emplace_back(r);
+    _colliders.clear();
+    for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
+        if (!dynamic_cast<CharacterController*>(c)) _colliders.emplace_back(c);
+    _agent = GetComponent<NavMeshAgent>();
+    _anim = GetComponent<Animator>();
+    _capsule = GetComponent<CapsuleCollider>();
+    DistanceRun = 20;
+    _move = 1;
+    _moveReturn = 1;
+    Rigid();
+    Move();
+    _notRun = true;
+    StartRoutine(WaitNotRun());
+}
+
+bool NPC::dead() const { return Ref<KillNpc>(GetComponent<KillNpc>())->isDead; }
+
+void NPC::StandUp() {
+    if (_anim->GetBool("Sit")) _anim->SetBool("Sit", false);
+}
+
+void NPC::Rigid() {
+    for (auto& r : _rigids) r->collisionDetectionMode = CollisionDetectionMode::Continuous;
+    for (auto& c : _colliders) {
+        c->enabled = false;
+        _capsule->enabled = true;
+    }
+}
+
+void NPC::Move() {
+    if (_move != int(_movePosition.size())) _agent->SetDestination(Point(_movePosition, _move).position());
+    StandUp();
+}
+
+void NPC::Follow(bool isFollow) {
+    StandUp();
+    if (isFollow) {
+        DistanceRun = 5;
+        isPlayerFollow = true;
+        _moveReturn = _move;
+    } else {
+        DistanceRun = 20;
+        _move = _moveReturn;
+        Move();
+        isPlayerFollow = false;
+        _agent->speed = 1;
+    }
+}
+
+void NPC::RunAway() {
+    StandUp();
+    if (isAway || gameObject().CompareTag("Dead")) return;
+    _move = 0;
+    Vector3 self = transform().position();
+    _agent->SetDestination(self + (self - Point(_movePosition, 0).position()));
+    isReact = true;
+    StartRoutine(React());
+    isAway = true;
+}
+
+Routine NPC::React() {
+    StandUp();
+    _agent->speed = 0;
+    _anim->SetBool("React", true);
+    co_await WaitForSeconds{5};
+    _anim->SetBool("React", false);
+    isReact = false;
+}
+
+Routine NPC::WaitNotRun() {
+    StandUp();
+    co_await WaitForSeconds{30};
+    _notRun = false;
+}
+
+void NPC::Update() {
+    _anim->SetFloat("Move", _agent->velocity().magnitude());
+
+    const int length = int(_movePosition.size());
+    auto target = [&](int i) -> Transform& { return Point(_movePosition, i); };
+
+    if (isPlayerFollow) {
+        _move = 0;
+        _agent->SetDestination(target(0).position());
+        if (isAway) isPlayerFollow = false;
+    }
+
+    if (isAway && !dead()) {
+        _move = 0;
+        Vector3 self = transform().position();
+        Vector3 player = target(0).position();
+        if (Vector3::Distance(self, player) < 15) _agent->SetDestination(self + (self - player));
+    }
+
+    if (_move != length) {
+        Vector3 t = target(_move).position();
+        pos = {t.x, transform().position().y, t.z};
+        if (transform().position() == pos && _movePosition[size_t(_move)]) {
+            _move++;
+            Move();
+        }
+    }
+
+    if (dead()) {
+        _agent->speed = 0;
+    } else if (_move != length) {
+        float d = Vector3::Distance(transform().position(), target(_move).position());
+        if (isAway && isReact) {
+            // The startled reaction holds the agent still.
+        } else if (isAway && d < 12) {
+            _agent->speed = 4;
+        } else if (isAway) {
+            _agent->speed = 3;
+            GameManager::_endGame = true;
+        } else if (d < DistanceRun && isPlayerFollow && d < 2) {
+            _agent->speed = 0;
+        } else if (d < DistanceRun) {
+            _agent->speed = 1;
+        } else if (!_notRun) {
+            _agent->speed = 2.5f;
+        }
+    }
+
+    if (isReact) transform().LookAt(target(_move).position());
+}
+
+void NPC::Describe(Schema<NPC>& s) {
+    s.Field("_rigids", &NPC::_rigids)
+        .Field("_colliders", &NPC::_colliders)
+        .Field("_movePosition", &NPC::_movePosition)
+        .Field("_move", &NPC::_move)
+        .Field("_moveReturn", &NPC::_moveReturn)
+        .Field("isPlayerFollow", &NPC::isPlayerFollow)
+        .Field("DistanceRun", &NPC::DistanceRun)
+        .Field("isAway", &NPC::isAway)
+        .Field("isReact", &NPC::isReact)
+        .Field("_notRun", &NPC::_notRun)
+        .Field("pos", &NPC::pos);
+    s.Op("Rigid", &NPC::Rigid).Op("Move", &NPC::Move).Op("Follow", &NPC::Follow).Op("RunAway", &NPC::RunAway);
+}
+
+}  // namespace kokoro
