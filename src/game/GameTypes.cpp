@@ -2,6 +2,11 @@
 #include "game/GameTypes.h"
 
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerRaycast.h"
+#include "game/state/DayManager.h"
+#include "game/violence/BloodManager.h"
+#include "game/violence/Bury.h"
+#include "game/violence/Carry.h"
 #include "game/state/GameManager.h"
 #include "game/state/Statics.h"
 #include "game/students/NPC.h"
@@ -22,6 +27,15 @@ void RegisterGameTypes() {
     r.Register<Talk>("Talk");
     r.Register<Interest>("Interest");
     r.Register<KillSound>("KillSound");
+    r.Register<PlayerRaycast>("PlayerRaycast");
+    r.Register<Carry>("Carry");
+    r.Register<BloodManager>("BloodManager");
+    r.Register<ClearBlood>("ClearBlood");
+    r.Register<Bury>("Bury");
+    r.Register<DayManager>("DayManager");
+    r.Register<FinishDay>("FinishDay");
+    r.Register<TimeNow>("TimeNow");
+    r.Register<Money>("Money");
 }
 
 }  // namespace kokoro

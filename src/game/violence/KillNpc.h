@@ -1,4 +1,5 @@
-// A student's death: the flag every other part reads, and the kill prompt's switches.
+// A student's death: the kill prompt over her, the kill sequence that leaves a ragdoll, and
+// the flag every other part reads.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -7,11 +8,29 @@
 
 namespace kokoro {
 
+class Animator;
+class Animation;
+
 class KillNpc : public Component {
 public:
+    Ref<GameObject> _player;
+    Ref<Transform> _killPos;
+    Ref<GameObject> _letra;
     // The student has been killed; never goes back to false.
     bool isDead = false;
-    static void Describe(Schema<KillNpc>& s) { s.Field("isDead", &KillNpc::isDead); }
+
+    void Start() override;
+    void LateUpdate() override;
+
+    void Kill();
+    void LetraAc();
+    void LetraDe();
+    static void Describe(Schema<KillNpc>& s);
+
+private:
+    Routine KillFase();
+    Ref<Animator> _anim;
+    Animation* _animation = nullptr;
 };
 
 }  // namespace kokoro

@@ -1,0 +1,31 @@
+// Blood left by kills, up to three marks, and the spot where the player cleans it.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Registry.h"
+
+namespace kokoro {
+
+class BloodManager : public Component {
+public:
+    // Kills since the last cleaning, game-wide.
+    static inline int _blood = 0;
+    int _bloodCheck = 0;
+    std::vector<Ref<GameObject>> _projects;
+
+    void Start() override { _blood = 0; }
+    void Update() override;
+    static void Describe(Schema<BloodManager>& s);
+};
+
+class ClearBlood : public Component {
+public:
+    Ref<Transform> _player;
+    void Update() override;
+    static void Describe(Schema<ClearBlood>& s) { s.Field("_player", &ClearBlood::_player); }
+};
+
+}  // namespace kokoro
