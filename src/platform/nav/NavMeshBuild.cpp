@@ -47,6 +47,8 @@ bool FillSolids(rcContext& ctx, const NavGeometry& g, const rcConfig& cfg, rcHei
         int x1 = std::min(cfg.width - 1, int(std::ceil((hi[0] - cfg.bmin[0]) / cfg.cs)) + 1);
         int z1 = std::min(cfg.height - 1, int(std::ceil((hi[2] - cfg.bmin[2]) / cfg.cs)) + 1);
         if (x1 < x0 || z1 < z0) continue;
+        // A floor slab too thin to stand inside needs no filling (and floors are the big parts).
+        if (g.walkable[first] && (hi[1] - lo[1]) < cfg.walkableHeight * cfg.ch) continue;
         float bmin[3] = {cfg.bmin[0] + x0 * cfg.cs, cfg.bmin[1], cfg.bmin[2] + z0 * cfg.cs};
         float bmax[3] = {cfg.bmin[0] + (x1 + 1) * cfg.cs, cfg.bmax[1], cfg.bmin[2] + (z1 + 1) * cfg.cs};
         std::unique_ptr<rcHeightfield, HeightfieldFree> part(rcAllocHeightfield());
