@@ -116,6 +116,8 @@ Vector3 SurfaceBelow(const Sweeper& sw, Vector3 point, Vector3 center, Vector3 f
     return best;
 }
 
+bool SamePlace(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
+
 struct PendingHit {
     Sweeper::Hit hit;
     Vector3 direction;
@@ -130,6 +132,8 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     Impl& w = *impl_;
     SyncNewcomers();
     PhysicsEntry& e = *cc.entry_;
+    // Placed by something other than its own moves (a warp, a respawn, its first move)?
+    bool placed = !e.moved || !SamePlace(cc.transform().position(), e.movedTo);
     w.Sync(e, gravity_);  // takes the object's current pose: a warp places the controller
     if (!e.inWorld || !e.shape) return;
     auto* shape = static_cast<btConvexShape*>(e.shape.get());
@@ -145,7 +149,8 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     const float feetY = start.y - capsule->getHalfHeight() - capsule->getRadius();
     bool wasGrounded = cc.isGrounded;
 
-    // Out of anything that moved into us (a door, a warp into a wall): push back out first.
+    // Placed inside something (a warp into a wall): push back out first. Its own moves never
+    // end inside anything, so this is skipped while it only walks.
     Vector3 pos = start;
     struct Pen : btCollisionWorld::ContactResultCallback {
         const Sweeper* s;
@@ -166,7 +171,7 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
             return 0;
         }
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4 && placed; ++i) {
         e.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
         Pen pen;
         pen.s = &sw;
@@ -285,8 +290,9 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     cc.velocity = dt > 0 ? delta / dt : Vector3::zero();
     cc.isGrounded = grounded;
     e.object->setWorldTransform(ColliderPose(cc));
-    e.lastPos = t.position();
+    e.lastPos = e.movedTo = t.position();
     e.lastRot = t.rotation();
+    e.moved = true;
     w.world.updateSingleAabb(e.object.get());
 
     // What we ran into hears of it now, after the move, so its handlers see where we stand.

@@ -60,6 +60,9 @@ struct PhysicsEntry {
     Vector3 lastVelocity;
     Vector3 lastAngular;
     bool gravityOn = false;
+    // A controller: where its last move left its object.
+    Vector3 movedTo;
+    bool moved = false;
 
     GameObject& owner() const;
     // The collider a query hit on this entry, from the compound child index when there is one.

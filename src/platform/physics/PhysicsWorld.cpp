@@ -428,7 +428,9 @@ void PhysicsWorld::FixedStep(float dt) {
         std::vector<std::pair<int, Collider*>> found;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return e && e != self && e->kind != EntryKind::Trigger && e->Live();
+            if (!e || e == self || e->kind == EntryKind::Trigger || !e->Live()) return false;
+            // The unmoving world is never reported to an unmoving volume: skip the narrow test.
+            return selfHasBody || e->kind != EntryKind::Solid || e->collider->attachedRigidbody();
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                                  const btCollisionObjectWrapper* w1, int, int i1) override {
