@@ -96,6 +96,11 @@ bool LODGroup::Draws(const Renderer& r, int level) const {
     return false;
 }
 
+void QualitySettings::SetShadowResolution(int texels) {
+    shadowResolution_ = std::clamp(texels, 256, 2048);
+    shadowResolutionSet_ = true;
+}
+
 void LODGroup::OnAttached() { scene().GetSystem<RenderScene>().Add(this); }
 
 void LODGroup::Describe(Schema<LODGroup>& s) { s.Field("size", &LODGroup::size); }

@@ -52,15 +52,24 @@ private:
     std::vector<LOD> lods_;
 };
 
-// The graphics quality hook the settings use.
+// The graphics quality hooks the settings use.
 class QualitySettings {
 public:
     // Above 1 keeps detail longer, below 1 drops it sooner.
     static float lodBias() { return lodBias_; }
     static void SetLodBias(float bias) { lodBias_ = bias > 0.01f ? bias : 0.01f; }
 
+    // Texels along each side of the sun's shadow map (256..2048). Software GL gets 1024 unless
+    // the game asked for a size.
+    static int shadowResolution() { return shadowResolution_; }
+    static void SetShadowResolution(int texels);
+    static bool shadowResolutionSet() { return shadowResolutionSet_; }
+
 private:
+    friend class RenderSystem;
     static inline float lodBias_ = 1;
+    static inline int shadowResolution_ = 2048;
+    static inline bool shadowResolutionSet_ = false;
 };
 
 }  // namespace kokoro

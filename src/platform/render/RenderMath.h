@@ -36,8 +36,9 @@ inline glm::mat4 ModelMatrix(const Transform& t) {
     return m;
 }
 
-// sRGB-ish colour to linear light.
-inline float Lin(float c) { return c <= 0 ? 0 : std::pow(c, 2.2f); }
+// Screen colour to linear light, with a gamma of 2 (the shaders write back with a square root,
+// which software GL does far faster than a power).
+inline float Lin(float c) { return c <= 0 ? 0 : c * c; }
 inline void LinearRgb(const Color& c, float* out) {
     out[0] = Lin(c.r);
     out[1] = Lin(c.g);

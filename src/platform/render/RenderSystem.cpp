@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Primitives.h"
 #include "platform/render/LODGroup.h"
+#include "platform/render/LowDetailMeshes.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderMath.h"
@@ -48,6 +49,9 @@ struct Frustum {
         return true;
     }
 };
+
+// Round primitives shorter than this on screen are drawn with fewer vertices.
+constexpr float kCoarseBelowPixels = 90;
 
 bool Alive(const Component& c) {
     return c.enabled && c.gameObject().activeInHierarchy() && !c.gameObject().destroyed();
@@ -124,6 +128,7 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
     rmath::LinearRgb(set.skyHorizon, out.skyHorizon);
     out.fogDensity = set.fog ? std::max(0.f, set.fogDensity) : 0.f;
     out.shadowDistance = std::max(1.f, set.shadowDistance);
+    out.shadowMapSize = QualitySettings::shadowResolution();
 
     out.sun = SunLight{};
     if (Light* sun = rs.Sun()) {
@@ -165,6 +170,9 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
         glm::vec3 lightDir = glm::normalize(rmath::ToGlm(out.sun.direction));
 
         Frustum frustum(vp);
+        const glm::vec3 camPos = rmath::ToGlm(pass.position), camFwd = rmath::ToGlm(pass.forward);
+        const float halfTan = std::tan(glm::radians(std::clamp(cam->fieldOfView, 0.01f, 179.f)) * 0.5f);
+        const float nearClip = std::max(cam->nearClipPlane, 1e-3f);
         levels.clear();
         auto lodAllows = [&](const Renderer& r) {
             const LODGroup* g = r.lodGroup();
@@ -200,12 +208,16 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
             if (!inView && !casts) continue;
             MeshInstance inst;
             FillInstance(inst, m, *r);
-            MeshBatch& b = BatchFor(pass.batches, mesh);
             if (inView) {
-                b.visible.push_back(inst);
+                // Small on screen: the coarse twin looks the same and costs a fraction.
+                float dist = std::max(glm::dot(centre - camPos, camFwd), nearClip);
+                float pixels = 2 * radius / (dist * 2 * halfTan) * float(height);
+                const Mesh* shown = pixels < kCoarseBelowPixels ? LowDetail(mesh) : mesh;
+                BatchFor(pass.batches, shown).visible.push_back(inst);
                 pass.drawn++;
             }
-            if (casts) b.casters.push_back(inst);
+            // Shadows are soft and small: the coarse twin always does.
+            if (casts) BatchFor(pass.batches, LowDetail(mesh)).casters.push_back(inst);
         }
 
         for (ParticleSystem* p : rs.particles) {
@@ -244,7 +256,11 @@ bool RenderSystem::EnsureBackend() {
         logged = true;
         return false;
     }
-    Log::Info("renderer: " + b->gpuName());
+    std::string gpu = b->gpuName();
+    Log::Info("renderer: " + gpu);
+    // On a software rasterizer a 2048² shadow map costs more than the whole view.
+    bool software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos;
+    if (software && !QualitySettings::shadowResolutionSet_) QualitySettings::shadowResolution_ = 1024;
     backend_ = std::move(b);
     return true;
 }

@@ -3,13 +3,6 @@
 // be started.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <stb/stb_image.h>
 
 #include <cstdlib>
@@ -22,56 +15,10 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/render/RenderFixture.h"
-
-extern char** environ;
+#include "platform/render/VirtualDisplay.h"
 
 namespace kokoro {
 namespace {
-
-// Our own Xvfb when the run has no display; stopped by its pid at the end.
-class VirtualDisplay {
-public:
-    bool Start(std::string& why) {
-        const char* d = std::getenv("DISPLAY");
-        if (d && *d) return true;
-        int fds[2];
-        if (pipe(fds) != 0) return why = "no pipe", false;
-        std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
-        int rc = posix_spawnp(&pid_, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        close(fds[1]);
-        if (rc != 0) {
-            close(fds[0]);
-            pid_ = -1;
-            return why = "Xvfb cannot be started (is the xvfb package installed?)", false;
-        }
-        // Xvfb writes its display number once it is ready.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return why = "Xvfb did not report a display", false;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        started_ = true;
-        return true;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (started_) unsetenv("DISPLAY");
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool started_ = false;
-};
 
 struct Picture {
     int w = 0, h = 0;
@@ -100,7 +47,7 @@ TEST(Screenshot, WithoutAWindowFailsCleanly) {
 }
 
 TEST(Screenshot, LitRoomIsNotBlank) {
-    VirtualDisplay display;
+    test::VirtualDisplay display;
     std::string why;
     if (!display.Start(why)) GTEST_SKIP() << "no display server: " << why;
     setenv("SDL_VIDEODRIVER", "x11", 1);

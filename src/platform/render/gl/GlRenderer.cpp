@@ -100,12 +100,13 @@ void main() {
     float diffuse = clamp((dot(n, l) + 0.15) / 1.15, 0.0, 1.0);
     vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCamPos - vWorld);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    rim = rim * rim * rim;
     vec3 color = albedo * (hemi + uSunColor * diffuse * sunVis) + rim * 0.18 * (uAmbientSky + uSunColor * 0.3 * sunVis);
     float d = length(vWorld - uCamPos) * uFogDensity;
     float fog = 1.0 - exp(-d * d);
     color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
-    fragColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
+    fragColor = vec4(sqrt(max(color, vec3(0.0))), 1.0);
 }
 )";
 
@@ -146,15 +147,16 @@ void main() {
     vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(w.xyz / w.w - uCamPos);
     float h = dir.y;
-    vec3 color = mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.55));
+    vec3 color = mix(uHorizon, uTop, sqrt(clamp(h, 0.0, 1.0)));
     // Below the horizon a slightly darker, warmer haze, so the world does not float.
     vec3 ground = uHorizon * vec3(0.82, 0.8, 0.76);
     color = h < 0.0 ? mix(uHorizon, ground, clamp(-h * 3.0, 0.0, 1.0)) : color;
     if (uHasSun == 1) {
         float s = max(dot(dir, -uSunDir), 0.0);
-        color += uSunColor * (pow(s, 8.0) * 0.12 + pow(s, 64.0) * 0.25 + smoothstep(0.9993, 0.9997, s) * 2.0);
+        float s2 = s * s, s8 = s2 * s2 * s2 * s2, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
+        color += uSunColor * (s8 * 0.12 + s64 * 0.25 + smoothstep(0.9993, 0.9997, s) * 2.0);
     }
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+    fragColor = vec4(sqrt(max(color, vec3(0.0))), 1.0);
 }
 )";
 
@@ -209,7 +211,7 @@ void main() {
     }
     a *= vColor.a;
     if (a <= 0.002) discard;
-    fragColor = vec4(pow(max(vColor.rgb, vec3(0.0)), vec3(1.0 / 2.2)), a);
+    fragColor = vec4(sqrt(max(vColor.rgb, vec3(0.0))), a);
 }
 )";
 
@@ -396,8 +398,10 @@ struct GlRenderer::Impl {
         glViewport(0, 0, f.width, f.height);
     }
 
+    // Drawn after the meshes at the far plane, so only uncovered pixels pay for it.
     void Sky(const FramePacket& f, const CameraPass& pass) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glUseProgram(sky.program);
         SetInverseViewProjection(pass);
@@ -650,7 +654,6 @@ void GlRenderer::Draw(const FramePacket& f) {
         switch (pass.clearFlags) {
             case CameraClearFlags::Skybox:
                 glClear(GL_DEPTH_BUFFER_BIT);
-                d.Sky(f, pass);
                 break;
             case CameraClearFlags::SolidColor:
                 glClearColor(pass.background[0], pass.background[1], pass.background[2], pass.background[3]);
@@ -663,6 +666,7 @@ void GlRenderer::Draw(const FramePacket& f) {
                 break;
         }
         d.Meshes(f, pass);
+        if (pass.clearFlags == CameraClearFlags::Skybox) d.Sky(f, pass);
         d.Particles(pass);
         d.Labels(pass);
     }

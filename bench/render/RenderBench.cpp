@@ -1,0 +1,77 @@
+// Frame cost of the renderer: a 1280 × 720 school yard with 40 students (capsule stand-ins of
+// eleven primitives each) under the sun, with and without shadows. Runs in a real window
+// (our own Xvfb when there is no display); on software GL the figure scales with cores.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/render/VirtualDisplay.h"
+
+namespace kokoro {
+namespace {
+
+std::unique_ptr<Scene> Yard(int students) {
+    auto s = std::make_unique<Scene>("Yard");
+    test::Prim(*s, "Ground", "box", {0, -0.05f, 10}, {60, 0.1f, 60}, Color{0.62f, 0.66f, 0.5f});
+    test::Prim(*s, "School", "box", {0, 4, 32}, {40, 8, 6}, Color{0.93f, 0.88f, 0.8f});
+    for (int i = 0; i < students; ++i) {
+        float x = -9.f + 2.f * float(i % 10), z = 2.f + 2.5f * float(i / 10);
+        Color uniform = i % 2 ? Color{0.95f, 0.95f, 0.97f} : Color{0.25f, 0.3f, 0.5f};
+        test::AddHumanoid(*s, "Student" + std::to_string(i), {x, 0, z}, uniform);
+    }
+    test::AddSun(*s);
+    test::AddCamera(*s, {0, 5, -9}, {0, 0.5f, 8});
+    return s;
+}
+
+struct Window1280 {
+    test::VirtualDisplay display;
+    bool ok = false;
+    Window1280() {
+        std::string why;
+        if (!display.Start(why)) return;
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        WindowOptions o;
+        o.vsync = false;
+        o.keepWindowed = true;
+        if (const char* m = std::getenv("KOKORO_MSAA")) o.msaaSamples = std::atoi(m);
+        ok = Window::Open(o, &why);
+        if (ok) std::fprintf(stderr, "GPU: %s\n", RenderSystem::Instance().gpuName().c_str());
+    }
+    ~Window1280() { Window::Close(); }
+};
+
+void BM_Frame40Students(benchmark::State& state) {
+    static Window1280 window;
+    if (!window.ok) {
+        state.SkipWithError("no display server");
+        return;
+    }
+    Engine::Instance().Reset();
+    Engine::Instance().AddSystem(&RenderSystem::Instance());
+    auto scene = Yard(40);
+    scene->Find("Sun")->GetComponent<Light>()->shadows = state.range(0) != 0;
+    Engine::Instance().SetScene(std::move(scene));
+    for (auto _ : state) Engine::Instance().Frame(1.0 / 60);
+    const auto& f = RenderSystem::Instance().lastFrame();
+    state.counters["drawn"] = f.passes.empty() ? 0 : f.passes[0].drawn;
+    Engine::Instance().Reset();
+}
+BENCHMARK(BM_Frame40Students)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU side alone: what each camera sees, LOD and view culling, instance lists.
+void BM_BuildFrame40Students(benchmark::State& state) {
+    Engine::Instance().Reset();
+    auto scene = Yard(40);
+    FramePacket f;
+    for (auto _ : state) RenderSystem::BuildFrame(*scene, 1280, 720, f);
+    state.counters["drawn"] = f.passes[0].drawn;
+}
+BENCHMARK(BM_BuildFrame40Students)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kokoro
