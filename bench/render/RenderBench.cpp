@@ -59,6 +59,8 @@ void BM_Frame40Students(benchmark::State& state) {
     for (auto _ : state) Engine::Instance().Frame(1.0 / 60);
     const auto& f = RenderSystem::Instance().lastFrame();
     state.counters["drawn"] = f.passes.empty() ? 0 : f.passes[0].drawn;
+    // KOKORO_BENCH_SHOT=file.png keeps a picture of the measured frame.
+    if (const char* shot = std::getenv("KOKORO_BENCH_SHOT"); shot && state.range(0)) render::SaveScreenshot(shot);
     Engine::Instance().Reset();
 }
 BENCHMARK(BM_Frame40Students)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
