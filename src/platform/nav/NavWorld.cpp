@@ -342,7 +342,7 @@ void NavWorld::Impl::Request(Rec& r) {
         return;
     }
     bool walking = r.mode == Mode::Path || r.mode == Mode::Final;
-    if (walking && dtVequal(tgt, r.target)) return;
+    if (walking && std::memcmp(tgt, r.target, sizeof tgt) == 0) return;
     dtVcopy(r.target, tgt);
     r.targetRef = ref;
     dtVcopy(r.goal, tgt);

@@ -252,6 +252,25 @@ TEST_F(NavAgentTest, FollowsAMovingTargetAndStandsOnItWhenItStops) {
     }, 10));
 }
 
+TEST_F(NavAgentTest, ACrowdThatOutgrowsItsRoomKeepsEveryoneWalking) {
+    MakeScene(Floor(40, 40));
+    std::vector<NavMeshAgent*> agents;
+    auto add = [&](int i) {
+        auto& a = AddAgent("S" + std::to_string(i), {-15.f + (i % 10) * 3, 0, -15.f + (i / 10) * 3}, 3.f);
+        a.SetDestination(a.transform().position() + Vector3(1.5f, 0, 1.5f));
+        agents.push_back(&a);
+    };
+    for (int i = 0; i < 60; ++i) add(i);
+    Start();
+    Step(10);
+    for (int i = 60; i < 70; ++i) add(i);  // more students than the crowd had room for
+    EXPECT_TRUE(StepUntil([&] {
+        for (NavMeshAgent* a : agents)
+            if (!StandsOn(*a, a->destination)) return false;
+        return true;
+    }, 10));
+}
+
 TEST_F(NavAgentTest, AnAgentOffTheMeshStandsStill) {
     MakeScene(Floor(10, 10));
     auto& a = AddAgent("Student", {40, 0, 40});
