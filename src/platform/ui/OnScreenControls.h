@@ -41,7 +41,7 @@ public:
     std::string key = "E";  // E interacts, Q drops, F kills, C crouches
     std::string label;      // drawn on the button; the key's name when empty
     bool showOnDesktop = false;
-    Color color{1.f, 1.f, 1.f, 0.55f};
+    Color color{0.2f, 0.16f, 0.28f, 0.5f};  // dark and see-through, so the white key reads over a bright sky
     float fontSize = 40;
 
     KeyCode keyCode() const { return KeyFromName(key); }

@@ -294,7 +294,7 @@ void DrawDropdownList(ImDrawList* dl, const Dropdown& d, Vector2 mouse) {
     ImVec2 pa{a.x, std::min(a.y, la.y)}, pb{b.x, std::max(b.y, lb.y)};
     float r = std::min(Rounding(a, b, 0.3f), 18.f);
     PanelShadow(dl, pa, pb, r, 1.5f);
-    dl->AddRectFilled(pa, pb, Col(kFieldColor), r);
+    dl->AddRectFilled(pa, pb, Col({kFieldColor.r, kFieldColor.g, kFieldColor.b, 1}), r);
     for (int i = 0; i < int(d.options.size()); ++i) {
         Rect ir = d.ItemRect(i);
         ImVec2 ia, ib;
@@ -381,8 +381,9 @@ void DrawOnScreenButton(ImDrawList* dl, const OnScreenButton& ob, ImVec2 a, ImVe
 
 void DrawInterface(UiSystem& ui) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    Vector2 mouse = MouseToScreen(int(ImGui::GetIO().MousePos.x * 1), int(ImGui::GetIO().MousePos.y * 1));
-    if (ImGui::GetIO().MousePos.x < -1e30f) mouse = {-1, -1};
+    // ImGui keeps the mouse in window points, as SDL reports it; off the window it is -FLT_MAX.
+    ImVec2 m = ImGui::GetIO().MousePos;
+    Vector2 mouse = m.x < -1e30f ? Vector2{-1, -1} : MouseToScreen(int(m.x), int(m.y));
     Widget* hovered = ui.HitTest(mouse);
     InputField* editing = ui.focusedField();
     if (editing != gState.editing) {

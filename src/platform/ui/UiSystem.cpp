@@ -65,14 +65,20 @@ void UiSystem::SetFocus(InputField* f) {
     }
 }
 
+void UiSystem::SetOpenDropdown(Dropdown* d) {
+    if (d == openDropdown_) return;
+    if (openDropdown_) openDropdown_->expanded_ = false;
+    openDropdown_ = d;
+    if (d) d->expanded_ = true;
+}
+
 void UiSystem::PointerDown(int pointer, Vector2 p) {
     if (captured_.count(pointer)) PointerCancel(pointer);
     if (openDropdown_) {
         // An open list takes the next press wherever it lands: a choice, or closing it.
         Dropdown* d = openDropdown_;
-        openDropdown_ = nullptr;
         int item = d->isShown() ? d->ItemAt(p) : -1;
-        d->Hide();
+        SetOpenDropdown(nullptr);
         if (item >= 0) d->SetValue(item);
         captured_[pointer] = nullptr;
         return;
@@ -96,7 +102,6 @@ void UiSystem::PointerUp(int pointer, Vector2 p) {
     captured_.erase(it);
     if (!w) return;
     w->OnPointerUp(pointer, p, w->screenRect().Contains(p));
-    if (auto* d = dynamic_cast<Dropdown*>(w); d && d->expanded()) openDropdown_ = d;
 }
 
 void UiSystem::PointerCancel(int pointer) {
@@ -122,10 +127,7 @@ void UiSystem::Refresh() {
             ++it;
         }
     }
-    if (openDropdown_ && !openDropdown_->IsInteractable()) {
-        openDropdown_->Hide();
-        openDropdown_ = nullptr;
-    }
+    if (openDropdown_ && !openDropdown_->IsInteractable()) SetOpenDropdown(nullptr);
     if (focused_ && !focused_->IsInteractable()) SetFocus(nullptr);
 }
 

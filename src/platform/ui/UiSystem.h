@@ -51,6 +51,7 @@ public:
     void PollInput() override;
 
     Dropdown* openDropdown() const { return openDropdown_; }
+    void SetOpenDropdown(Dropdown* d);
     InputField* focusedField() const { return focused_; }
     void SetFocus(InputField* f);
 

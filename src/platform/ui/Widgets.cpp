@@ -181,7 +181,14 @@ std::string Dropdown::captionText() const {
 
 void Dropdown::Show() {
     if (!IsInteractable() || options.empty()) return;
-    expanded_ = true;
+    scene().GetSystem<UiSystem>().SetOpenDropdown(this);
+}
+
+void Dropdown::Hide() {
+    if (!expanded_) return;
+    UiSystem& ui = scene().GetSystem<UiSystem>();
+    if (ui.openDropdown() == this) ui.SetOpenDropdown(nullptr);
+    expanded_ = false;
 }
 
 Rect Dropdown::ItemRect(int index) const {

@@ -166,9 +166,11 @@ public:
     void RefreshShownValue() {}
     std::string captionText() const;
 
+    // Opens the list; the scene's UI keeps one list open at a time, and its next press
+    // chooses an option or closes it.
     bool expanded() const { return expanded_; }
     void Show();
-    void Hide() { expanded_ = false; }
+    void Hide();
     // The open list: one rect per option, below the dropdown (above it when the screen ends).
     Rect ItemRect(int index) const;
     int ItemAt(Vector2 p) const;  // -1 when outside the list
@@ -179,8 +181,8 @@ public:
     static void Describe(Schema<Dropdown>& s);
 
 private:
+    friend class UiSystem;
     bool expanded_ = false;
-    bool openedByThisPress_ = false;
 };
 
 class InputField : public Selectable {
