@@ -1,0 +1,92 @@
+// WAV headers and the clip cache.
+#include "platform/audio/AudioClip.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+#include "platform/data/SceneLoader.h"
+
+namespace kokoro {
+
+namespace {
+std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const AudioClip>> c;
+    return c;
+}
+std::set<std::string>& Failed() {
+    static std::set<std::string> f;
+    return f;
+}
+uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+}  // namespace
+
+std::string AudioAssetsDir() { return SceneLoader::AssetsDir() + "/audio"; }
+
+std::shared_ptr<AudioClip> AudioClip::ReadFile(const std::string& path, const std::string& name) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("sound not found");
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        throw std::runtime_error("not a WAV file");
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->path = path;
+    int blockAlign = 0;
+    bool haveFmt = false;
+    // Walk the chunks: fmt first tells the frame size, data tells how many bytes of sound.
+    for (int guard = 0; guard < 64; ++guard) {
+        unsigned char hdr[8];
+        if (!in.read(reinterpret_cast<char*>(hdr), 8)) break;
+        uint32_t size = U32(hdr + 4);
+        if (std::memcmp(hdr, "fmt ", 4) == 0) {
+            if (size < 16 || size > 64) throw std::runtime_error("bad fmt chunk");
+            unsigned char f[64];
+            if (!in.read(reinterpret_cast<char*>(f), size)) throw std::runtime_error("truncated fmt chunk");
+            int format = U16(f);
+            clip->channels = U16(f + 2);
+            clip->sampleRate = int(U32(f + 4));
+            blockAlign = U16(f + 12);
+            int bits = U16(f + 14);
+            if (format != 1 && format != 3 && format != 0xFFFE) throw std::runtime_error("not PCM sound");
+            if (clip->channels < 1 || clip->channels > 8 || clip->sampleRate < 1000 || clip->sampleRate > 192000 ||
+                blockAlign != clip->channels * bits / 8 || blockAlign == 0)
+                throw std::runtime_error("inconsistent fmt chunk");
+            haveFmt = true;
+            if (size & 1) in.ignore(1);
+        } else if (std::memcmp(hdr, "data", 4) == 0) {
+            if (!haveFmt) throw std::runtime_error("data before fmt");
+            clip->length = float(double(size / uint32_t(blockAlign)) / clip->sampleRate);
+            return clip;
+        } else {
+            in.ignore(std::streamsize(size) + (size & 1));
+        }
+    }
+    throw std::runtime_error("no data chunk");
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::string path = AudioAssetsDir() + "/" + name + ".wav";
+    try {
+        auto c = ReadFile(path, name);
+        cache[name] = c;
+        return c;
+    } catch (const std::exception& e) {
+        if (Failed().insert(name).second) Log::Error(path + ": " + e.what());
+        return nullptr;
+    }
+}
+
+void AudioClip::ClearCache() {
+    Cache().clear();
+    Failed().clear();
+}
+
+}  // namespace kokoro

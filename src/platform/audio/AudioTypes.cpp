@@ -1,0 +1,15 @@
+// The audio layer's entries in the component registry.
+#include "platform/audio/AudioTypes.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/data/Registry.h"
+
+namespace kokoro {
+
+void RegisterAudioTypes() {
+    Registry& r = Registry::Instance();
+    r.Register<AudioSource>("AudioSource");
+    r.Register<AudioListener>("AudioListener");
+}
+
+}  // namespace kokoro

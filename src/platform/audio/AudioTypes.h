@@ -1,0 +1,6 @@
+// Registers the audio layer's component types: AudioSource, AudioListener.
+#pragma once
+
+namespace kokoro {
+void RegisterAudioTypes();
+}  // namespace kokoro

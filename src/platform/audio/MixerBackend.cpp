@@ -1,0 +1,139 @@
+// The real sound: SDL2_mixer, one mixer channel per playing voice.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+namespace kokoro {
+
+namespace {
+
+constexpr int kMaxChannels = 128;
+
+class MixerBackend : public AudioBackend {
+public:
+    ~MixerBackend() override {
+        Mix_HaltChannel(-1);
+        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool Open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silent");
+            return false;
+        }
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            Log::Warn(std::string("audio: the mixer cannot open (") + Mix_GetError() + "); playing silent");
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        channels_ = Mix_AllocateChannels(32);
+        owner_.assign(size_t(channels_), 0);
+        return true;
+    }
+
+    const char* name() const override { return "mixer"; }
+
+    int Play(const AudioClip& clip, float volume, bool loop, bool music) override {
+        Mix_Chunk* chunk = Chunk(clip);
+        if (!chunk) return 0;
+        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (ch < 0 && channels_ < kMaxChannels) {
+            // Every channel busy: grow, as a crowd of footsteps can need more.
+            channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMaxChannels));
+            owner_.resize(size_t(channels_), 0);
+            ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        }
+        if (ch < 0) {
+            if (!warnedFull_) Log::Warn("audio: every mixer channel is busy; a sound was dropped");
+            warnedFull_ = true;
+            return 0;
+        }
+        int id = ++next_;
+        owner_[size_t(ch)] = id;
+        voices_[id] = Voice{ch, music, volume};
+        Mix_Volume(ch, Level(volume));
+        if (paused_ && !music) Mix_Pause(ch);
+        return id;
+    }
+
+    void Stop(int voice) override {
+        if (int ch = Channel(voice); ch >= 0) Mix_HaltChannel(ch);
+        voices_.erase(voice);
+    }
+
+    bool IsPlaying(int voice) const override {
+        int ch = Channel(voice);
+        return ch >= 0 && Mix_Playing(ch) != 0;  // a paused channel still counts as playing
+    }
+
+    void SetVolume(int voice, float volume) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return;
+        it->second.volume = volume;
+        if (int ch = Channel(voice); ch >= 0) Mix_Volume(ch, Level(volume));
+    }
+    float Volume(int voice) const override {
+        auto it = voices_.find(voice);
+        return it == voices_.end() ? 0.f : it->second.volume;
+    }
+
+    void SetEffectsPaused(bool paused) override {
+        if (paused == paused_) return;
+        paused_ = paused;
+        for (auto& [id, v] : voices_) {
+            if (v.music || Channel(id) < 0) continue;
+            if (paused) Mix_Pause(v.channel);
+            else Mix_Resume(v.channel);
+        }
+    }
+
+private:
+    struct Voice {
+        int channel;
+        bool music;
+        float volume;
+    };
+    static int Level(float v) { return int(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+    // The voice's channel while no later sound has taken it over.
+    int Channel(int voice) const {
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return -1;
+        int ch = it->second.channel;
+        return ch < int(owner_.size()) && owner_[size_t(ch)] == voice ? ch : -1;
+    }
+    Mix_Chunk* Chunk(const AudioClip& clip) {
+        if (auto it = chunks_.find(clip.path); it != chunks_.end()) return it->second;
+        Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
+        if (!c) Log::Error(clip.path + ": " + Mix_GetError());
+        chunks_[clip.path] = c;  // a failure is remembered, so it is told once
+        return c;
+    }
+
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<int, Voice> voices_;
+    std::vector<int> owner_;
+    int channels_ = 0;
+    int next_ = 0;
+    bool paused_ = false;
+    bool warnedFull_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> Audio::MakeMixer() {
+    auto m = std::make_unique<MixerBackend>();
+    if (!m->Open()) return nullptr;
+    return m;
+}
+
+}  // namespace kokoro

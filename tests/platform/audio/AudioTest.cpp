@@ -1,0 +1,284 @@
+// Sound sources on the silent backend (and the real mixer on SDL's dummy device): how long a
+// clip plays in game time, loops, one-shots, the master volume, and bad sound files.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/core/Time.h"
+#include "platform/data/SceneLoader.h"
+#include "support/World.h"
+
+namespace kokoro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch assets folder with WAV files of chosen lengths.
+class SoundAssets {
+public:
+    SoundAssets() {
+        dir_ = fs::temp_directory_path() / ("kokoro_audio_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_ / "audio");
+        SceneLoader::SetAssetsDir(dir_.string());
+        AudioClip::ClearCache();
+    }
+    ~SoundAssets() {
+        SceneLoader::SetAssetsDir(KOKORO_ASSETS_DIR);
+        AudioClip::ClearCache();
+        fs::remove_all(dir_);
+    }
+    // A mono 16-bit WAV of silence, `seconds` long.
+    void Wav(const std::string& name, double seconds, int rate = 8000) {
+        uint32_t frames = uint32_t(seconds * rate), bytes = frames * 2;
+        std::string b = "RIFF";
+        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char(v >> (8 * i))); };
+        auto u16 = [&](uint16_t v) { b.push_back(char(v)), b.push_back(char(v >> 8)); };
+        u32(36 + bytes);
+        b += "WAVEfmt ";
+        u32(16), u16(1), u16(1), u32(uint32_t(rate)), u32(uint32_t(rate * 2)), u16(2), u16(16);
+        b += "data";
+        u32(bytes);
+        b.append(bytes, '\0');
+        Raw(name, b);
+    }
+    void Raw(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / "audio" / (name + ".wav"), std::ios::binary) << bytes;
+    }
+
+private:
+    fs::path dir_;
+};
+
+struct AudioFixture : ::testing::Test {
+    SoundAssets sounds;
+    test::World world;
+    void SetUp() override {
+        Audio::Open(Audio::Kind::Silent);
+        AudioListener::volume = 1;
+        RegisterAudioTypes();
+    }
+    void TearDown() override {
+        Time::SetTimeScale(1);
+        AudioListener::volume = 1;
+    }
+    AudioSource& Source(const std::string& clip) {
+        auto& s = world.Make("Speaker").AddComponent<AudioSource>();
+        s.clip = clip;
+        return s;
+    }
+};
+
+// A half-second clip at 60 frames a second: 30 frames of sound.
+TEST_F(AudioFixture, ClipPlaysForItsLengthInGameTime) {
+    sounds.Wav("Half", 0.5);
+    struct Case {
+        float timeScale;
+        int framesPlaying;  // -1: still playing after 120 frames
+    };
+    for (Case c : {Case{1, 30}, Case{0.5f, 60}, Case{0, -1}}) {
+        test::World w;
+        auto& s = w.Make("Speaker").AddComponent<AudioSource>();
+        s.clip = "Half";
+        w.Step();
+        Time::SetTimeScale(c.timeScale);
+        s.Play();
+        EXPECT_EQ(s.clipLength(), 0.5f);
+        int frames = 0;
+        while (s.isPlaying() && frames < 120) {
+            w.Step();
+            ++frames;
+        }
+        EXPECT_EQ(c.framesPlaying < 0 ? 120 : c.framesPlaying, frames) << "time scale " << c.timeScale;
+        Time::SetTimeScale(1);
+    }
+}
+
+TEST_F(AudioFixture, PausedSoundResumesWhereItStood) {
+    sounds.Wav("Half", 0.5);
+    auto& s = Source("Half");
+    world.Step();
+    s.Play();
+    world.Step(15);
+    Time::SetTimeScale(0);
+    world.Step(100);
+    EXPECT_TRUE(s.isPlaying());
+    Time::SetTimeScale(1);
+    world.Step(14);
+    EXPECT_TRUE(s.isPlaying());
+    world.Step(1);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, MusicPlaysOnWhileTheGameIsPaused) {
+    sounds.Wav("Tune", 0.5);
+    auto& s = Source("Tune");
+    s.music = true;
+    world.Step();
+    Time::SetTimeScale(0);
+    s.Play();
+    world.Step(29);
+    EXPECT_TRUE(s.isPlaying());
+    world.Step(1);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, LoopPlaysUntilStopped) {
+    sounds.Wav("Half", 0.5);
+    auto& s = Source("Half");
+    s.loop = true;
+    world.Step();
+    s.Play();
+    world.Step(300);
+    EXPECT_TRUE(s.isPlaying());
+    s.Stop();
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, OneShotsSoundBesideTheClipAndStopWithIt) {
+    sounds.Wav("Half", 0.5);
+    sounds.Wav("Long", 2.0);
+    auto& s = Source("Half");
+    world.Step();
+    s.PlayOneShot("Long");
+    EXPECT_TRUE(s.isPlaying());
+    world.Step(60);
+    s.Play();
+    world.Step(40);  // the clip has ended, the one-shot has not
+    EXPECT_TRUE(s.isPlaying());
+    s.Stop();
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, PlayOnAwakeStartsWithTheScene) {
+    sounds.Wav("Half", 0.5);
+    auto& s = Source("Half");
+    s.playOnAwake = true;
+    world.Step();
+    EXPECT_TRUE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, SwitchedOffSourceFallsSilentAndCannotStart) {
+    sounds.Wav("Half", 0.5);
+    auto& s = Source("Half");
+    world.Step();
+    s.Play();
+    s.gameObject().SetActive(false);
+    world.Step();
+    EXPECT_FALSE(s.isPlaying());
+    s.Play();
+    EXPECT_FALSE(s.isPlaying());
+    s.gameObject().SetActive(true);
+    s.enabled = false;
+    s.Play();
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, MasterVolumeScalesWhatIsHeard) {
+    sounds.Wav("Half", 0.5);
+    auto& s = Source("Half");
+    s.loop = true;
+    s.volume = 0.5f;
+    world.Step();
+    s.Play();
+    EXPECT_FLOAT_EQ(s.heardVolume(), 0.5f);
+    struct Case {
+        float master, source, heard;
+    };
+    for (Case c : {Case{0.4f, 0.5f, 0.2f}, Case{0, 0.5f, 0}, Case{1, 0.6f, 0.6f}, Case{2, 2, 1}}) {
+        AudioListener::volume = c.master;
+        s.volume = c.source;
+        world.Step();  // applied at the end of the frame, as a slider moved in Update would be
+        EXPECT_FLOAT_EQ(s.heardVolume(), c.heard) << c.master << " x " << c.source;
+    }
+}
+
+TEST_F(AudioFixture, EverySoundOfASceneStopsWithIt) {
+    sounds.Wav("Half", 0.5);
+    auto& s = Source("Half");
+    s.loop = true;
+    world.Step();
+    s.Play();
+    int voice = 0;
+    // The backend is the program's; the scene's end must not leave its loop running there.
+    AudioBackend& b = Audio::Backend();
+    for (int v = 1; v < 10; ++v)
+        if (b.IsPlaying(v)) voice = v;
+    ASSERT_NE(voice, 0);
+    Engine::Instance().Reset();
+    EXPECT_FALSE(b.IsPlaying(voice));
+}
+
+TEST_F(AudioFixture, BadSoundFilesAreRefusedWithTheFault) {
+    sounds.Raw("Text", "hello, this is not a sound");
+    sounds.Raw("Short", std::string("RIFF\x10\0\0\0WAVEfmt ", 16));
+    struct Case {
+        const char* clip;
+        const char* fault;
+    };
+    for (Case c : {Case{"Missing", "not found"}, Case{"Text", "not a WAV"}, Case{"Short", "no data chunk"}}) {
+        EXPECT_EQ(AudioClip::Load(c.clip), nullptr) << c.clip;
+        try {
+            AudioClip::ReadFile(AudioAssetsDir() + "/" + c.clip + ".wav", c.clip);
+            ADD_FAILURE() << c.clip;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+        }
+    }
+    auto& s = Source("Text");
+    world.Step();
+    s.Play();
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST(GameSounds, EveryCommittedSoundLoadsWithItsLength) {
+    SceneLoader::SetAssetsDir(KOKORO_ASSETS_DIR);
+    AudioClip::ClearCache();
+    struct Case {
+        const char* clip;
+        float minLength, maxLength;
+    };
+    const Case cases[] = {
+        {"StepTile", 0.1f, 0.5f},  {"StepWood", 0.1f, 0.5f},   {"StepStone", 0.1f, 0.5f},
+        {"StepGrass", 0.1f, 0.5f}, {"StepGravel", 0.1f, 0.5f}, {"StepMat", 0.1f, 0.5f},
+        // The kill sound must outlast the second for which the kill holds "Kill" up.
+        {"Kill", 1.2f, 3.f},       {"Dig", 1.f, 4.f},          {"SchoolDay", 8.f, 16.f},
+    };
+    for (const Case& c : cases) {
+        auto clip = AudioClip::Load(c.clip);
+        ASSERT_NE(clip, nullptr) << c.clip;
+        EXPECT_GE(clip->length, c.minLength) << c.clip;
+        EXPECT_LE(clip->length, c.maxLength) << c.clip;
+    }
+}
+
+// The real mixer on SDL's dummy driver (ctest sets SDL_AUDIODRIVER=dummy): it opens, plays in
+// real time and stops.
+TEST(MixerBackend, PlaysAndStopsOnTheDummyDevice) {
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SceneLoader::SetAssetsDir(KOKORO_ASSETS_DIR);
+    ASSERT_TRUE(Audio::Open(Audio::Kind::Mixer));
+    EXPECT_STREQ(Audio::BackendName(), "mixer");
+    auto clip = AudioClip::Load("SchoolDay");
+    ASSERT_NE(clip, nullptr);
+    AudioBackend& b = Audio::Backend();
+    int v = b.Play(*clip, 0.5f, false, true);
+    ASSERT_GT(v, 0);
+    EXPECT_TRUE(b.IsPlaying(v));
+    b.SetEffectsPaused(true);  // music plays on
+    EXPECT_TRUE(b.IsPlaying(v));
+    b.Stop(v);
+    EXPECT_FALSE(b.IsPlaying(v));
+    Audio::Open(Audio::Kind::Silent);
+}
+
+}  // namespace
+}  // namespace kokoro

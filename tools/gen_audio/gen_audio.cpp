@@ -1,0 +1,281 @@
+// Makes the game's sounds from recipes: footsteps on six surfaces, the kill's wet thud, shovel
+// scrapes and the school-day music loop. Everything is synthesised here from noise and sines
+// with a fixed seed, so the same recipes always give the same files.
+//
+//   gen_audio RECIPES.json OUTDIR           write OUTDIR/<name>.wav for every recipe
+//   gen_audio --check RECIPES.json DIR      exit 1 unless DIR's files match the recipes
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Rng {
+    uint64_t s;
+    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    double Next() {  // uniform in [-1, 1)
+        s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+        return double(s >> 11) / double(1ull << 52) - 1.0;
+    }
+    double Unit() { return (Next() + 1) * 0.5; }
+};
+
+// A one-pole low-pass filter; high-pass is the input minus it.
+struct OnePole {
+    double a = 0, y = 0;
+    OnePole(double cutoff, double rate) { a = 1 - std::exp(-2 * kPi * cutoff / rate); }
+    double Low(double x) { return y += a * (x - y); }
+    double High(double x) { return x - Low(x); }
+};
+
+double Num(const json& j, const char* k, double d) { return j.contains(k) ? j[k].get<double>() : d; }
+
+double Env(double t, double attack, double decay) {
+    if (t < 0) return 0;
+    double a = attack > 0 ? std::min(1.0, t / attack) : 1.0;
+    return a * std::exp(-t / decay);
+}
+
+// One foot on a surface: a heel thump, a band of noise for the surface, a lighter toe after it,
+// and grains for loose ground.
+std::vector<double> Footstep(const json& r, int rate) {
+    Rng rng(uint64_t(Num(r, "seed", 1)));
+    const double len = Num(r, "length", 0.3);
+    const double thump = Num(r, "thump", 110), thumpGain = Num(r, "thumpGain", 0.7);
+    const double lo = Num(r, "noiseLow", 400), hi = Num(r, "noiseHigh", 4000), noiseGain = Num(r, "noise", 0.5);
+    const double decay = Num(r, "decay", 0.04), toe = Num(r, "toe", 0.07), ring = Num(r, "ring", 0);
+    const double grains = Num(r, "grains", 0);
+    const int n = int(len * rate);
+    std::vector<double> out(size_t(n), 0.0);
+    OnePole lp(hi, rate), hp(lo, rate);
+    std::vector<double> grainTimes;
+    for (int g = 0; g < int(grains); ++g) grainTimes.push_back(0.005 + rng.Unit() * 0.14);
+    double phase = 0;
+    for (int i = 0; i < n; ++i) {
+        double t = double(i) / rate;
+        double noise = hp.High(lp.Low(rng.Next()));
+        double hit = Env(t, 0.002, decay) + 0.55 * Env(t - toe, 0.002, decay * 0.8);
+        double f = thump * (1 + 0.6 * std::exp(-t / 0.015));
+        phase += 2 * kPi * f / rate;
+        double body = std::sin(phase) * (Env(t, 0.003, decay * 1.6) + 0.4 * Env(t - toe, 0.003, decay * 1.2));
+        double v = noiseGain * noise * hit + thumpGain * body;
+        if (ring > 0) v += 0.25 * std::sin(2 * kPi * ring * t) * Env(t, 0.002, 0.06);
+        for (double gt : grainTimes) v += 0.35 * noise * Env(t - gt, 0.0005, 0.006);
+        out[size_t(i)] = v;
+    }
+    return out;
+}
+
+// The kill: a low falling thud, a wet squelch, a few drips.
+std::vector<double> Thud(const json& r, int rate) {
+    Rng rng(uint64_t(Num(r, "seed", 7)));
+    const double len = Num(r, "length", 1.6);
+    const int n = int(len * rate);
+    std::vector<double> out(size_t(n), 0.0);
+    OnePole body(500, rate), wetLo(1400, rate), wetHi(350, rate);
+    double phase = 0;
+    const double drips[] = {0.62, 0.86, 1.12, 1.38};
+    for (int i = 0; i < n; ++i) {
+        double t = double(i) / rate;
+        double f = 38 + 60 * std::exp(-t / 0.09);
+        phase += 2 * kPi * f / rate;
+        double v = 0.9 * std::sin(phase) * Env(t, 0.004, 0.22);
+        v += 0.6 * body.Low(rng.Next()) * Env(t, 0.002, 0.09);
+        double wet = wetHi.High(wetLo.Low(rng.Next()));
+        double am = 0.5 + 0.5 * std::sin(2 * kPi * (22 + 8 * std::sin(2 * kPi * 3 * t)) * t);
+        v += 0.9 * wet * am * Env(t - 0.03, 0.03, 0.28);
+        for (double d : drips) {
+            double dt = t - d;
+            if (dt < 0 || dt > 0.08) continue;
+            double df = 900 - 4000 * dt;
+            v += 0.18 * std::sin(2 * kPi * df * dt) * Env(dt, 0.001, 0.02);
+        }
+        out[size_t(i)] = v;
+    }
+    return out;
+}
+
+// Digging: shovel scrapes through gritty earth, each ending in a soft dump of soil.
+std::vector<double> Dig(const json& r, int rate) {
+    Rng rng(uint64_t(Num(r, "seed", 11)));
+    const double len = Num(r, "length", 2.4), scrape = Num(r, "scrape", 0.45), gap = Num(r, "gap", 0.75);
+    const int count = int(Num(r, "scrapes", 3));
+    const int n = int(len * rate);
+    std::vector<double> out(size_t(n), 0.0);
+    OnePole lp(3200, rate), hp(1100, rate), soil(300, rate);
+    double grit = 0;
+    for (int i = 0; i < n; ++i) {
+        double t = double(i) / rate;
+        double noise = hp.High(lp.Low(rng.Next()));
+        if (rng.Unit() < 60.0 / rate) grit = 1;  // grains of gravel catching the blade
+        grit *= 0.995;
+        double v = 0;
+        for (int s = 0; s < count; ++s) {
+            double t0 = 0.1 + s * gap, u = t - t0;
+            if (u >= 0 && u < scrape) {
+                double shape = std::sin(kPi * u / scrape);
+                v += 0.55 * noise * shape * (0.6 + 0.4 * grit) * (0.8 + 0.2 * std::sin(2 * kPi * 47 * u));
+            }
+            double d = t - (t0 + scrape);
+            if (d >= 0 && d < 0.25) v += 0.7 * soil.Low(rng.Next()) * Env(d, 0.004, 0.06) + 0.3 * std::sin(2 * kPi * 70 * d) * Env(d, 0.003, 0.05);
+        }
+        out[size_t(i)] = v;
+    }
+    return out;
+}
+
+double Midi(double m) { return 440.0 * std::pow(2.0, (m - 69) / 12.0); }
+
+// A gentle loop: a bell melody over soft chords, a plucked bass and a light shaker. Note tails
+// wrap around the end, so the loop joins without a seam.
+std::vector<double> Music(const json& r, int rate) {
+    const double bpm = Num(r, "bpm", 96), beat = 60.0 / bpm;
+    const int beats = int(Num(r, "beats", 16));
+    const double len = beats * beat;
+    const int n = int(std::lround(len * rate));
+    std::vector<double> out(size_t(n), 0.0);
+    auto add = [&](double start, double dur, double freq, double gain, double decay, double attack, int kind) {
+        const int tail = int((dur + 4 * decay) * rate);
+        const int s0 = int(std::lround(start * rate));
+        for (int i = 0; i < tail; ++i) {
+            double t = double(i) / rate;
+            double env = std::min(1.0, t / attack) * (t < dur ? std::exp(-t / decay) : std::exp(-dur / decay) * std::exp(-(t - dur) / 0.08));
+            double w = 2 * kPi * freq * t, v;
+            if (kind == 0) v = std::sin(w) + 0.3 * std::sin(2 * w) + 0.08 * std::sin(4 * w);  // bell
+            else if (kind == 1) v = std::sin(w) + 0.15 * std::sin(3 * w);                      // pad
+            else v = std::sin(w) + 0.25 * std::sin(2 * w);                                      // bass
+            out[size_t((s0 + i) % n)] += gain * env * v;
+        }
+    };
+    for (const json& m : r["melody"])
+        add(m[0].get<double>() * beat, m[2].get<double>() * beat, Midi(m[1].get<double>()), 0.22, 0.45, 0.004, 0);
+    const auto& chords = r["chords"];
+    for (size_t c = 0; c < chords.size(); ++c) {
+        double start = double(c) * 4 * beat;
+        for (size_t k = 1; k < chords[c].size(); ++k)
+            add(start, 4 * beat, Midi(chords[c][k].get<double>()), 0.06, 6.0, 0.15, 1);
+        double root = Midi(chords[c][0].get<double>());
+        add(start, 1.5 * beat, root, 0.28, 0.35, 0.005, 2);
+        add(start + 2 * beat, 1.5 * beat, root, 0.22, 0.35, 0.005, 2);
+    }
+    Rng rng(uint64_t(Num(r, "seed", 3)));
+    OnePole shaker(5000, rate);
+    for (int b = 0; b < beats * 2; ++b) {
+        if (b % 2 == 0) continue;  // offbeats only
+        int s0 = int(std::lround(b * beat / 2 * rate));
+        for (int i = 0; i < int(0.06 * rate); ++i)
+            out[size_t((s0 + i) % n)] += 0.05 * shaker.High(rng.Next()) * Env(double(i) / rate, 0.003, 0.015);
+    }
+    return out;
+}
+
+std::vector<double> Render(const json& r, int rate) {
+    std::string kind = r.at("kind").get<std::string>();
+    std::vector<double> v;
+    if (kind == "footstep") v = Footstep(r, rate);
+    else if (kind == "thud") v = Thud(r, rate);
+    else if (kind == "dig") v = Dig(r, rate);
+    else if (kind == "music") v = Music(r, rate);
+    else throw std::runtime_error("unknown kind '" + kind + "'");
+    // Normalise to the recipe's peak, and fade the last few milliseconds of one-off sounds.
+    double peak = 1e-9;
+    for (double x : v) peak = std::max(peak, std::fabs(x));
+    double g = Num(r, "peak", 0.8) / peak;
+    const bool loop = kind == "music";
+    const size_t fade = loop ? 0 : size_t(0.008 * rate);
+    for (size_t i = 0; i < v.size(); ++i) {
+        v[i] *= g;
+        if (i + fade >= v.size() && fade) v[i] *= double(v.size() - i) / double(fade);
+    }
+    return v;
+}
+
+std::vector<int16_t> Quantise(const std::vector<double>& v) {
+    std::vector<int16_t> s(v.size());
+    for (size_t i = 0; i < v.size(); ++i) s[i] = int16_t(std::lround(std::clamp(v[i], -1.0, 1.0) * 32767));
+    return s;
+}
+
+void Put32(std::string& b, uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xFF)); }
+void Put16(std::string& b, uint16_t v) { b.push_back(char(v & 0xFF)), b.push_back(char(v >> 8)); }
+
+std::string Wav(const std::vector<int16_t>& s, int rate) {
+    std::string b = "RIFF";
+    Put32(b, uint32_t(36 + s.size() * 2));
+    b += "WAVEfmt ";
+    Put32(b, 16), Put16(b, 1), Put16(b, 1), Put32(b, uint32_t(rate)), Put32(b, uint32_t(rate * 2)), Put16(b, 2), Put16(b, 16);
+    b += "data";
+    Put32(b, uint32_t(s.size() * 2));
+    for (int16_t x : s) Put16(b, uint16_t(x));
+    return b;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool check = argc == 4 && std::string(argv[1]) == "--check";
+    if (argc != 3 && !check) {
+        std::fprintf(stderr, "usage: gen_audio RECIPES.json OUTDIR | gen_audio --check RECIPES.json DIR\n");
+        return 2;
+    }
+    std::string recipes = argv[check ? 2 : 1], dir = argv[check ? 3 : 2];
+    json book;
+    try {
+        book = json::parse(ReadAll(recipes));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", recipes.c_str(), e.what());
+        return 2;
+    }
+    const int rate = int(Num(book, "rate", 22050));
+    int bad = 0;
+    for (const json& r : book.at("sounds")) {
+        std::string name = r.at("name").get<std::string>();
+        std::vector<int16_t> samples;
+        try {
+            samples = Quantise(Render(r, rate));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: sound '%s': %s\n", recipes.c_str(), name.c_str(), e.what());
+            return 2;
+        }
+        std::string path = dir + "/" + name + ".wav";
+        std::string wav = Wav(samples, rate);
+        if (!check) {
+            std::ofstream(path, std::ios::binary) << wav;
+            std::printf("%s: %.2f s\n", path.c_str(), double(samples.size()) / rate);
+            continue;
+        }
+        // Checking allows a step of rounding per sample, as maths libraries may differ slightly.
+        std::string have = ReadAll(path);
+        bool same = have.size() == wav.size() && have.compare(0, 44, wav, 0, 44) == 0;
+        for (size_t i = 44; same && i + 1 < wav.size(); i += 2) {
+            int a = int16_t(uint16_t(uint8_t(have[i]) | uint8_t(have[i + 1]) << 8));
+            int b = int16_t(uint16_t(uint8_t(wav[i]) | uint8_t(wav[i + 1]) << 8));
+            same = std::abs(a - b) <= 2;
+        }
+        if (!same) {
+            std::fprintf(stderr, "%s differs from its recipe: run the audio_assets target\n", path.c_str());
+            ++bad;
+        }
+    }
+    if (check) std::printf("%s\n", bad ? "generated sounds are out of date" : "generated sounds match their recipes");
+    return bad ? 1 : 0;
+}
