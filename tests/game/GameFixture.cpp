@@ -1,0 +1,199 @@
+// The small school.
+#include "game/GameFixture.h"
+
+#include "game/GameTypes.h"
+#include "game/state/DayManager.h"
+#include "game/violence/BloodManager.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavStatic.h"
+#include "platform/nav/NavTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/OnScreenControls.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/core/Time.h"
+
+namespace kokoro::test {
+
+void GameFixture::SetUp() {
+    RegisterPhysicsTypes();
+    RegisterNavTypes();
+    RegisterAnimTypes();
+    RegisterAudioTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    RegisterGameTypes();
+    Application::Reset();
+    Input::Reset();
+    Joystick::Set(0, 0);
+    SettingsStore::Instance().Clear();
+    GameManager::isRide = GameManager::isKill = GameManager::isTalk = GameManager::isCarry = false;
+    GameManager::isArmed = GameManager::_endGame = false;
+    GameManager::_timeScale = 1;
+    PlayerRaycast::isColliderInStudant = PlayerRaycast::isColliderTalk = false;
+    BloodManager::_blood = 0;
+    DayManager::Day = 0;
+    world = std::make_unique<World>("School");
+    Engine::Instance().AddSystem(&InputSystem::Instance());
+    InputSystem::Instance().AddSource(&keys);
+    world->scene().SetLayers({"Default", "Player", "Student", "Weapon"});
+
+    auto& floor = world->Make("Floor");
+    floor.transform().localPosition = {0, -0.1f, 0};
+    floor.AddComponent<BoxCollider>().size = {80, 0.2f, 80};
+    floor.AddComponent<NavStatic>();
+}
+
+void GameFixture::TearDown() {
+    InputSystem::Instance().RemoveSource(&keys);
+    world.reset();
+    Input::Reset();
+    Application::Reset();
+    Time::SetTimeScale(1);
+}
+
+GameObject& GameFixture::Point(const std::string& name, Vector3 at) {
+    auto& p = world->Make(name);
+    p.transform().SetPosition(at);
+    return p;
+}
+
+GameObject& GameFixture::MakePlayer(Vector3 at) {
+    cam = &Point("Camera", {at.x, at.y + 2, at.z - 4});
+    player = &world->Make("Player");
+    player->tag = "Player";
+    player->layer = world->scene().NameToLayer("Player");
+    player->transform().SetPosition(at);
+    cc = &player->AddComponent<CharacterController>();
+    cc->radius = 0.3f;
+    cc->height = 1.6f;
+    cc->center = {0, 0.8f, 0};
+    playerAnim = &player->AddComponent<Animator>();
+    controller = &player->AddComponent<PlayerController>();
+    controller->Player = player;
+    controller->cam = &cam->transform();
+    controller->controller = cc;
+    controller->Gravity = 20;
+    controller->constantGravity = -2;
+    controller->MaxGravity = -15;
+    controller->LeftJoystick = &world->Make("Joystick").AddComponent<OnScreenJoystick>();
+
+    // Ten children, the tenth being what the game-over camera looks at.
+    for (int i = 0; i < 10; ++i) {
+        auto& c = world->Make("Child" + std::to_string(i), player);
+        c.transform().localPosition = {0, 0.1f * float(i), 0};
+    }
+    auto& rayOrigin = world->Make("RayOrigin", player);
+    rayOrigin.transform().localPosition = {0, 1.2f, 0};
+
+    weapons = &player->AddComponent<WeaponManager>();
+    auto weapon = [&](const std::string& name, Vector3 p) -> GameObject& {
+        auto& w = Point(name, p);
+        w.layer = world->scene().NameToLayer("Weapon");
+        return w;
+    };
+    knife = &weapon("Knife", {at.x + 3, 0, at.z});
+    bat = &weapon("Bat", {at.x - 3, 0, at.z});
+    handDrop = &world->Make("HandDrop", player);
+    handDrop->transform().localPosition = {0.3f, 0.9f, 0.3f};
+    handKnife = &world->Make("HandKnife", player);
+    handBat = &world->Make("HandBat", player);
+    handKnife->SetActive(false);
+    handBat->SetActive(false);
+    weapons->_weaponsFloor = {knife, bat};
+    weapons->_weaponsHand = {handKnife, handBat};
+    weapons->_handDrop = handDrop;
+    for (const char* n : {"KnifePrompt", "BatPrompt"}) {
+        auto& prompt = Point(n, {});
+        prompt.SetActive(false);
+        weapons->_letra.emplace_back(&prompt);
+    }
+    for (const char* n : {"KnifeSparkle", "BatSparkle"}) {
+        auto& fx = Point(n, {});
+        fx.AddComponent<ParticleSystem>();
+        weapons->_effect.emplace_back(&fx);
+    }
+    auto& probe = player->AddComponent<PlayerRaycast>();
+    probe._rayOrigin = &rayOrigin.transform();
+    probe._studentLayer = 1 << world->scene().NameToLayer("Student");
+
+    auto& carry = world->Make("CarryPoint", player);
+    carry.tag = "carry";
+    carry.transform().localPosition = {0, 1.2f, 0.4f};
+    auto& look = world->Make("CarryLook", player);
+    look.tag = "carry look";
+    look.transform().localPosition = {0, 1.2f, 2};
+    return *player;
+}
+
+Student GameFixture::MakeStudent(const std::string& name, Vector3 at, std::vector<Vector3> route) {
+    Student s{};
+    auto& go = world->Make(name);
+    go.tag = "Studant";
+    go.layer = world->scene().NameToLayer("Student");
+    go.transform().SetPosition(at);
+    s.go = &go;
+    auto& capsule = go.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.3f;
+    capsule.height = 1.6f;
+    capsule.center = {0, 0.8f, 0};
+    auto& agent = go.AddComponent<NavMeshAgent>();
+    agent.speed = 1;
+    agent.acceleration = 100;
+    agent.angularSpeed = 720;
+    go.AddComponent<Animator>();
+
+    // A small ragdoll: hips and a spine, each a body with a collider.
+    auto bone = [&](const std::string& n, GameObject* parent, Vector3 local) -> GameObject& {
+        auto& b = world->Make(n, parent);
+        b.transform().localPosition = local;
+        auto& c = b.AddComponent<CapsuleCollider>();
+        c.radius = 0.12f;
+        c.height = 0.5f;
+        auto& rb = b.AddComponent<Rigidbody>();
+        rb.isKinematic = true;
+        rb.useGravity = false;
+        return b;
+    };
+    auto& hips = bone("Hips", &go, {0, 0.9f, 0});
+    bone("Spine", &hips, {0, 0.3f, 0});
+    s.hips = &hips;
+
+    s.kill = &go.AddComponent<KillNpc>();
+    auto& killPos = world->Make("KillPos", &go);
+    killPos.transform().localPosition = {0, 0, -0.6f};
+    s.kill->_killPos = &killPos.transform();
+    s.killPrompt = &world->Make("KillPrompt", &go);
+    s.killPrompt->SetActive(false);
+    s.kill->_letra = s.killPrompt;
+
+    s.talk = &go.AddComponent<Talk>();
+    s.marker = &world->Make("Marker", &go);
+    s.marker->transform().localPosition = {0, 2, 0};
+    s.marker->AddComponent<MeshRenderer>().enabled = false;
+    s.talk->_letraE = s.marker;
+
+    s.carry = &go.AddComponent<Carry>();
+    s.carry->_hips = &hips;
+
+    s.npc = &go.AddComponent<NPC>();
+    s.npc->_movePosition.emplace_back(player ? &player->transform() : nullptr);
+    int i = 0;
+    for (Vector3 p : route) s.npc->_movePosition.emplace_back(&Point(name + "Route" + std::to_string(i++), p).transform());
+    return s;
+}
+
+GameManager& GameFixture::MakeGameManager() {
+    auto& gm = world->Make("GameManager").AddComponent<GameManager>();
+    gm._weaponManager = weapons;
+    gm._player = player;
+    return gm;
+}
+
+}  // namespace kokoro::test

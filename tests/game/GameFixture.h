@@ -1,0 +1,89 @@
+// A small school for game tests: a floor the navigation mesh covers, the player with her
+// controller, animator, weapons and probe, students on routes, and scripted keys.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerRaycast.h"
+#include "game/state/GameManager.h"
+#include "game/students/NPC.h"
+#include "game/students/Talk.h"
+#include "game/violence/Carry.h"
+#include "game/violence/KillNpc.h"
+#include "game/violence/WeaponManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "support/World.h"
+
+namespace kokoro::test {
+
+// Applies key changes at the start of the next frame, after the this-frame flags are cleared,
+// as a player's keyboard would.
+class Keys : public InputSource {
+public:
+    void Poll() override {
+        for (KeyCode k : releaseNext_) Input::SetKey(k, false);
+        releaseNext_.clear();
+        for (auto& f : queued_) f();
+        queued_.clear();
+    }
+    void Hold(KeyCode k) { queued_.push_back([k] { Input::SetKey(k, true); }); }
+    void Release(KeyCode k) { queued_.push_back([k] { Input::SetKey(k, false); }); }
+    void Press(KeyCode k) {
+        Hold(k);
+        queued_.push_back([this, k] { releaseNext_.push_back(k); });
+    }
+
+private:
+    std::vector<std::function<void()>> queued_;
+    std::vector<KeyCode> releaseNext_;
+};
+
+struct Student {
+    GameObject* go;
+    NPC* npc;
+    KillNpc* kill;
+    Carry* carry;
+    Talk* talk;
+    GameObject* hips;
+    GameObject* marker;  // Talk._letraE, shown through its renderer
+    GameObject* killPrompt;
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Frames of 1/60 s, or enough of them to cover `seconds`.
+    void Step(int frames = 1) { world->Step(frames); }
+    void Run(float seconds) { world->Step(int(seconds * 60 + 0.5f)); }
+
+    GameObject& MakePlayer(Vector3 at);
+    Student MakeStudent(const std::string& name, Vector3 at, std::vector<Vector3> route);
+    GameObject& Point(const std::string& name, Vector3 at);
+    GameManager& MakeGameManager();
+
+    std::unique_ptr<World> world;
+    Keys keys;
+    GameObject* player = nullptr;
+    GameObject* cam = nullptr;
+    PlayerController* controller = nullptr;
+    CharacterController* cc = nullptr;
+    Animator* playerAnim = nullptr;
+    WeaponManager* weapons = nullptr;
+    GameObject* knife = nullptr;       // floor weapon 1
+    GameObject* bat = nullptr;         // floor weapon 2
+    GameObject* handKnife = nullptr;
+    GameObject* handBat = nullptr;
+    GameObject* handDrop = nullptr;
+};
+
+}  // namespace kokoro::test
