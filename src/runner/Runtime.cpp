@@ -1,30 +1,128 @@
-// Wiring the layers into the program.
+// Wiring the layers into the program: component types, backends and the windowed loop.
 #include "runner/Runtime.h"
 
 #include <cstdio>
+#include <memory>
 
+#include "game/GameTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/app/AppTypes.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/camera/CameraTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/sdl/SdlInput.h"
+#include "platform/nav/NavTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/sense/SightSensor.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/UiOverlay.h"
+#include "platform/ui/UiScript.h"
+#include "platform/ui/UiTypes.h"
 #include "runner/ScriptUi.h"
 #include "sample/SampleComponents.h"
 
 namespace kokoro {
 
-void RegisterAllTypes() { sample::RegisterSampleTypes(); }
-
-void ConfigureServices(const Options&) {}
-void ShutdownServices() {}
-
-int RunWindowed(const Options&) {
-    std::fprintf(stderr, "kokoro: this build has no window; use --headless\n");
-    return 2;
+namespace {
+std::unique_ptr<SdlInputSource> gSdlInput;
 }
 
-bool ScriptClickWidget(GameObject& widget, std::string& error) {
-    error = widget.Path() + ": this build has no UI";
-    return false;
+void RegisterAllTypes() {
+    RegisterPhysicsTypes();
+    RegisterNavTypes();
+    RegisterAnimTypes();
+    RegisterAudioTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    RegisterCameraTypes();
+    RegisterAppTypes();
+    RegisterSenseTypes();
+    RegisterGameTypes();
+    sample::RegisterSampleTypes();
 }
-bool ScriptSetWidget(GameObject& widget, const std::string&, std::string& error) {
-    error = widget.Path() + ": this build has no UI";
-    return false;
+
+void ConfigureServices(const Options& o) {
+    Application::Configure(o.mobile, o.dev, o.headless);
+    if (o.headless) {
+        Audio::Open(Audio::Kind::Silent);
+        Screen::SetHeadlessSize(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 720);
+    }
+}
+
+void ShutdownServices() {
+    if (Window::isOpen()) {
+        ui::DetachFromWindow();
+        RenderSystem::Instance().Shutdown();
+        Window::Close();
+    }
+    if (gSdlInput) InputSystem::Instance().RemoveSource(gSdlInput.get());
+    gSdlInput.reset();
+    Audio::Close();
+}
+
+int RunWindowed(const Options& o) {
+    WindowOptions w;
+    bool screenshot = !o.screenshot.empty();
+    if (o.width > 0) {
+        w.width = o.width;
+        w.height = o.height;
+    } else if (screenshot) {
+        w.width = 1280;
+        w.height = 720;
+    } else {
+        w.fullscreen = true;
+    }
+    w.keepWindowed = o.width > 0 || screenshot;
+    std::string error;
+    if (!Window::Open(w, &error)) {
+        std::fprintf(stderr, "kokoro: cannot open a window: %s\n", error.c_str());
+        return 2;
+    }
+    Log::Info("window " + std::to_string(Window::width()) + "x" + std::to_string(Window::height()) + " on " +
+              RenderSystem::Instance().gpuName());
+    ui::AttachToWindow();
+    gSdlInput = std::make_unique<SdlInputSource>();
+    InputSystem::Instance().AddSource(gSdlInput.get());
+    // A screenshot run stays silent: it may run where no sound device exists.
+    Audio::Open(screenshot ? Audio::Kind::Silent : Audio::Kind::Mixer);
+    Engine::Instance().AddSystem(&RenderSystem::Instance());
+
+    try {
+        Engine::Instance().LoadSceneNow(o.scene);
+    } catch (const SceneLoadError& e) {
+        std::fprintf(stderr, "kokoro: %s\n", e.what());
+        return 2;
+    }
+
+    const int frames = o.frames > 0 ? o.frames : (screenshot ? 60 : -1);
+    double last = Time::realtimeSinceStartup();
+    for (int i = 0; frames < 0 || i < frames; ++i) {
+        double now = Time::realtimeSinceStartup();
+        // Screenshots step at a steady 1/60 s so the picture does not depend on the machine.
+        Engine::Instance().Frame(screenshot ? 1.0 / 60 : now - last);
+        last = now;
+        if (Engine::Instance().quitRequested) break;
+        if (!screenshot) Application::PaceFrame();
+    }
+    if (screenshot && !render::SaveScreenshot(o.screenshot)) {
+        std::fprintf(stderr, "kokoro: %s: the screenshot could not be saved\n", o.screenshot.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+bool ScriptClickWidget(GameObject& widget, std::string& error) { return ui::ScriptClick(widget, error); }
+bool ScriptSetWidget(GameObject& widget, const std::string& value, std::string& error) {
+    return ui::ScriptSet(widget, value, error);
 }
 
 }  // namespace kokoro
