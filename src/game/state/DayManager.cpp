@@ -63,16 +63,16 @@ void FinishDay::NotFinished() {
 }
 
 Routine FinishDay::WaitNotFinished() {
-    _spriteBalaoPlayer->SetActive(true);
+    _spriteBalãoPlayer->SetActive(true);
     co_await WaitForSeconds{3};
-    _spriteBalaoPlayer->SetActive(false);
+    _spriteBalãoPlayer->SetActive(false);
     isSpriteActive = false;
 }
 
 void FinishDay::Describe(Schema<FinishDay>& s) {
     s.Field("_dayManager", &FinishDay::_dayManager)
         .Field("_imageFinish", &FinishDay::_imageFinish)
-        .Field("_spriteBalaoPlayer", &FinishDay::_spriteBalaoPlayer)
+        .Field("_spriteBalãoPlayer", &FinishDay::_spriteBalãoPlayer)
         .Field("isSpriteActive", &FinishDay::isSpriteActive);
     s.Op("FinishToday", &FinishDay::FinishToday).Op("NotFinished", &FinishDay::NotFinished);
 }

@@ -35,7 +35,7 @@ class FinishDay : public Component {
 public:
     Ref<DayManager> _dayManager;
     Ref<GameObject> _imageFinish;
-    Ref<GameObject> _spriteBalaoPlayer;
+    Ref<GameObject> _spriteBalãoPlayer;
     bool isSpriteActive = false;
 
     void OnTriggerStay(Collider& other) override;
