@@ -1,0 +1,177 @@
+// The school day: the objective line, the finish point, the clock and the money.
+#include "game/GameFixture.h"
+#include "game/state/DayManager.h"
+#include "platform/app/Application.h"
+#include "platform/core/Time.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Widgets.h"
+
+using namespace kokoro;
+using namespace kokoro::test;
+
+namespace {
+
+class DayTest : public GameFixture {
+protected:
+    Text& Label(const std::string& name, const std::string& text = "") {
+        auto& t = Point(name, {}).AddComponent<Text>();
+        t.text = text;
+        return t;
+    }
+};
+
+TEST_F(DayTest, ObjectiveLineThroughItsThreeStates) {
+    struct Case {
+        bool test;
+        int dayTest;
+        bool mobile;
+        const char* first;  // the label on the first frame
+        const char* dead;   // once the rival is dead
+    };
+    for (Case c : {Case{true, 1, false, "Kill Harumi", "Bury the body"},
+                   Case{false, 1, false, "Find Harumi", "Find Harumi"},  // day 0: the scene's text stays
+                   Case{true, 1, true, "Find Harumi", "Find Harumi"}}) {  // test mode is off on phones
+        SetUp();
+        Application::Configure(c.mobile, false, true);
+        MakePlayer({0, 0, 0});
+        Student rival = MakeStudent("Rival1", {3, 0, 3}, {});
+        auto& dm = world->Make("DayManager").AddComponent<DayManager>();
+        dm._text = &Label("Objective", "Find Harumi");
+        dm.RivalsNames = {"Harumi"};
+        dm.Rivals = {rival.go};
+        dm.Test = c.test;
+        dm.DayTest = c.dayTest;
+        Step(1);
+        EXPECT_EQ(dm._text->text, c.first);
+        rival.kill->isDead = true;
+        Step(1);
+        EXPECT_EQ(dm._text->text, c.dead);
+        dm.isRivalBury = true;
+        Step(1);
+        EXPECT_EQ(dm._text->text, "Finish Day");
+        TearDown();
+    }
+}
+
+TEST_F(DayTest, FinishPointNeedsTheBuriedRivalOtherwiseShowsTheBalloon) {
+    MakePlayer({0, 0, 0});
+    auto& dm = world->Make("DayManager").AddComponent<DayManager>();
+    dm._text = &Label("Objective");
+    auto& finish = Point("Finish", {0, 1, 0});
+    auto& box = finish.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {3, 2, 3};
+    auto& fd = finish.AddComponent<FinishDay>();
+    fd._dayManager = &dm;
+    fd._imageFinish = &Point("EndOfDay", {});
+    fd._imageFinish->SetActive(false);
+    fd._spriteBalãoPlayer = &Point("Balloon", {});
+    fd._spriteBalãoPlayer->SetActive(false);
+
+    Step(2);
+    EXPECT_FALSE(fd.isSpriteActive);  // inside, but E not held
+    keys.Hold(KeyCode::E);
+    Step(2);
+    EXPECT_TRUE(fd.isSpriteActive);
+    EXPECT_TRUE(fd._spriteBalãoPlayer->activeSelf());
+    Run(2.5f);
+    EXPECT_TRUE(fd._spriteBalãoPlayer->activeSelf());  // held all along: not restarted
+    Run(0.6f);
+    // Closed after 3 s, and shown again at once because E is still held.
+    EXPECT_TRUE(fd.isSpriteActive);
+    keys.Release(KeyCode::E);
+    Run(3.1f);
+    EXPECT_FALSE(fd._spriteBalãoPlayer->activeSelf());
+
+    dm.isRivalBury = true;
+    keys.Hold(KeyCode::E);
+    Step(2);
+    EXPECT_TRUE(fd._imageFinish->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    Time::SetTimeScale(1);
+}
+
+TEST_F(DayTest, OnlyTheObjectNamedPlayerCounts) {
+    MakePlayer({10, 0, 10});
+    auto& dm = world->Make("DayManager").AddComponent<DayManager>();
+    dm._text = &Label("Objective");
+    dm.isRivalBury = true;
+    auto& finish = Point("Finish", {0, 1, 0});
+    auto& box = finish.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {3, 2, 3};
+    auto& fd = finish.AddComponent<FinishDay>();
+    fd._dayManager = &dm;
+    fd._imageFinish = &Point("EndOfDay", {});
+    fd._imageFinish->SetActive(false);
+    auto& impostor = Point("Sakura", {0, 0, 0});
+    impostor.tag = "Player";
+    auto& body = impostor.AddComponent<CharacterController>();
+    body.center = {0, 0.8f, 0};
+    keys.Hold(KeyCode::E);
+    Step(3);
+    EXPECT_FALSE(fd._imageFinish->activeSelf());
+}
+
+TEST_F(DayTest, ClockMinutesAndTheTwelveOClockSwitch) {
+    auto& clock = Point("Clock", {}).AddComponent<TimeNow>();
+    clock.textTime = &Label("ClockText");
+    clock.SecondsInMin = 0.1f;
+    struct Case {
+        int hour, tens, units;
+        const char* ampm;
+        const char* next;
+    };
+    for (Case c : {Case{11, 5, 9, "AM", "12:00PM"}, Case{11, 5, 9, "PM", "12:00AM"}, Case{12, 5, 9, "PM", "13:00PM"},
+                   Case{7, 0, 4, "AM", "7:05AM"}, Case{9, 0, 9, "AM", "9:10AM"}}) {
+        Step(1);
+        clock.HourInt = c.hour;
+        clock.FirstMinSlot = c.tens;
+        clock.SecondMinSlot = c.units;
+        clock.AmPm = c.ampm;
+        clock.LastChange = Time::time();
+        // One minute passes on the first frame after more than 0.1 s of game time.
+        Run(0.1f);
+        std::string before = std::to_string(c.hour) + ":" + std::to_string(c.tens) + std::to_string(c.units) + c.ampm;
+        EXPECT_EQ(clock.textTime->text, before);
+        Step(1);
+        EXPECT_EQ(clock.textTime->text, c.next);
+    }
+    // At speed 2 a minute takes a quarter of the real time; at speed 0 the clock stops.
+    Time::SetTimeScale(2);
+    Step(1);
+    EXPECT_FLOAT_EQ(clock.SecondsInMin, 0.05f);
+    Time::SetTimeScale(0);
+    std::string stopped = (Step(1), clock.textTime->text);
+    Step(30);
+    EXPECT_EQ(clock.textTime->text, stopped);
+    Time::SetTimeScale(1);
+}
+
+TEST_F(DayTest, MoneyLoadedShownAndNeverStoredWhenEarned) {
+    auto& money = Point("Money", {}).AddComponent<Money>();
+    money._text = &Label("MoneyText");
+    Step(1);
+    EXPECT_EQ(money._text->text, "10 \u00a5");
+    EXPECT_EQ(SettingsStore::GetInt("Money", -1), 10);
+    Money::_money += 40;  // two missions
+    Step(1);
+    EXPECT_EQ(money._text->text, "50 \u00a5");
+    EXPECT_EQ(SettingsStore::GetInt("Money"), 10);
+
+    // A new scene starts again from the stored value, whatever was earned.
+    world = std::make_unique<World>("School");
+    auto& again = Point("Money", {}).AddComponent<Money>();
+    again._text = &Label("MoneyText");
+    Step(1);
+    EXPECT_EQ(again._text->text, "10 \u00a5");
+    // Something outside the game changed the store: that is what shows.
+    SettingsStore::SetInt("Money", 25);
+    world = std::make_unique<World>("School");
+    auto& third = Point("Money", {}).AddComponent<Money>();
+    third._text = &Label("MoneyText");
+    Step(1);
+    EXPECT_EQ(third._text->text, "25 \u00a5");
+}
+
+}  // namespace
