@@ -2,6 +2,12 @@
 #include "game/GameFixture.h"
 
 #include "game/GameTypes.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/core/Paths.h"
 #include "game/state/DayManager.h"
 #include "game/violence/BloodManager.h"
 #include "platform/anim/AnimTypes.h"
@@ -22,6 +28,13 @@
 namespace kokoro::test {
 
 void GameFixture::SetUp() {
+    // Navigation caches go to a scratch folder, never into the working tree.
+    static const std::string scratch = [] {
+        std::string d = ::testing::TempDir() + "kokoro-game-" + std::to_string(getpid());
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    Paths::SetDataDir(scratch);
     RegisterPhysicsTypes();
     RegisterNavTypes();
     RegisterAnimTypes();
