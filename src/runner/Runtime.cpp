@@ -4,50 +4,26 @@
 #include <cstdio>
 #include <memory>
 
-#include "game/GameTypes.h"
-#include "platform/anim/AnimTypes.h"
-#include "platform/app/AppTypes.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/camera/CameraTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInput.h"
-#include "platform/nav/NavTypes.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
-#include "platform/sense/SightSensor.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiOverlay.h"
 #include "platform/ui/UiScript.h"
-#include "platform/ui/UiTypes.h"
 #include "runner/ScriptUi.h"
-#include "sample/SampleComponents.h"
+#include "runner/Types.h"
 
 namespace kokoro {
 
 namespace {
 std::unique_ptr<SdlInputSource> gSdlInput;
-}
-
-void RegisterAllTypes() {
-    RegisterPhysicsTypes();
-    RegisterNavTypes();
-    RegisterAnimTypes();
-    RegisterAudioTypes();
-    RegisterRenderTypes();
-    RegisterUiTypes();
-    RegisterCameraTypes();
-    RegisterAppTypes();
-    RegisterSenseTypes();
-    RegisterGameTypes();
-    sample::RegisterSampleTypes();
 }
 
 void ConfigureServices(const Options& o) {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "runner/Options.h"
+#include "runner/Types.h"
 
 namespace kokoro {
 
-void RegisterAllTypes();
 // Chooses the backends (a window or none, real or silent audio) and adds their systems.
 void ConfigureServices(const Options& o);
 void ShutdownServices();

@@ -1,0 +1,32 @@
+// The registration of every layer's component types, shared by the game, its tests and benchmarks.
+#include "runner/Types.h"
+
+#include "game/GameTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/app/AppTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/camera/CameraTypes.h"
+#include "platform/nav/NavTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/sense/SightSensor.h"
+#include "platform/ui/UiTypes.h"
+#include "sample/SampleComponents.h"
+
+namespace kokoro {
+
+void RegisterAllTypes() {
+    RegisterPhysicsTypes();
+    RegisterNavTypes();
+    RegisterAnimTypes();
+    RegisterAudioTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    RegisterCameraTypes();
+    RegisterAppTypes();
+    RegisterSenseTypes();
+    RegisterGameTypes();
+    sample::RegisterSampleTypes();
+}
+
+}  // namespace kokoro
