@@ -610,7 +610,7 @@ def school():
     court += [tree("Tree0", -18, -7), tree("Tree1", -17, -20, 1.15), tree("Tree2", -4, -21), tree("Tree3", 6, -7),
               tree("Tree4", 22, -4, 0.9), tree("Tree5", 16, -14.5, 1.1), tree("Tree6", 7, -20.5, 0.95)]
     court += [bench("Bench0", -9, -4.6), bench("Bench1", 4, -4.6), bench("Bench2", -20, -13, 90),
-              bench("Bench3", 4.5, -13, -90)]
+              bench("Bench3", 8.6, -16, -90)]
     court.append(obj("Beds", comps=[{"type": "NavStatic", "walkable": False}], children=[
         obj("Bed%d" % i, [x, 0.15, -2.7], [{"type": "BoxCollider"}, mesh("box", [0.55, 0.38, 0.26, 1])],
             scale=[w, 0.3, 0.9], children=[look("Flowers", "box", [0, 0.7, 0], [0.95, 0.5, 0.8],
@@ -656,7 +656,7 @@ def school():
         {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 200},
         {"type": "AudioListener"},
         {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
-         "m_Orbits": [{"m_Height": 4.2, "m_Radius": 2.0}, {"m_Height": 1.6, "m_Radius": 3.6},
+         "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
                       {"m_Height": 0.4, "m_Radius": 2.2}],
          "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}], tag="MainCamera"))
 
