@@ -352,7 +352,7 @@ def classroom(idx, cx):
             items.append(obj("Chair%d" % n, [x, 0.23, row - 0.62], [{"type": "BoxCollider"},
                                                                        mesh("box", [0.4, 0.5, 0.7, 1])],
                              scale=[0.45, 0.46, 0.42],
-                             children=[look("Back", "box", [0, 1.05, -0.45], [1, 1.3, 0.12], [0.4, 0.5, 0.7, 1])]))
+                             children=[look("Back", "box", [0, 0.95, -0.45], [1, 0.9, 0.12], [0.4, 0.5, 0.7, 1])]))
             n += 1
     items.append(obj("TeacherDesk", [cx, 0.42, 10.6], [{"type": "BoxCollider"}, mesh("box", [0.55, 0.4, 0.28, 1])],
                      scale=[1.8, 0.84, 0.7]))
@@ -589,6 +589,13 @@ def school():
     building += wall_z("EastWall", -2, 12, 24, [])
     building += wall_z("Partition", 2, 12, -8, [])
     building += wall_z("PartitionB", 2, 12, 8, [])
+    # Windows on the courtyard side, between the doorways.
+    for i, x in enumerate([-21, -17, -7, -4.5, 4.5, 7, 17, 21]):
+        building.append(look("CourtWindow%d" % i, "box", [x, 1.9, -2.14], [1.8, 1.1, 0.04], [0.66, 0.82, 0.94, 1],
+                             shadows=False))
+        building.append(look("CourtSill%d" % i, "box", [x, 1.3, -2.16], [2.0, 0.08, 0.08], WALL_TRIM, shadows=False))
+    building.append(look("SchoolSign", "box", [0, 2.65, -2.16], [3.2, 0.45, 0.05], [0.98, 0.9, 0.72, 1],
+                         shadows=False))
     for i, x in enumerate([-19, -5, 5, 19]):
         building.append(look("Roof%d" % i, "box", [x, WALL_H + 0.1, -2], [10 if i in (0, 3) else 6, 0.2, 0.6],
                              WALL_TRIM))
