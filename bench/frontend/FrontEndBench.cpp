@@ -1,0 +1,90 @@
+// A whole drawn frame of the school at 1280 × 720 with shadows and 40 animated students walking
+// in view: game code, physics, navigation, animation, rendering and the interface together.
+// Runs in a real window (our own Xvfb when there is no display); on software GL the figure
+// scales with cores.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "game/students/NPC.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Paths.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/render/VirtualDisplay.h"
+#include "platform/ui/UiOverlay.h"
+#include "runner/Types.h"
+
+using namespace kokoro;
+
+namespace {
+struct Window1280 {
+    test::VirtualDisplay display;
+    bool ok = false;
+    Window1280() {
+        std::string why;
+        if (!display.Start(why)) return;
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        WindowOptions o;
+        o.vsync = false;
+        o.keepWindowed = true;
+        ok = Window::Open(o, &why);
+        if (ok) {
+            ui::AttachToWindow();
+            std::fprintf(stderr, "GPU: %s\n", RenderSystem::Instance().gpuName().c_str());
+        }
+    }
+    ~Window1280() {
+        ui::DetachFromWindow();
+        RenderSystem::Instance().Shutdown();
+        Window::Close();
+    }
+};
+
+void BM_SchoolFrame40Students(benchmark::State& state) {
+    static Window1280 window;
+    if (!window.ok) {
+        state.SkipWithError("no display server");
+        return;
+    }
+    std::string dir = (std::filesystem::temp_directory_path() / ("kokoro-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    Paths::SetDataDir(dir);
+    RegisterAllTypes();
+    Audio::Open(Audio::Kind::Silent);
+    Engine& e = Engine::Instance();
+    e.Reset();
+    e.AddSystem(&InputSystem::Instance());
+    e.AddSystem(&RenderSystem::Instance());
+    e.SetSceneFactory(SceneLoader::Factory());
+    e.LoadSceneNow("School");
+    Scene& school = *e.activeScene();
+    int students = int(school.FindGameObjectsWithTag("Studant").size());
+    // More students in the courtyard in front of the camera, walking to and fro.
+    Transform& player = school.FindWithTag("Player")->transform();
+    for (int i = 0; students < 40; ++i, ++students) {
+        float x = -7.f + 2.f * float(i % 8), z = -13.f + 2.5f * float(i / 8);
+        GameObject& s = SceneLoader::Instantiate(school, "Student");
+        s.name = "Extra" + std::to_string(i);
+        s.transform().SetPosition({x, 0, z});
+        auto& a = school.CreateGameObject("ExtraA" + std::to_string(i));
+        a.transform().SetPosition({x + 1, 0, z});
+        auto& b = school.CreateGameObject("ExtraB" + std::to_string(i));
+        b.transform().SetPosition({x - 1, 0, z + 0.5f});
+        s.GetComponent<NPC>()->_movePosition = {&player, &a.transform(), &b.transform()};
+    }
+    for (int i = 0; i < 60; ++i) e.Frame(1.0 / 60);
+    for (auto _ : state) e.Frame(1.0 / 60);
+    state.counters["students"] = students;
+    if (const char* shot = std::getenv("KOKORO_BENCH_SHOT")) render::SaveScreenshot(shot);
+    e.Reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SchoolFrame40Students)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
