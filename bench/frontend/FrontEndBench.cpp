@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "game/students/NPC.h"
@@ -16,39 +15,23 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
-#include "platform/render/VirtualDisplay.h"
+#include "platform/render/BenchWindow.h"
 #include "platform/ui/UiOverlay.h"
 #include "runner/Types.h"
 
 using namespace kokoro;
 
 namespace {
-struct Window1280 {
-    test::VirtualDisplay display;
-    bool ok = false;
-    Window1280() {
-        std::string why;
-        if (!display.Start(why)) return;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        WindowOptions o;
-        o.vsync = false;
-        o.keepWindowed = true;
-        ok = Window::Open(o, &why);
-        if (ok) {
-            ui::AttachToWindow();
-            std::fprintf(stderr, "GPU: %s\n", RenderSystem::Instance().gpuName().c_str());
-        }
+// The interface draws over the school as in the game.
+struct UiWindow : test::BenchWindow {
+    UiWindow() {
+        if (ok) ui::AttachToWindow();
     }
-    ~Window1280() {
-        ui::DetachFromWindow();
-        RenderSystem::Instance().Shutdown();
-        Window::Close();
-    }
+    ~UiWindow() { ui::DetachFromWindow(); }
 };
 
 void BM_SchoolFrame40Students(benchmark::State& state) {
-    static Window1280 window;
+    static UiWindow window;
     if (!window.ok) {
         state.SkipWithError("no display server");
         return;

@@ -9,7 +9,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/render/RenderFixture.h"
-#include "platform/render/VirtualDisplay.h"
+#include "platform/render/BenchWindow.h"
 
 namespace kokoro {
 namespace {
@@ -28,25 +28,9 @@ std::unique_ptr<Scene> Yard(int students) {
     return s;
 }
 
-struct Window1280 {
-    test::VirtualDisplay display;
-    bool ok = false;
-    Window1280() {
-        std::string why;
-        if (!display.Start(why)) return;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        WindowOptions o;
-        o.vsync = false;
-        o.keepWindowed = true;
-        if (const char* m = std::getenv("KOKORO_MSAA")) o.msaaSamples = std::atoi(m);
-        ok = Window::Open(o, &why);
-        if (ok) std::fprintf(stderr, "GPU: %s\n", RenderSystem::Instance().gpuName().c_str());
-    }
-    ~Window1280() { Window::Close(); }
-};
 
 void BM_Frame40Students(benchmark::State& state) {
-    static Window1280 window;
+    static test::BenchWindow window;
     if (!window.ok) {
         state.SkipWithError("no display server");
         return;

@@ -1,29 +1,22 @@
 // The small school.
 #include "game/GameFixture.h"
 
-#include "game/GameTypes.h"
-
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "platform/core/Paths.h"
 #include "game/state/DayManager.h"
 #include "game/violence/BloodManager.h"
-#include "platform/anim/AnimTypes.h"
 #include "platform/app/Application.h"
-#include "platform/audio/AudioTypes.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavStatic.h"
-#include "platform/nav/NavTypes.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/OnScreenControls.h"
-#include "platform/ui/UiTypes.h"
-#include "platform/core/Time.h"
+#include "runner/Types.h"
 
 namespace kokoro::test {
 
@@ -35,13 +28,7 @@ void GameFixture::SetUp() {
         return d;
     }();
     Paths::SetDataDir(scratch);
-    RegisterPhysicsTypes();
-    RegisterNavTypes();
-    RegisterAnimTypes();
-    RegisterAudioTypes();
-    RegisterRenderTypes();
-    RegisterUiTypes();
-    RegisterGameTypes();
+    RegisterAllTypes();
     Application::Reset();
     Input::Reset();
     Joystick::Set(0, 0);

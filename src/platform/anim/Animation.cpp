@@ -10,22 +10,6 @@
 
 namespace kokoro {
 
-namespace {
-Transform* FindDescendant(Transform& root, const std::string& name) {
-    std::vector<Transform*> level{&root};
-    while (!level.empty()) {
-        std::vector<Transform*> next;
-        for (Transform* t : level)
-            for (Transform* c : t->children()) {
-                if (c->gameObject().name == name && !c->gameObject().destroyed()) return c;
-                next.push_back(c);
-            }
-        level.swap(next);
-    }
-    return nullptr;
-}
-}  // namespace
-
 void Animation::OnAttached() { scene().GetSystem<AnimSystem>().Add(*this); }
 
 void Animation::Describe(Schema<Animation>& s) {
@@ -60,7 +44,7 @@ void Animation::Stop() {
 Animation::Binding& Animation::Bind(const std::string& bone) {
     for (auto& [n, b] : bones_)
         if (n == bone) return b;
-    Transform* t = FindDescendant(transform(), bone);
+    Transform* t = transform().FindDescendant(bone);
     Binding b{t, t ? t->localRotation : Quaternion::identity(), t ? t->localPosition : Vector3::zero()};
     bones_.emplace_back(bone, b);
     return bones_.back().second;

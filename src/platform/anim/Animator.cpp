@@ -15,21 +15,6 @@ namespace kokoro {
 
 namespace {
 
-Transform* FindDescendant(Transform& root, const std::string& name) {
-    // Breadth first, so a bone near the top wins over a same-named object deep in a prop.
-    std::vector<Transform*> level{&root};
-    while (!level.empty()) {
-        std::vector<Transform*> next;
-        for (Transform* t : level)
-            for (Transform* c : t->children()) {
-                if (c->gameObject().name == name && !c->gameObject().destroyed()) return c;
-                next.push_back(c);
-            }
-        level.swap(next);
-    }
-    return nullptr;
-}
-
 void ResetPose(std::vector<Quaternion>& rot, size_t n) { rot.assign(n, Quaternion::identity()); }
 
 // How many of the points a + k (k whole) lie in [before, after).
@@ -173,7 +158,7 @@ void Animator::Rebind() {
     restPos_.assign(n, Vector3::zero());
     std::string missing;
     for (size_t i = 0; i < n; ++i) {
-        Transform* t = FindDescendant(transform(), ctrl_->bones[i]);
+        Transform* t = transform().FindDescendant(ctrl_->bones[i]);
         bones_[i] = t;
         if (!t) {
             missing += (missing.empty() ? "" : ", ") + ctrl_->bones[i];

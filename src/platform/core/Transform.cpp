@@ -79,6 +79,20 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur);
 }
 
+Transform* Transform::FindDescendant(std::string_view name) const {
+    std::vector<const Transform*> level{this};
+    while (!level.empty()) {
+        std::vector<const Transform*> next;
+        for (const Transform* t : level)
+            for (Transform* c : t->children_) {
+                if (c->go_->name == name && !c->go_->destroyed()) return c;
+                next.push_back(c);
+            }
+        level.swap(next);
+    }
+    return nullptr;
+}
+
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == &other) return true;

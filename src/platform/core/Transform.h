@@ -52,6 +52,9 @@ public:
     Transform* GetChild(int index) const;
     // A descendant by a relative path of names ("Rig/Head").
     Transform* Find(std::string_view path) const;
+    // The nearest descendant of that name at any depth (breadth first, so a bone near the top
+    // wins over a same-named object deep in a prop); destroyed objects are skipped.
+    Transform* FindDescendant(std::string_view name) const;
     bool IsChildOf(const Transform& other) const;
     const std::vector<Transform*>& children() const { return children_; }
 
