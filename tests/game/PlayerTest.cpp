@@ -181,6 +181,7 @@ TEST_F(PlayerTest, WeaponTakeDropCooldownAndTutorial) {
     keys.Press(KeyCode::Q);
     Step(1);
     EXPECT_FALSE(weapons->isArmed);
+    EXPECT_EQ(playerAnim->GetLayerWeight(4), 0.f);  // the armed pose goes in the frame of the drop
     EXPECT_TRUE(knife->activeSelf());
     EXPECT_FALSE(handKnife->activeSelf());
     EXPECT_EQ(knife->transform().position(), handDrop->transform().position());

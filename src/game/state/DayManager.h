@@ -51,12 +51,12 @@ private:
 class TimeNow : public Component {
 public:
     float LastChange = 0;
-    float SecondsInMin = 1;
-    int HourInt = 7;
+    float SecondsInMin = 0;
+    int HourInt = 0;
     int FirstMinSlot = 0;
     int SecondMinSlot = 0;
     Ref<Text> textTime;
-    std::string AmPm = "AM";
+    std::string AmPm;
     float InicialSecond = 0;
 
     void Start() override { InicialSecond = SecondsInMin; }

@@ -22,8 +22,7 @@ void NPC::Start() {
     _rigids.clear();
     for (Rigidbody* r : gameObject().GetComponentsInChildren<Rigidbody>(true)) _rigids.emplace_back(r);
     _colliders.clear();
-    for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
-        if (!dynamic_cast<CharacterController*>(c)) _colliders.emplace_back(c);
+    for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true)) _colliders.emplace_back(c);
     _agent = GetComponent<NavMeshAgent>();
     _anim = GetComponent<Animator>();
     _capsule = GetComponent<CapsuleCollider>();
@@ -118,7 +117,7 @@ void NPC::Update() {
     if (_move != length) {
         Vector3 t = target(_move).position();
         pos = {t.x, transform().position().y, t.z};
-        if (transform().position() == pos && _movePosition[size_t(_move)]) {
+        if (transform().position() == pos && !target(_move).gameObject().destroyed()) {
             _move++;
             Move();
         }

@@ -26,8 +26,9 @@ void WeaponManager::Update() {
     if (isArmed) {
         anim->SetLayerWeight(kArmedLayer, 100);
         if (ButtonLayer::GetKeyDown(KeyCode::Q) || anim->GetBool("Carry")) Drop();
-        return;
     }
+    // Not an else: a weapon dropped just now lowers the armed pose in the same frame.
+    if (isArmed) return;
     anim->SetLayerWeight(kArmedLayer, 0);
     Offer(0);
     if (isTutorial) return;
