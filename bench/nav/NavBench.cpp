@@ -14,19 +14,12 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuild.h"
 #include "platform/nav/NavWorld.h"
+#include "NavTestWorld.h"
 
 namespace kokoro {
 namespace {
 
-void AddBox(NavGeometry& g, Vector3 c, Vector3 size, bool walkable) {
-    Vector3 h = size * 0.5f;
-    std::vector<Vector3> v;
-    for (int i = 0; i < 8; ++i)
-        v.push_back({c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)});
-    std::vector<int> t = {0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4,
-                          1, 5, 7, 1, 7, 3, 0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5};
-    g.Append(v, t, walkable);
-}
+using navtest::AddBox;
 
 // A 60 × 40 m floor with 50 desk-sized boxes on a loose grid.
 NavGeometry Classrooms() {

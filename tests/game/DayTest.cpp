@@ -13,6 +13,22 @@ namespace {
 
 class DayTest : public GameFixture {
 protected:
+    // A finish point trigger at the origin, with its day manager, screen and balloon.
+    FinishDay& MakeFinish() {
+        auto& dm = world->Make("DayManager").AddComponent<DayManager>();
+        dm._text = &Label("Objective");
+        auto& finish = Point("Finish", {0, 1, 0});
+        auto& box = finish.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {3, 2, 3};
+        auto& fd = finish.AddComponent<FinishDay>();
+        fd._dayManager = &dm;
+        fd._imageFinish = &Point("EndOfDay", {});
+        fd._imageFinish->SetActive(false);
+        fd._spriteBalãoPlayer = &Point("Balloon", {});
+        fd._spriteBalãoPlayer->SetActive(false);
+        return fd;
+    }
     Text& Label(const std::string& name, const std::string& text = "") {
         auto& t = Point(name, {}).AddComponent<Text>();
         t.text = text;
@@ -55,19 +71,8 @@ TEST_F(DayTest, ObjectiveLineThroughItsThreeStates) {
 
 TEST_F(DayTest, FinishPointNeedsTheBuriedRivalOtherwiseShowsTheBalloon) {
     MakePlayer({0, 0, 0});
-    auto& dm = world->Make("DayManager").AddComponent<DayManager>();
-    dm._text = &Label("Objective");
-    auto& finish = Point("Finish", {0, 1, 0});
-    auto& box = finish.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {3, 2, 3};
-    auto& fd = finish.AddComponent<FinishDay>();
-    fd._dayManager = &dm;
-    fd._imageFinish = &Point("EndOfDay", {});
-    fd._imageFinish->SetActive(false);
-    fd._spriteBalãoPlayer = &Point("Balloon", {});
-    fd._spriteBalãoPlayer->SetActive(false);
-
+    FinishDay& fd = MakeFinish();
+    DayManager& dm = *fd._dayManager;
     Step(2);
     EXPECT_FALSE(fd.isSpriteActive);  // inside, but E not held
     keys.Hold(KeyCode::E);
@@ -93,24 +98,20 @@ TEST_F(DayTest, FinishPointNeedsTheBuriedRivalOtherwiseShowsTheBalloon) {
 
 TEST_F(DayTest, OnlyTheObjectNamedPlayerCounts) {
     MakePlayer({10, 0, 10});
-    auto& dm = world->Make("DayManager").AddComponent<DayManager>();
-    dm._text = &Label("Objective");
-    dm.isRivalBury = true;
-    auto& finish = Point("Finish", {0, 1, 0});
-    auto& box = finish.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {3, 2, 3};
-    auto& fd = finish.AddComponent<FinishDay>();
-    fd._dayManager = &dm;
-    fd._imageFinish = &Point("EndOfDay", {});
-    fd._imageFinish->SetActive(false);
+    FinishDay& fd = MakeFinish();
     auto& impostor = Point("Sakura", {0, 0, 0});
     impostor.tag = "Player";
     auto& body = impostor.AddComponent<CharacterController>();
     body.center = {0, 0.8f, 0};
+    Step(1);
+    fd._dayManager->isRivalBury = true;  // after its start, which lowers it
     keys.Hold(KeyCode::E);
     Step(3);
     EXPECT_FALSE(fd._imageFinish->activeSelf());
+    player->transform().SetPosition({0, 0, 0.5f});  // the real one, by name
+    Step(3);
+    EXPECT_TRUE(fd._imageFinish->activeSelf());
+    Time::SetTimeScale(1);
 }
 
 TEST_F(DayTest, ClockMinutesAndTheTwelveOClockSwitch) {
