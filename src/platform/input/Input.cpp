@@ -25,6 +25,7 @@ KeyState gKeys, gButtons;
 Vector2 gMouse, gMouseDelta, gMoveStick, gLookStick, gJoystick;
 float gScroll = 0;
 bool gOverUi = false;
+bool gTyping = false;
 
 const char* kNames[] = {"None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",
                         "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2",
@@ -80,6 +81,7 @@ Vector2 Input::mouseDelta() { return gMouseDelta; }
 float Input::scrollDelta() { return gScroll; }
 Vector2 Input::lookStick() { return gLookStick; }
 bool Input::pointerOverUi() { return gOverUi; }
+bool Input::typingText() { return gTyping; }
 
 void Input::SetKey(KeyCode k, bool down) { gKeys.Set(k, down); }
 void Input::SetMousePosition(Vector2 p) { gMouse = p; }
@@ -88,6 +90,7 @@ void Input::AddScroll(float s) { gScroll += s; }
 void Input::SetMoveStick(Vector2 v) { gMoveStick = v; }
 void Input::SetLookStick(Vector2 v) { gLookStick = v; }
 void Input::SetPointerOverUi(bool over) { gOverUi = over; }
+void Input::SetTypingText(bool typing) { gTyping = typing; }
 
 void Input::BeginFrame() {
     gKeys.BeginFrame();
@@ -102,6 +105,7 @@ void Input::Reset() {
     gMouse = gMouseDelta = gMoveStick = gLookStick = gJoystick = {};
     gScroll = 0;
     gOverUi = false;
+    gTyping = false;
 }
 
 bool ButtonLayer::GetKey(KeyCode k) { return At(gButtons.down, k) || At(gKeys.down, k); }

@@ -42,6 +42,8 @@ public:
     static Vector2 lookStick();
     // True when the pointer is over a widget this frame, so dragging does not turn the camera.
     static bool pointerOverUi();
+    // True while a text field has the keyboard: typed letters are text then, not game keys.
+    static bool typingText();
 
     // Backends, during the frame's first step.
     static void SetKey(KeyCode k, bool down);
@@ -51,6 +53,7 @@ public:
     static void SetMoveStick(Vector2 v);  // the gamepad's left stick
     static void SetLookStick(Vector2 v);  // the gamepad's right stick
     static void SetPointerOverUi(bool over);
+    static void SetTypingText(bool typing);
     // Clears the this-frame flags; called once at the start of each frame.
     static void BeginFrame();
     static void Reset();

@@ -34,6 +34,7 @@ UiSystem::~UiSystem() {
         if (w) w->OnPointerCancel(id);
     captured_.clear();
     Input::SetPointerOverUi(false);
+    Input::SetTypingText(false);
 }
 
 std::vector<Widget*> UiSystem::DrawOrder() const {
@@ -58,6 +59,7 @@ void UiSystem::SetFocus(InputField* f) {
     if (f == focused_) return;
     InputField* old = focused_;
     focused_ = f;
+    Input::SetTypingText(f != nullptr);
     if (f) f->focused_ = true;
     if (old) {
         old->focused_ = false;

@@ -179,9 +179,11 @@ TEST_F(WidgetTest, EditEndsWhenThePlayerTapsElsewhereOrTheFieldLocks) {
     ui().PointerDown(0, {150, 120});
     ui().PointerUp(0, {150, 120});
     ASSERT_TRUE(field.isFocused());
+    EXPECT_TRUE(Input::typingText());  // typed letters are the name, not game keys
     field.SetText("Mei");
     ui().PointerDown(0, {900, 600});
     EXPECT_FALSE(field.isFocused());
+    EXPECT_FALSE(Input::typingText());
     EXPECT_EQ(ended.seen, std::vector<std::string>{"Mei"});
 
     field.Focus();

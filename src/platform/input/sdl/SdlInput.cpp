@@ -102,7 +102,10 @@ void SdlInputSource::Poll() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!e.key.repeat) Input::SetKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                // While a name is typed its letters are text, not E, Q, F or C; a key let go
+                // still goes up so that nothing stays held.
+                if (!e.key.repeat && (e.type == SDL_KEYUP || !Input::typingText()))
+                    Input::SetKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             // Touches arrive as the mouse too (SDL's default), which makes a finger the pointer.
             case SDL_MOUSEMOTION:
