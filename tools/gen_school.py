@@ -499,6 +499,12 @@ def text(name, s, size, color=None, align=4, bold=False, anchor=([0, 0], [1, 1])
     return ui(name, anchor[0], anchor[1], list(pos), list(dims), [c], pivot=pivot)
 
 
+def desktop_only(o):
+    # The keyboard's keys mean nothing on a phone, where the touch controls show instead.
+    o["components"].append({"type": "PlatformOnly", "phone": False})
+    return o
+
+
 def panel(color, shape=1):
     return {"type": "Image", "color": color, "shape": shape, "raycastTarget": False}
 
@@ -533,9 +539,9 @@ def canvas():
             text("Text", "I can't go home yet... Harumi is still here.", 24, [0.3, 0.2, 0.35, 1], align=4,
                  dims=(-24, 0)),
         ]),
-        text("Hint", "WASD walk  \u00b7  Shift run  \u00b7  E take / carry / dig  \u00b7  F kill  \u00b7  Q drop"
-                     "  \u00b7  C crouch", 18, [1, 1, 1, 0.75], align=7, anchor=([0, 0], [1, 0]), pos=(0, 14),
-             dims=(0, 30), pivot=[0.5, 0]),
+        desktop_only(text("Hint", "WASD walk  \u00b7  Shift run  \u00b7  E take / carry / dig  \u00b7  F kill"
+                          "  \u00b7  Q drop  \u00b7  C crouch", 18, [1, 1, 1, 0.75], align=7,
+                          anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0])),
     ])
     btn = lambda key, x, y: ui("Button" + key, [1, 0], [1, 0], [x, y], [104, 104],
                                [{"type": "OnScreenButton", "key": key}])

@@ -1,7 +1,7 @@
-// The application layer has no components: its services are Application's static functions.
-// RegisterAppTypes exists so that main registers every layer the same way.
+// Registers the application layer's one component; its services are Application's static
+// functions.
 #pragma once
 
 namespace kokoro {
-inline void RegisterAppTypes() {}
+void RegisterAppTypes();
 }  // namespace kokoro

@@ -82,3 +82,27 @@ TEST_F(ApplicationTest, QuitAsksTheLoopToEndAndVersionComesFromTheBuild) {
     EXPECT_STRNE(Application::version(), "");
     EXPECT_EQ(std::string(Application::version()).find('@'), std::string::npos);
 }
+
+// Objects meant for one kind of device leave the other when they wake.
+#include "platform/app/PlatformOnly.h"
+#include "support/World.h"
+
+namespace {
+TEST(PlatformOnly, KeepsAnObjectOnlyOnItsDevices) {
+    struct Case {
+        bool mobile, desktop, phone, kept;
+    };
+    for (Case c : {Case{false, true, false, true}, Case{true, true, false, false}, Case{true, false, true, true},
+                   Case{false, false, true, false}}) {
+        kokoro::Application::Configure(c.mobile, false, true);
+        kokoro::test::World w;
+        auto& hint = w.Make("Hint");
+        auto& only = hint.AddComponent<kokoro::PlatformOnly>();
+        only.desktop = c.desktop;
+        only.phone = c.phone;
+        w.Step(1);
+        EXPECT_EQ(hint.activeSelf(), c.kept) << c.mobile << c.desktop << c.phone;
+    }
+    kokoro::Application::Reset();
+}
+}  // namespace
