@@ -30,7 +30,9 @@ TEST(FootstepScene, WalkingPlayerSoundsHerSteps) {
     bool was = false;
     for (int f = 0; f < 120; ++f) {
         Engine::Instance().Frame(1.0 / 60);
-        if (f == 30) ASSERT_EQ(anim->GetCurrentStateName(), "Walk");
+        if (f == 30) {
+            ASSERT_EQ(anim->GetCurrentStateName(), "Walk");
+        }
         bool now = feet->isPlaying();
         if (now && !was) ++steps;
         was = now;

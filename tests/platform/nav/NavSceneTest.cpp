@@ -57,7 +57,9 @@ TEST_F(NavSceneTest, TheMeshComesFromMarkedStaticColliders) {
         Vector3 hit;
         ASSERT_TRUE(nav().SamplePosition(c.probe, 3, hit));
         EXPECT_NEAR(nav().GroundHeight(hit), c.expectY, 1e-3f);
-        if (c.expectY > 0) EXPECT_NEAR(hit.x, c.probe.x, 1e-3f);
+        if (c.expectY > 0) {
+            EXPECT_NEAR(hit.x, c.probe.x, 1e-3f);
+        }
     }
     Vector3 hit;
     ASSERT_TRUE(nav().SamplePosition({0, 0, 0}, 3, hit));
