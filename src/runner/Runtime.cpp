@@ -16,8 +16,6 @@
 #include "platform/render/Window.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiOverlay.h"
-#include "platform/ui/UiScript.h"
-#include "runner/ScriptUi.h"
 #include "runner/Types.h"
 
 namespace kokoro {
@@ -94,11 +92,6 @@ int RunWindowed(const Options& o) {
         return 2;
     }
     return 0;
-}
-
-bool ScriptClickWidget(GameObject& widget, std::string& error) { return ui::ScriptClick(widget, error); }
-bool ScriptSetWidget(GameObject& widget, const std::string& value, std::string& error) {
-    return ui::ScriptSet(widget, value, error);
 }
 
 }  // namespace kokoro

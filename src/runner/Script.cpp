@@ -9,7 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
-#include "runner/ScriptUi.h"
+#include "platform/ui/UiScript.h"
 
 namespace kokoro {
 
@@ -197,7 +197,7 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
         GameObject* go = find(a[0]);
         if (!go) return;
         std::string err;
-        bool ok = c.verb == "click" ? ScriptClickWidget(*go, err) : ScriptSetWidget(*go, a[1], err);
+        bool ok = c.verb == "click" ? ui::ScriptClick(*go, err) : ui::ScriptSet(*go, a[1], err);
         if (!ok) Fail(c, err);
     } else if (c.verb == "call") {
         std::string ref = a[0].substr(1);
