@@ -14,8 +14,8 @@
 #include "platform/core/Paths.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/BenchWindow.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/UiOverlay.h"
 #include "runner/Types.h"
 

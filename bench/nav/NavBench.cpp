@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "NavTestWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
@@ -14,7 +15,6 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuild.h"
 #include "platform/nav/NavWorld.h"
-#include "NavTestWorld.h"
 
 namespace kokoro {
 namespace {

@@ -41,7 +41,9 @@ struct School {
                 box("Desk" + std::to_string(i * 10 + j), {x + 2, 0.4f, z}, {1, 0.8f, 0.6f});
                 box("Door" + std::to_string(i * 10 + j), {x - 4, 1, z + 4}, {2, 2, 1}, true);
             }
-        for (int k = 0; k < 8; ++k) box("Stair" + std::to_string(k), {30, 0.1f + 0.2f * float(k), 20 + 0.4f * float(k)}, {3, 0.2f + 0.4f * float(k), 0.4f});
+        for (int k = 0; k < 8; ++k)
+            box("Stair" + std::to_string(k), {30, 0.1f + 0.2f * float(k), 20 + 0.4f * float(k)},
+                {3, 0.2f + 0.4f * float(k), 0.4f});
         for (int n = 0; n < controllers; ++n) {
             GameObject& go = scene->CreateGameObject("Student" + std::to_string(n));
             float a = float(n) * 2.39996f, r = 3 + 45 * std::sqrt(float(n) / float(controllers));

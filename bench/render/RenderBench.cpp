@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/render/BenchWindow.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
-#include "platform/render/RenderFixture.h"
-#include "platform/render/BenchWindow.h"
 
 namespace kokoro {
 namespace {
@@ -27,7 +27,6 @@ std::unique_ptr<Scene> Yard(int students) {
     test::AddCamera(*s, {0, 5, -9}, {0, 0.5f, 8});
     return s;
 }
-
 
 void BM_Frame40Students(benchmark::State& state) {
     static test::BenchWindow window;

@@ -45,7 +45,7 @@ TEST_F(DayTest, ObjectiveLineThroughItsThreeStates) {
         const char* dead;   // once the rival is dead
     };
     for (Case c : {Case{true, 1, false, "Kill Harumi", "Bury the body"},
-                   Case{false, 1, false, "Find Harumi", "Find Harumi"},  // day 0: the scene's text stays
+                   Case{false, 1, false, "Find Harumi", "Find Harumi"},   // day 0: the scene's text stays
                    Case{true, 1, true, "Find Harumi", "Find Harumi"}}) {  // test mode is off on phones
         SetUp();
         Application::Configure(c.mobile, false, true);

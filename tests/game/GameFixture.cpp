@@ -185,7 +185,8 @@ Student GameFixture::MakeStudent(const std::string& name, Vector3 at, std::vecto
     s.npc = &go.AddComponent<NPC>();
     s.npc->_movePosition.emplace_back(player ? &player->transform() : nullptr);
     int i = 0;
-    for (Vector3 p : route) s.npc->_movePosition.emplace_back(&Point(name + "Route" + std::to_string(i++), p).transform());
+    for (Vector3 p : route)
+        s.npc->_movePosition.emplace_back(&Point(name + "Route" + std::to_string(i++), p).transform());
     return s;
 }
 

@@ -34,8 +34,12 @@ public:
         for (auto& f : queued_) f();
         queued_.clear();
     }
-    void Hold(KeyCode k) { queued_.push_back([k] { Input::SetKey(k, true); }); }
-    void Release(KeyCode k) { queued_.push_back([k] { Input::SetKey(k, false); }); }
+    void Hold(KeyCode k) {
+        queued_.push_back([k] { Input::SetKey(k, true); });
+    }
+    void Release(KeyCode k) {
+        queued_.push_back([k] { Input::SetKey(k, false); });
+    }
     void Press(KeyCode k) {
         Hold(k);
         queued_.push_back([this, k] { releaseNext_.push_back(k); });
@@ -79,8 +83,8 @@ protected:
     CharacterController* cc = nullptr;
     Animator* playerAnim = nullptr;
     WeaponManager* weapons = nullptr;
-    GameObject* knife = nullptr;       // floor weapon 1
-    GameObject* bat = nullptr;         // floor weapon 2
+    GameObject* knife = nullptr;  // floor weapon 1
+    GameObject* bat = nullptr;    // floor weapon 2
     GameObject* handKnife = nullptr;
     GameObject* handBat = nullptr;
     GameObject* handDrop = nullptr;

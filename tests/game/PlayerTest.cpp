@@ -36,7 +36,12 @@ TEST_F(PlayerTest, DesktopSpeedsRunAndCrouch) {
         {"crouched: run refused next frame", [] {}, 1, false, true, true},
         {"crouch again stands", [&] { keys.Press(KeyCode::C); }, 1, false, true, false},
         {"still shift: runs", [] {}, 6, true, true, false},
-        {"let go of everything", [&] { keys.Release(KeyCode::W); keys.Release(KeyCode::LeftShift); }, 1, false, false, false},
+        {"let go of everything",
+         [&] {
+             keys.Release(KeyCode::W);
+             keys.Release(KeyCode::LeftShift);
+         },
+         1, false, false, false},
     };
     for (auto& s : stages) {
         s.act();

@@ -64,7 +64,7 @@ TEST_F(StudentTest, FollowsThePlayerAndReturnsToTheRoute) {
     Run(8);
     EXPECT_EQ(s.npc->_move, 0);
     EXPECT_LT(Distance(*s.go, *player), 2.2f);
-    EXPECT_FLOAT_EQ(Agent(s).speed, 0.f);  // within 2 units of the player: stands
+    EXPECT_FLOAT_EQ(Agent(s).speed, 0.f);         // within 2 units of the player: stands
     player->transform().SetPosition({-3, 0, 0});  // 2 to 5 away while following: walks
     Step(1);
     EXPECT_FLOAT_EQ(Agent(s).speed, 1.f);
@@ -101,7 +101,7 @@ TEST_F(StudentTest, StartledForFiveSecondsThenFleesAndEscapes) {
     Vector3 toPlayer = player->transform().position() - s.go->transform().position();
     EXPECT_LT(Vector3::Angle(s.go->transform().forward(), toPlayer), 1.f);
     EXPECT_LT(Distance(*s.go, *player), 3.5f);  // still standing
-    s.npc->RunAway();  // once alarmed, again changes nothing
+    s.npc->RunAway();                           // once alarmed, again changes nothing
     Run(3.1f);
     EXPECT_FALSE(s.npc->isReact);
     EXPECT_FALSE(s.go->GetComponent<Animator>()->GetBool("React"));

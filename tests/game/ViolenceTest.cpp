@@ -43,11 +43,31 @@ TEST_F(ViolenceTest, ProbeFindsOnlyValidTargets) {
     std::vector<Case> cases = {
         {"unarmed", [&] { weapons->isArmed = false; }, &rival, 1, false},
         {"armed", [&] { Arm(); }, &rival, 1, true},
-        {"riding", [&] { Arm(); GameManager::isRide = true; }, &rival, 1, false},
-        {"killing", [&] { Arm(); GameManager::isKill = true; }, &rival, 1, false},
-        {"talking", [&] { Arm(); GameManager::isTalk = true; }, &rival, 1, false},
+        {"riding",
+         [&] {
+             Arm();
+             GameManager::isRide = true;
+         },
+         &rival, 1, false},
+        {"killing",
+         [&] {
+             Arm();
+             GameManager::isKill = true;
+         },
+         &rival, 1, false},
+        {"talking",
+         [&] {
+             Arm();
+             GameManager::isTalk = true;
+         },
+         &rival, 1, false},
         {"Senpai", [&] { Arm(); }, &senpai, 1, false},
-        {"dead", [&] { Arm(); rival.kill->isDead = true; }, &rival, 1, false},
+        {"dead",
+         [&] {
+             Arm();
+             rival.kill->isDead = true;
+         },
+         &rival, 1, false},
         {"beyond the ray", [&] { Arm(); }, &far, 10.5f, false},
     };
     for (auto& c : cases) {

@@ -39,7 +39,8 @@ TEST(Runner, WarpFaceAndMidRunDumps) {
     auto d = RunScenario("Sample",
                          "at 0.5 warp Player @Props/Top 0 0 -1\n"
                          "at 0.5 face Player @Props/Lamp\n"
-                         "at frame 40 dump " + dir + "/mid.json\n",
+                         "at frame 40 dump " +
+                             dir + "/mid.json\n",
                          60);
     auto mid = ReadJson(dir + "/mid.json");
     EXPECT_EQ(mid["frame"], 39);  // written at the start of frame 40
@@ -53,8 +54,8 @@ TEST(Runner, SameSeedAndScriptGiveTheSameDumpByteForByte) {
     std::string a = TempDir(), b = TempDir();
     WriteText(a + "/s.txt", kWalk);
     for (const std::string& dir : {a, b}) {
-        auto r = RunGame({"--headless", "--scene", "Sample", "--script", a + "/s.txt", "--frames", "150", "--seed",
-                          "9", "--dump", dir + "/dump.json"});
+        auto r = RunGame({"--headless", "--scene", "Sample", "--script", a + "/s.txt", "--frames", "150", "--seed", "9",
+                          "--dump", dir + "/dump.json"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     EXPECT_EQ(ReadText(a + "/dump.json"), ReadText(b + "/dump.json"));

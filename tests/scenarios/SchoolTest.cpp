@@ -43,11 +43,15 @@ TEST(School, TakeTheKnifeStandArmedBeforeAStudentAndDropIt) {
     auto end = RunScenario("School",
                            "at 0.5 warp Player @Weapons/Knife 0 0 -0.6\n"
                            "at 0.7 press E\n"
-                           "at 1.0 dump " + dir + "/armed.json\n"
-                           "at 1.2 warp Player -14 0 -10.8\n"
-                           "at 1.2 face Player @Students/Hana\n"
-                           "at 3.5 dump " + dir + "/seen.json\n"
-                           "at 4.0 press Q\n",
+                           "at 1.0 dump " +
+                               dir +
+                               "/armed.json\n"
+                               "at 1.2 warp Player -14 0 -10.8\n"
+                               "at 1.2 face Player @Students/Hana\n"
+                               "at 3.5 dump " +
+                               dir +
+                               "/seen.json\n"
+                               "at 4.0 press Q\n",
                            300);
     json armed = ReadJson(dir + "/armed.json"), seen = ReadJson(dir + "/seen.json");
 
@@ -83,9 +87,13 @@ TEST(School, AStudentWhoRunsAwayEndsTheGame) {
                            "at 0.5 warp Player -10 0 -14\n"
                            "at 0.5 warp Students/Hana -6 0 -14\n"
                            "at 0.6 call @Students/Hana:NPC RunAway\n"
-                           "at 3.0 dump " + dir + "/startled.json\n"
-                           "at 9.5 dump " + dir + "/over.json\n"
-                           "at 9.6 click Canvas/GameOver/BackMenu\n",
+                           "at 3.0 dump " +
+                               dir +
+                               "/startled.json\n"
+                               "at 9.5 dump " +
+                               dir +
+                               "/over.json\n"
+                               "at 9.6 click Canvas/GameOver/BackMenu\n",
                            600);
     json startled = ReadJson(dir + "/startled.json");
     EXPECT_TRUE(Comp(startled, "Students/Hana", "NPC")["isAway"]);
@@ -118,32 +126,44 @@ TEST(School, KillHarumiBuryHerCleanUpAndEndTheDay) {
                            "at 1.0 warp Player @Students/Rival1 0 0 -1.5\n"
                            "at 1.0 face Player @Students/Rival1\n"
                            "at 1.05 press F\n"
-                           "at 2.5 dump " + dir + "/killed.json\n"
-                           "at 2.6 warp Player @Students/Rival1/Hips 0 0 -0.6\n"
-                           "at 2.7 press E\n"
-                           "at 2.9 dump " + dir + "/carried.json\n"
-                           "at 3.0 warp Player @BurialSpots/Garden 0 0 -1.5\n"
-                           "at 3.0 face Player @BurialSpots/Garden\n"
-                           "at 3.3 press Q\n"
-                           // Beyond reach of the body, within reach of the spot: only the hole.
-                           "at 3.8 warp Player @BurialSpots/Garden 0 0 1.2\n"
-                           "at 3.9 hold E\n"
-                           "at 4.1 release E\n"
-                           "at 4.2 dump " + dir + "/dug.json\n"
-                           "at 4.3 warp Player @BurialSpots/Garden 0 0 -1.5\n"
-                           "at 4.4 press E\n"
-                           "at 4.6 dump " + dir + "/again.json\n"
-                           "at 4.8 hold E\n"
-                           "at 5.0 release E\n"
-                           "at 5.2 dump " + dir + "/buried.json\n"
-                           "at 5.5 warp Player @CleaningSpot 0 0 0.5\n"
-                           "at 5.6 hold E\n"
-                           "at 5.8 release E\n"
-                           "at 6.2 warp Player @FinishPoint\n"
-                           "at 6.3 hold E\n"
-                           "at 6.6 release E\n"
-                           "at 7.0 dump " + dir + "/done.json\n"
-                           "at 7.1 click Canvas/DayEnd/PlayAgain\n",
+                           "at 2.5 dump " +
+                               dir +
+                               "/killed.json\n"
+                               "at 2.6 warp Player @Students/Rival1/Hips 0 0 -0.6\n"
+                               "at 2.7 press E\n"
+                               "at 2.9 dump " +
+                               dir +
+                               "/carried.json\n"
+                               "at 3.0 warp Player @BurialSpots/Garden 0 0 -1.5\n"
+                               "at 3.0 face Player @BurialSpots/Garden\n"
+                               "at 3.3 press Q\n"
+                               // Beyond reach of the body, within reach of the spot: only the hole.
+                               "at 3.8 warp Player @BurialSpots/Garden 0 0 1.2\n"
+                               "at 3.9 hold E\n"
+                               "at 4.1 release E\n"
+                               "at 4.2 dump " +
+                               dir +
+                               "/dug.json\n"
+                               "at 4.3 warp Player @BurialSpots/Garden 0 0 -1.5\n"
+                               "at 4.4 press E\n"
+                               "at 4.6 dump " +
+                               dir +
+                               "/again.json\n"
+                               "at 4.8 hold E\n"
+                               "at 5.0 release E\n"
+                               "at 5.2 dump " +
+                               dir +
+                               "/buried.json\n"
+                               "at 5.5 warp Player @CleaningSpot 0 0 0.5\n"
+                               "at 5.6 hold E\n"
+                               "at 5.8 release E\n"
+                               "at 6.2 warp Player @FinishPoint\n"
+                               "at 6.3 hold E\n"
+                               "at 6.6 release E\n"
+                               "at 7.0 dump " +
+                               dir +
+                               "/done.json\n"
+                               "at 7.1 click Canvas/DayEnd/PlayAgain\n",
                            450);
     const std::string rival = "Students/Rival1", spot = "BurialSpots/Garden";
     const std::string objective = "Canvas/HUD/Objective/Text";
@@ -223,7 +243,8 @@ TEST(School, AWitnessOfAKillFleesAndEndsTheGame) {
                            "at 1.3 face Students/Emi @Player\n"
                            "at 1.6 face Students/Emi @Player\n"
                            "at 1.9 face Students/Emi @Player\n"
-                           "at 3.0 dump " + dir + "/seen.json\n",
+                           "at 3.0 dump " +
+                               dir + "/seen.json\n",
                            660);
     json seen = ReadJson(dir + "/seen.json");
     EXPECT_TRUE(Logged(seen, "Kill"));

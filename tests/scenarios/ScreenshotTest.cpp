@@ -19,8 +19,8 @@ TEST(Screenshot, TheSchoolIsDrawnLitWithItsInterface) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     std::string dir = TempDir();
     std::string png = dir + "/school.png";
-    RunResult r = RunGame({"--scene", "School", "--windowed", "640x360", "--screenshot", png, "--frames", "5",
-                           "--data-dir", dir});
+    RunResult r = RunGame(
+        {"--scene", "School", "--windowed", "640x360", "--screenshot", png, "--frames", "5", "--data-dir", dir});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);

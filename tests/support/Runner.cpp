@@ -85,8 +85,9 @@ nlohmann::json RunScenario(const std::string& scene, const std::string& script, 
                            const std::vector<std::string>& extra) {
     std::string dir = TempDir();
     WriteText(dir + "/script.txt", script);
-    std::vector<std::string> args = {"--headless", "--scene",  scene, "--script", dir + "/script.txt", "--frames",
-                                     std::to_string(frames), "--dump", dir + "/dump.json"};
+    std::vector<std::string> args = {
+        "--headless", "--scene",         scene, "--script", dir + "/script.txt", "--frames", std::to_string(frames),
+        "--dump",     dir + "/dump.json"};
     args.insert(args.end(), extra.begin(), extra.end());
     RunResult r = RunGame(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -129,7 +129,9 @@ std::vector<double> Dig(const json& r, int rate) {
                 v += 0.55 * noise * shape * (0.6 + 0.4 * grit) * (0.8 + 0.2 * std::sin(2 * kPi * 47 * u));
             }
             double d = t - (t0 + scrape);
-            if (d >= 0 && d < 0.25) v += 0.7 * soil.Low(rng.Next()) * Env(d, 0.004, 0.06) + 0.3 * std::sin(2 * kPi * 70 * d) * Env(d, 0.003, 0.05);
+            if (d >= 0 && d < 0.25)
+                v += 0.7 * soil.Low(rng.Next()) * Env(d, 0.004, 0.06) +
+                     0.3 * std::sin(2 * kPi * 70 * d) * Env(d, 0.003, 0.05);
         }
         out[size_t(i)] = v;
     }
@@ -151,11 +153,12 @@ std::vector<double> Music(const json& r, int rate) {
         const int s0 = int(std::lround(start * rate));
         for (int i = 0; i < tail; ++i) {
             double t = double(i) / rate;
-            double env = std::min(1.0, t / attack) * (t < dur ? std::exp(-t / decay) : std::exp(-dur / decay) * std::exp(-(t - dur) / 0.08));
+            double env = std::min(1.0, t / attack) *
+                         (t < dur ? std::exp(-t / decay) : std::exp(-dur / decay) * std::exp(-(t - dur) / 0.08));
             double w = 2 * kPi * freq * t, v;
             if (kind == 0) v = std::sin(w) + 0.3 * std::sin(2 * w) + 0.08 * std::sin(4 * w);  // bell
-            else if (kind == 1) v = std::sin(w) + 0.15 * std::sin(3 * w);                      // pad
-            else v = std::sin(w) + 0.25 * std::sin(2 * w);                                      // bass
+            else if (kind == 1) v = std::sin(w) + 0.15 * std::sin(3 * w);                     // pad
+            else v = std::sin(w) + 0.25 * std::sin(2 * w);                                    // bass
             out[size_t((s0 + i) % n)] += gain * env * v;
         }
     };
@@ -208,14 +211,17 @@ std::vector<int16_t> Quantise(const std::vector<double>& v) {
     return s;
 }
 
-void Put32(std::string& b, uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xFF)); }
+void Put32(std::string& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xFF));
+}
 void Put16(std::string& b, uint16_t v) { b.push_back(char(v & 0xFF)), b.push_back(char(v >> 8)); }
 
 std::string Wav(const std::vector<int16_t>& s, int rate) {
     std::string b = "RIFF";
     Put32(b, uint32_t(36 + s.size() * 2));
     b += "WAVEfmt ";
-    Put32(b, 16), Put16(b, 1), Put16(b, 1), Put32(b, uint32_t(rate)), Put32(b, uint32_t(rate * 2)), Put16(b, 2), Put16(b, 16);
+    Put32(b, 16), Put16(b, 1), Put16(b, 1), Put32(b, uint32_t(rate)), Put32(b, uint32_t(rate * 2)), Put16(b, 2),
+        Put16(b, 16);
     b += "data";
     Put32(b, uint32_t(s.size() * 2));
     for (int16_t x : s) Put16(b, uint16_t(x));

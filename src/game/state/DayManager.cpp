@@ -93,7 +93,8 @@ void TimeNow::Update() {
         if (newHour && HourInt == 12) AmPm = AmPm == "AM" ? "PM" : "AM";
         LastChange = Time::time();
     }
-    textTime->text = std::to_string(HourInt) + ":" + std::to_string(FirstMinSlot) + std::to_string(SecondMinSlot) + AmPm;
+    textTime->text =
+        std::to_string(HourInt) + ":" + std::to_string(FirstMinSlot) + std::to_string(SecondMinSlot) + AmPm;
 }
 
 void TimeNow::EndDay() { SceneManager::LoadScene("MainMenu"); }

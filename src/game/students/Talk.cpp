@@ -57,6 +57,8 @@ void KillSound::LateUpdate() {
     if (isKill && !_anim->GetBool("Kill") && source->isPlaying()) isKill = false;
 }
 
-void KillSound::Describe(Schema<KillSound>& s) { s.Field("_anim", &KillSound::_anim).Field("isKill", &KillSound::isKill); }
+void KillSound::Describe(Schema<KillSound>& s) {
+    s.Field("_anim", &KillSound::_anim).Field("isKill", &KillSound::isKill);
+}
 
 }  // namespace kokoro

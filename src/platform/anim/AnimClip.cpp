@@ -89,8 +89,9 @@ Quaternion AnimClip::SampleTrack(const Track& track, float time) const {
 Vector3 AnimClip::SampleHips(float time) const {
     if (hips.empty()) return Vector3::zero();
     float t = WrapClipTime(time, length, loop);
-    return SampleKeys(hips, t, length, loop,
-                      [](const OffsetKey& a, const OffsetKey& b, float u) { return Vector3::Lerp(a.offset, b.offset, u); });
+    return SampleKeys(hips, t, length, loop, [](const OffsetKey& a, const OffsetKey& b, float u) {
+        return Vector3::Lerp(a.offset, b.offset, u);
+    });
 }
 
 int AnimClip::FindTrack(const std::string& bone) const {

@@ -96,7 +96,8 @@ AnimState ReadState(const std::string& name, const json& j, AnimController& c, c
     OnlyFields(j, {"clip", "blend", "motions", "loop", "speed", "events"}, where);
     AnimState s;
     s.name = name;
-    if (j.contains("clip") && j.contains("blend")) throw std::runtime_error(where + ": a state has a clip or a blend, not both");
+    if (j.contains("clip") && j.contains("blend"))
+        throw std::runtime_error(where + ": a state has a clip or a blend, not both");
     if (j.contains("clip")) {
         if (!j["clip"].is_string()) throw std::runtime_error(where + ": 'clip' must be a clip name");
         s.motions.push_back(MakeMotion(c, j["clip"].get<std::string>(), 0, where));
@@ -117,7 +118,8 @@ AnimState ReadState(const std::string& name, const json& j, AnimController& c, c
             OnlyFields(m, {"clip", "at"}, mw);
             s.motions.push_back(MakeMotion(c, m["clip"].get<std::string>(), Number(m, "at", 0, mw), mw));
         }
-        std::stable_sort(s.motions.begin(), s.motions.end(), [](const AnimMotion& a, const AnimMotion& b) { return a.at < b.at; });
+        std::stable_sort(s.motions.begin(), s.motions.end(),
+                         [](const AnimMotion& a, const AnimMotion& b) { return a.at < b.at; });
         s.loop = s.motions[0].clip->loop;
     } else if (j.contains("motions")) {
         throw std::runtime_error(where + ": 'motions' needs a 'blend' parameter");
@@ -132,7 +134,8 @@ AnimState ReadState(const std::string& name, const json& j, AnimController& c, c
         for (size_t i = 0; i < j["events"].size(); ++i) {
             const json& e = j["events"][i];
             std::string ew = where + ".events[" + std::to_string(i) + "]";
-            if (!e.is_object() || !e.contains("op") || !e["op"].is_string()) throw std::runtime_error(ew + ": needs an 'op'");
+            if (!e.is_object() || !e.contains("op") || !e["op"].is_string())
+                throw std::runtime_error(ew + ": needs an 'op'");
             OnlyFields(e, {"at", "op", "arg"}, ew);
             AnimStateEvent ev;
             ev.at = Number(e, "at", 0, ew);
@@ -196,8 +199,7 @@ std::shared_ptr<AnimController> AnimController::Parse(const std::string& text, c
         }
         if (!lj.contains("states") || !lj["states"].is_object() || lj["states"].empty())
             throw std::runtime_error(lw + ": 'states' must be a non-empty object");
-        for (auto& [sn, sj] : lj["states"].items())
-            layer.states.push_back(ReadState(sn, sj, *c, lw + ".states." + sn));
+        for (auto& [sn, sj] : lj["states"].items()) layer.states.push_back(ReadState(sn, sj, *c, lw + ".states." + sn));
         if (!lj.contains("default") || !lj["default"].is_string())
             throw std::runtime_error(lw + ": 'default' must name a state");
         layer.defaultState = layer.FindState(lj["default"].get<std::string>());

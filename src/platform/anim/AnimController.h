@@ -38,8 +38,8 @@ struct AnimCondition {
 
 struct AnimMotion {
     std::shared_ptr<const AnimClip> clip;
-    float at = 0;                 // the blend parameter's value at which this motion is full
-    std::vector<int> trackBone;   // clip track -> controller bone index
+    float at = 0;                // the blend parameter's value at which this motion is full
+    std::vector<int> trackBone;  // clip track -> controller bone index
 };
 
 struct AnimStateEvent {

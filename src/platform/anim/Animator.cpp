@@ -30,7 +30,9 @@ int Crossings(float a, float before, float after, bool loop) {
 void Animator::OnAttached() { scene().GetSystem<AnimSystem>().Add(*this); }
 
 void Animator::Describe(Schema<Animator>& s) {
-    s.Field("controller", &Animator::controller).Field("events", &Animator::events).Field("parameters", &Animator::parameters);
+    s.Field("controller", &Animator::controller)
+        .Field("events", &Animator::events)
+        .Field("parameters", &Animator::parameters);
     s.Op("Rebind", &Animator::Rebind);
 }
 
@@ -336,7 +338,8 @@ void Animator::SampleLayer(int layer, Pose& out) {
     out.rot.resize(n);
     const bool hasA = from.cover > 0, hasB = scratchB_.cover > 0;
     for (size_t i = 0; i < n; ++i)
-        out.rot[i] = hasA && hasB ? Quaternion::Slerp(from.rot[i], scratchB_.rot[i], f) : (hasB ? scratchB_.rot[i] : from.rot[i]);
+        out.rot[i] = hasA && hasB ? Quaternion::Slerp(from.rot[i], scratchB_.rot[i], f)
+                                  : (hasB ? scratchB_.rot[i] : from.rot[i]);
     out.hips = hasA && hasB ? Vector3::Lerp(from.hips, scratchB_.hips, f) : (hasB ? scratchB_.hips : from.hips);
     out.cover = from.cover + (scratchB_.cover - from.cover) * f;
 }

@@ -78,8 +78,8 @@ private:
     };
     struct LayerRun {
         int state = -1;
-        float time = 0;      // normalised, unwrapped
-        int from = -1;       // the state faded out of; -1 with a snapshot or no fade
+        float time = 0;  // normalised, unwrapped
+        int from = -1;   // the state faded out of; -1 with a snapshot or no fade
         float fromTime = 0;
         bool fromSnapshot = false;
         float fade = 0, faded = 0;

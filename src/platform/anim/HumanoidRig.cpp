@@ -24,9 +24,7 @@ const HumanoidBone HumanoidRig::kBones[HumanoidRig::kBoneCount] = {
 
 void HumanoidRig::OnAttached() { scene().GetSystem<AnimSystem>().Add(*this); }
 
-void HumanoidRig::Describe(Schema<HumanoidRig>& s) {
-    s.Field("height", &HumanoidRig::height);
-}
+void HumanoidRig::Describe(Schema<HumanoidRig>& s) { s.Field("height", &HumanoidRig::height); }
 
 namespace {
 bool HasDescendant(const Transform& root, const char* name) {
@@ -63,8 +61,9 @@ bool HumanoidRig::Build() {
         if (found) continue;
         if (HasDescendant(transform(), b.name)) {
             // A prefab put this bone somewhere else; a second one would leave two bones of a name.
-            if (!warned_) Log::Warn(gameObject().Path() + ": HumanoidRig bone " + b.name + " is not under " +
-                                    (b.parent ? b.parent : "the rig"));
+            if (!warned_)
+                Log::Warn(gameObject().Path() + ": HumanoidRig bone " + b.name + " is not under " +
+                          (b.parent ? b.parent : "the rig"));
             ok = false;
             continue;
         }

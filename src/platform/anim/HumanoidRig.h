@@ -29,7 +29,7 @@ namespace kokoro {
 
 struct HumanoidBone {
     const char* name;
-    const char* parent;  // nullptr: the rig's object
+    const char* parent;     // nullptr: the rig's object
     Vector3 localPosition;  // at height 1.6
     float length;           // along the bone, for limb shapes and colliders
     float radius;

@@ -22,7 +22,9 @@ std::set<std::string>& Failed() {
     static std::set<std::string> f;
     return f;
 }
-uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 }  // namespace
 
@@ -32,7 +34,8 @@ std::shared_ptr<AudioClip> AudioClip::ReadFile(const std::string& path, const st
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("sound not found");
     unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
         throw std::runtime_error("not a WAV file");
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;

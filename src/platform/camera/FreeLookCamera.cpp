@@ -192,9 +192,9 @@ void FieldCodec<Orbits>::Write(const Orbits& v, codec::Json& out) {
 }
 
 void FieldCodec<LensSettings>::Read(const codec::Json& j, LensSettings& v, LoadContext& ctx) {
-    ReadObject(j, ctx, "FieldOfView, NearClipPlane, FarClipPlane",
-               {M("FieldOfView", v.FieldOfView), M("NearClipPlane", v.NearClipPlane),
-                M("FarClipPlane", v.FarClipPlane)});
+    ReadObject(
+        j, ctx, "FieldOfView, NearClipPlane, FarClipPlane",
+        {M("FieldOfView", v.FieldOfView), M("NearClipPlane", v.NearClipPlane), M("FarClipPlane", v.FarClipPlane)});
 }
 
 void FieldCodec<LensSettings>::Write(const LensSettings& v, codec::Json& out) {

@@ -77,8 +77,7 @@ constexpr uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) m |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>)
         m |= kHookTriggerStay;
-    if constexpr (!std::is_same_v<decltype(&T::OnControllerColliderHit),
-                                  decltype(&Component::OnControllerColliderHit)>)
+    if constexpr (!std::is_same_v<decltype(&T::OnControllerColliderHit), decltype(&Component::OnControllerColliderHit)>)
         m |= kHookControllerHit;
     if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) m |= kHookLateUpdate;

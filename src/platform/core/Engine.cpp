@@ -83,7 +83,8 @@ void Engine::Frame(double realDelta) {
     Time::deltaTime_ = float(scaled);
     Time::timeD_ += scaled;
     Time::time_ = float(Time::timeD_);
-    Time::smoothDeltaTime_ = Time::frameCount_ == 1 ? float(scaled) : Time::smoothDeltaTime_ * 0.8f + float(scaled) * 0.2f;
+    Time::smoothDeltaTime_ =
+        Time::frameCount_ == 1 ? float(scaled) : Time::smoothDeltaTime_ * 0.8f + float(scaled) * 0.2f;
 
     if (scene_) {
         scene_->RunStarts();

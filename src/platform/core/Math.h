@@ -133,8 +133,7 @@ float DeltaAngle(float current, float target);
 float MoveTowards(float current, float target, float maxDelta);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                      float deltaTime);
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime);
 }  // namespace Mathf
 

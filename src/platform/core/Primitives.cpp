@@ -149,7 +149,7 @@ Mesh MakeQuad() {
 
 const Mesh* Primitives::Get(std::string_view name) {
     static const std::map<std::string, Mesh, std::less<>> meshes = {
-        {"box", MakeBox()},       {"sphere", MakeSphere()}, {"capsule", MakeCapsule()},
+        {"box", MakeBox()},           {"sphere", MakeSphere()}, {"capsule", MakeCapsule()},
         {"cylinder", MakeCylinder()}, {"plane", MakePlane()},   {"quad", MakeQuad()},
     };
     auto it = meshes.find(name);

@@ -98,9 +98,7 @@ void Scene::Register(Component& c) {
     WakeIfDue(c);
 }
 
-bool Scene::Runnable(const Component& c) const {
-    return c.enabled && c.go_->activeInHierarchy_;
-}
+bool Scene::Runnable(const Component& c) const { return c.enabled && c.go_->activeInHierarchy_; }
 
 void Scene::WakeIfDue(Component& c) {
     if (c.awoken_ || !activated_ || unloaded_ || !c.go_->activeInHierarchy_) return;
@@ -129,7 +127,8 @@ void Scene::Unload() {
     if (unloaded_) return;
     for (size_t i = 0; i < all_.size(); ++i) {
         Component& c = *all_[i];
-        if (c.awoken_ && !c.go_->destroyed_ && (c.hooks_ & kHookDestroy)) Invoke(c, kHookDestroy, [&] { c.OnDestroy(); });
+        if (c.awoken_ && !c.go_->destroyed_ && (c.hooks_ & kHookDestroy))
+            Invoke(c, kHookDestroy, [&] { c.OnDestroy(); });
     }
     unloaded_ = true;
 }

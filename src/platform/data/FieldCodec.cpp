@@ -54,7 +54,8 @@ void LoadContext::ResolvePending() {
         if (!type.empty() && !Registry::Instance().Find(type))
             where.Fail("unknown component type '" + type + "' in '" + p.text + "'");
         if (!p.assign(go, type))
-            where.Fail("'" + p.text + "' has no " + (type.empty() ? std::string("component of the field's type") : type));
+            where.Fail("'" + p.text + "' has no " +
+                       (type.empty() ? std::string("component of the field's type") : type));
     }
     pending.clear();
 }

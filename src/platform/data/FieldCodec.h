@@ -55,8 +55,8 @@ Component* FindComponentByTypeName(GameObject& go, const std::string& typeName);
 
 size_t ArraySize(const Json& j, LoadContext& ctx);
 const Json& ArrayItem(const Json& j, size_t i);
-void WriteArray(Json& out);            // makes `out` an empty array
-Json& AppendItem(Json& array);         // a new null item at the end
+void WriteArray(Json& out);     // makes `out` an empty array
+Json& AppendItem(Json& array);  // a new null item at the end
 }  // namespace codec
 
 template <class T, class Enable>

@@ -88,14 +88,13 @@ public:
 
     template <class F>
     Schema& Field(const std::string& name, F T::*member) {
-        info_.fields.push_back(FieldInfo{
-            name,
-            [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
-            },
-            [member](const Component& c, nlohmann::json& out) {
-                FieldCodec<F>::Write(static_cast<const T&>(c).*member, out);
-            }});
+        info_.fields.push_back(FieldInfo{name,
+                                         [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                             FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
+                                         },
+                                         [member](const Component& c, nlohmann::json& out) {
+                                             FieldCodec<F>::Write(static_cast<const T&>(c).*member, out);
+                                         }});
         return *this;
     }
 
@@ -138,7 +137,7 @@ public:
         info->hooks = HookMaskOf<T>();
         info->create = [] { return std::unique_ptr<Component>(new T()); };
         Schema<T> s(*info);
-        if constexpr (requires(Schema<T>& sc) { T::Describe(sc); }) T::Describe(s);
+        if constexpr (requires(Schema<T> & sc) { T::Describe(sc); }) T::Describe(s);
         byType_[info->type] = info.get();
         byName_[name] = std::move(info);
     }

@@ -87,8 +87,8 @@ private:
         std::string name = j.value("name", std::string());
         if (j.contains("prefab")) return Instance(j, parent, name);
         if (name.empty()) Fail(where, "name", "every object needs a name");
-        static const std::set<std::string> kKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                                    "scale", "components", "children"};
+        static const std::set<std::string> kKeys = {"name",     "tag",   "layer",      "active",  "position",
+                                                    "rotation", "scale", "components", "children"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kKeys.count(it.key())) Fail(PathOf(parent, name), it.key(), "unknown key");
         GameObject& go = scene_.CreateGameObject(name, parent);
@@ -164,8 +164,9 @@ private:
         std::string prefab = j["prefab"].get<std::string>();
         if (!PlainName(prefab)) Fail(where, "prefab", "'" + prefab + "' is not a prefab name");
         if (++depth_ > 8) Fail(where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
-        static const std::set<std::string> kKeys = {"prefab", "name", "tag", "layer", "active", "position",
-                                                    "rotation", "scale", "components", "children", "overrides"};
+        static const std::set<std::string> kKeys = {"prefab",     "name",     "tag",      "layer",
+                                                    "active",     "position", "rotation", "scale",
+                                                    "components", "children", "overrides"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kKeys.count(it.key())) Fail(where, it.key(), "unknown key");
 
@@ -197,8 +198,8 @@ private:
         if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
             Fail(PathOf(parent, "?"), "name", "a prefab's root needs a name");
         if (j.contains("prefab")) return Instance(j, parent, j["name"].get<std::string>());
-        static const std::set<std::string> kKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                                    "scale", "components", "children"};
+        static const std::set<std::string> kKeys = {"name",     "tag",   "layer",      "active",  "position",
+                                                    "rotation", "scale", "components", "children"};
         std::string name = j["name"].get<std::string>();
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kKeys.count(it.key())) Fail(PathOf(parent, name), it.key(), "unknown key");

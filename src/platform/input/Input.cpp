@@ -27,11 +27,33 @@ float gScroll = 0;
 bool gOverUi = false;
 bool gTyping = false;
 
-const char* kNames[] = {"None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",
-                        "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2",
-                        "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9", "Space", "Return",
-                        "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl",
-                        "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Mouse0", "Mouse1", "Mouse2"};
+const char* kNames[] = {"None",        "A",
+                        "B",           "C",
+                        "D",           "E",
+                        "F",           "G",
+                        "H",           "I",
+                        "J",           "K",
+                        "L",           "M",
+                        "N",           "O",
+                        "P",           "Q",
+                        "R",           "S",
+                        "T",           "U",
+                        "V",           "W",
+                        "X",           "Y",
+                        "Z",           "Alpha0",
+                        "Alpha1",      "Alpha2",
+                        "Alpha3",      "Alpha4",
+                        "Alpha5",      "Alpha6",
+                        "Alpha7",      "Alpha8",
+                        "Alpha9",      "Space",
+                        "Return",      "Escape",
+                        "Tab",         "Backspace",
+                        "LeftShift",   "RightShift",
+                        "LeftControl", "RightControl",
+                        "UpArrow",     "DownArrow",
+                        "LeftArrow",   "RightArrow",
+                        "Mouse0",      "Mouse1",
+                        "Mouse2"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == kKeys);
 
 bool At(const std::array<bool, kKeys>& a, KeyCode k) {

@@ -1,8 +1,8 @@
 // The mesh cutting, on Recast, packed for Detour.
 #include "platform/nav/NavMeshBuild.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -13,11 +13,21 @@
 namespace kokoro::nav {
 
 namespace {
-struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContoursFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct HeightfieldFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursFree {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyFree {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailFree {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 constexpr unsigned short kWalkFlag = 1;
 
@@ -30,7 +40,10 @@ bool FillSolids(rcContext& ctx, const NavGeometry& g, const rcConfig& cfg, rcHei
     const size_t ntris = g.triangleCount();
     std::vector<int> local;
     std::vector<unsigned char> areas;
-    struct Column { int x, z; unsigned smin, smax; };
+    struct Column {
+        int x, z;
+        unsigned smin, smax;
+    };
     std::vector<Column> blocked;
     for (size_t p = 0; p < g.partStarts.size(); ++p) {
         size_t first = size_t(g.partStarts[p]);
@@ -77,8 +90,7 @@ bool FillSolids(rcContext& ctx, const NavGeometry& g, const rcConfig& cfg, rcHei
 }
 }  // namespace
 
-bool BuildNavMeshData(const NavGeometry& g, const NavBuildSettings& s, std::vector<uint8_t>& out,
-                      std::string& error) {
+bool BuildNavMeshData(const NavGeometry& g, const NavBuildSettings& s, std::vector<uint8_t>& out, std::string& error) {
     out.clear();
     const int nverts = int(g.vertices.size());
     const int ntris = int(g.triangleCount());
@@ -173,8 +185,7 @@ bool BuildNavMeshData(const NavGeometry& g, const NavBuildSettings& s, std::vect
         return false;
     }
     // Polygons come out with no flags, which the default query filter refuses.
-    for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams p{};
     p.verts = pmesh->verts;

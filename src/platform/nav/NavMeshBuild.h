@@ -13,7 +13,7 @@ namespace kokoro::nav {
 
 // The packed mesh, ready for loading; false with a one-line reason when nothing walkable came
 // out of the geometry or a build step failed.
-bool BuildNavMeshData(const NavGeometry& geometry, const NavBuildSettings& settings,
-                      std::vector<uint8_t>& out, std::string& error);
+bool BuildNavMeshData(const NavGeometry& geometry, const NavBuildSettings& settings, std::vector<uint8_t>& out,
+                      std::string& error);
 
 }  // namespace kokoro::nav

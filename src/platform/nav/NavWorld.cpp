@@ -67,8 +67,8 @@ struct GroundGrid {
     float cell = 1.f;
     float minX = 0, minZ = 0;
     int nx = 0, nz = 0;
-    std::vector<Vector3> tris;           // three corners per triangle
-    std::vector<std::vector<int>> cells; // triangle indices per cell
+    std::vector<Vector3> tris;            // three corners per triangle
+    std::vector<std::vector<int>> cells;  // triangle indices per cell
 
     void Build(const NavGeometry& g, float maxSlope) {
         tris.clear();
@@ -223,8 +223,8 @@ struct NavWorld::Impl {
         p.collisionQueryRange = p.radius * 12.f;
         p.pathOptimizationRange = p.radius * 30.f;
         p.separationWeight = 0;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                        DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.updateFlags =
+            DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = 0;
         p.queryFilterType = 0;
         return p;
@@ -237,7 +237,9 @@ struct NavWorld::Impl {
         float radius = 1.f;
         for (const Rec& r : recs) radius = std::max(radius, r.agent->radius);
         if (crowd && want <= crowdCapacity && radius <= crowdMaxRadius) return;
-        struct Saved { float pos[3]; };
+        struct Saved {
+            float pos[3];
+        };
         std::vector<Saved> saved(recs.size());
         for (size_t i = 0; i < recs.size(); ++i)
             if (recs[i].idx >= 0) dtVcopy(saved[i].pos, crowd->getAgent(recs[i].idx)->npos);
@@ -511,8 +513,8 @@ void NavWorld::Impl::Finish(Rec& r, float dt) {
     if (r.mode == Mode::Final) {
         // The last straight stretch is walked here, not by the crowd: its avoidance keeps a
         // body's width from walls and would never let the agent onto a point beside one.
-        float want = accel > 0 ? std::min({speed, std::sqrt(2 * accel * std::max(eff, 0.f)), r.finalSpeed + accel * dt})
-                               : speed;
+        float want =
+            accel > 0 ? std::min({speed, std::sqrt(2 * accel * std::max(eff, 0.f)), r.finalSpeed + accel * dt}) : speed;
         float step = want * dt;
         if (eff <= step + 1e-5f || eff <= 1e-3f) {
             arrive = true;
@@ -590,7 +592,8 @@ NavGeometry NavWorld::GatherGeometry() const {
         if (!go->activeInHierarchy()) continue;
         // The nearest marker up the hierarchy decides whether this object is floor or obstacle.
         const NavStatic* mark = nullptr;
-        for (const Transform* t = &go->transform(); t && !mark; t = t->parent()) mark = t->gameObject().GetComponent<NavStatic>();
+        for (const Transform* t = &go->transform(); t && !mark; t = t->parent())
+            mark = t->gameObject().GetComponent<NavStatic>();
         if (!mark) continue;
         for (Collider* c : go->GetComponents<Collider>()) {
             if (!c->enabled || !c->isStatic()) continue;
@@ -634,7 +637,8 @@ bool ReadCache(const std::string& path, uint64_t hash, std::vector<uint8_t>& dat
         return false;
     }
     data.resize(h.size);
-    if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(h.size)) || Fnv(data.data(), data.size()) != h.checksum) {
+    if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(h.size)) ||
+        Fnv(data.data(), data.size()) != h.checksum) {
         why = "damaged contents";
         return false;
     }
@@ -669,7 +673,9 @@ bool NavWorld::Build(const NavGeometry& geometry) {
     impl_->ground.Build(geometry, settings.agentMaxSlope);
     buildHash_ = HashOf(geometry, settings);
     if (geometry.triangleCount() == 0) {
-        if (!impl_->recs.empty()) Log::Warn("navigation: scene " + scene_.name() + " marks no geometry for navigation; its agents stand still");
+        if (!impl_->recs.empty())
+            Log::Warn("navigation: scene " + scene_.name() +
+                      " marks no geometry for navigation; its agents stand still");
         return false;
     }
     std::string path = CachePath(buildHash_);

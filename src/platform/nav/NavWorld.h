@@ -26,9 +26,9 @@ struct NavBuildSettings {
     float agentMaxSlope = 45.f;  // degrees
     float regionMinSize = 8.f;   // cells across
     float regionMergeSize = 20.f;
-    float edgeMaxLen = 12.f;     // units
-    float edgeMaxError = 1.3f;   // cells
-    float detailSampleDist = 6.f;  // cells
+    float edgeMaxLen = 12.f;           // units
+    float edgeMaxError = 1.3f;         // cells
+    float detailSampleDist = 6.f;      // cells
     float detailSampleMaxError = 1.f;  // cell heights
 };
 
@@ -36,9 +36,9 @@ struct NavBuildSettings {
 // is solid, so nothing is walkable within it), floor (walkable) or obstacle.
 struct NavGeometry {
     std::vector<Vector3> vertices;
-    std::vector<int> indices;          // three per triangle
-    std::vector<uint8_t> walkable;     // one per triangle: 1 floor, 0 obstacle
-    std::vector<int> partStarts;       // the first triangle of each part
+    std::vector<int> indices;       // three per triangle
+    std::vector<uint8_t> walkable;  // one per triangle: 1 floor, 0 obstacle
+    std::vector<int> partStarts;    // the first triangle of each part
 
     void Append(const std::vector<Vector3>& verts, const std::vector<int>& tris, bool isWalkable);
     size_t triangleCount() const { return indices.size() / 3; }

@@ -59,8 +59,9 @@ struct Sweeper {
                 return !s->Ignores(EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
             }
             btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-                btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                btVector3 n = normalInWorld
+                                  ? r.m_hitNormalLocal
+                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
                 // Surfaces we move away from (or along) do not stop us.
                 if (n.dot(dir) > -1e-3f) return m_closestHitFraction;
                 if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -226,7 +227,8 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
                     rest = Vector3::ProjectOnPlane(rest, n);
                 } else {
                     Vector3 nh = Vector3(n.x, 0, n.z).normalized();
-                    rest = nh.sqrMagnitude() > 0.5f ? rest - nh * Vector3::Dot(rest, nh) : Vector3::ProjectOnPlane(rest, n);
+                    rest = nh.sqrMagnitude() > 0.5f ? rest - nh * Vector3::Dot(rest, nh)
+                                                    : Vector3::ProjectOnPlane(rest, n);
                     if (rest.y > 0 && !walkable) rest.y = 0;
                 }
                 // Never bend back against the way we came.

@@ -25,7 +25,8 @@ void AppendMesh(const Mesh& m, Vector3 scale, Vector3 offset, std::vector<Vector
 Vector3 StretchCapsulePoint(Vector3 p, float radius, float height) {
     float half = std::max(0.f, height * 0.5f - radius);
     float s = radius / 0.5f;
-    float y = p.y >= 0.5f - 1e-5f ? (p.y - 0.5f) * s + half : (p.y <= -0.5f + 1e-5f ? (p.y + 0.5f) * s - half : p.y * 2 * half);
+    float y = p.y >= 0.5f - 1e-5f ? (p.y - 0.5f) * s + half
+                                  : (p.y <= -0.5f + 1e-5f ? (p.y + 0.5f) * s - half : p.y * 2 * half);
     return {p.x * s, y, p.z * s};
 }
 
@@ -40,7 +41,8 @@ void AppendCapsule(float radius, float height, int direction, Vector3 offset, st
                    std::vector<int>& indices) {
     const Mesh& m = *Primitives::Get("capsule");
     int base = int(verts.size());
-    for (Vector3 p : m.positions) verts.push_back(AlongAxis(StretchCapsulePoint(p, radius, height), direction) + offset);
+    for (Vector3 p : m.positions)
+        verts.push_back(AlongAxis(StretchCapsulePoint(p, radius, height), direction) + offset);
     for (uint32_t i : m.indices) indices.push_back(base + int(i));
 }
 
@@ -113,9 +115,11 @@ constexpr float kMeshMargin = 0.01f;
 ShapeKey KeyOf(const Collider& c, Vector3 s) {
     ShapeKey k;
     k.values = {s.x, s.y, s.z};
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) k.values.insert(k.values.end(), {1, b->size.x, b->size.y, b->size.z});
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c))
+        k.values.insert(k.values.end(), {1, b->size.x, b->size.y, b->size.z});
     else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) k.values.insert(k.values.end(), {2, sp->radius});
-    else if (auto* cc = dynamic_cast<const CharacterController*>(&c)) k.values.insert(k.values.end(), {5, cc->radius, cc->height});
+    else if (auto* cc = dynamic_cast<const CharacterController*>(&c))
+        k.values.insert(k.values.end(), {5, cc->radius, cc->height});
     else if (auto* ca = dynamic_cast<const CapsuleCollider*>(&c))
         k.values.insert(k.values.end(), {3, ca->radius, ca->height, float(ca->direction)});
     else if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {
@@ -131,7 +135,8 @@ std::unique_ptr<btCollisionShape> MakeColliderShape(const Collider& c, Vector3 s
     Vector3 as(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
     if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
         Vector3 h = Vector3::Scale(b->size, as) * 0.5f;
-        h = {std::max(std::fabs(h.x), kMinExtent), std::max(std::fabs(h.y), kMinExtent), std::max(std::fabs(h.z), kMinExtent)};
+        h = {std::max(std::fabs(h.x), kMinExtent), std::max(std::fabs(h.y), kMinExtent),
+             std::max(std::fabs(h.z), kMinExtent)};
         auto shape = std::make_unique<btBoxShape>(ToBt(h));
         // Thin boards keep a margin smaller than themselves.
         shape->setMargin(std::min(0.04f, std::min({h.x, h.y, h.z}) * 0.5f));

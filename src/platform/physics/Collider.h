@@ -66,8 +66,8 @@ protected:
 class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
-    float height = 2;    // end to end, hemispheres included
-    int direction = 1;   // the long axis: 0 = X, 1 = Y, 2 = Z
+    float height = 2;   // end to end, hemispheres included
+    int direction = 1;  // the long axis: 0 = X, 1 = Y, 2 = Z
     static void Describe(Schema<CapsuleCollider>& s);
 
 protected:

@@ -34,7 +34,9 @@ void SphereCollider::Describe(Schema<SphereCollider>& s) {
 
 void CapsuleCollider::Describe(Schema<CapsuleCollider>& s) {
     DescribeCollider(s);
-    s.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height).Field("direction", &CapsuleCollider::direction);
+    s.Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
 }
 
 void MeshCollider::Describe(Schema<MeshCollider>& s) {
@@ -77,7 +79,9 @@ void CharacterJoint::Describe(Schema<CharacterJoint>& s) {
 
 void HingeJoint::Describe(Schema<HingeJoint>& s) {
     DescribeJoint(s);
-    s.Field("useLimits", &HingeJoint::useLimits).Field("minAngle", &HingeJoint::minAngle).Field("maxAngle", &HingeJoint::maxAngle);
+    s.Field("useLimits", &HingeJoint::useLimits)
+        .Field("minAngle", &HingeJoint::minAngle)
+        .Field("maxAngle", &HingeJoint::maxAngle);
 }
 
 void RegisterPhysicsTypes() {

@@ -71,8 +71,8 @@ void PhysicsWorld::Impl::Insert(PhysicsEntry& e) {
 static void SyncColliderEntry(PhysicsWorld::Impl& w, PhysicsEntry& e) {
     Collider& c = *e.collider;
     bool controller = dynamic_cast<CharacterController*>(&c) != nullptr;
-    EntryKind kind = controller ? EntryKind::Controller
-                     : c.isTrigger ? EntryKind::Trigger
+    EntryKind kind = controller                    ? EntryKind::Controller
+                     : c.isTrigger                 ? EntryKind::Trigger
                      : c.GetComponent<Rigidbody>() ? EntryKind::Part
                                                    : EntryKind::Solid;
     bool live = kind != EntryKind::Part && c.isLive();
@@ -270,7 +270,8 @@ void PhysicsWorld::Impl::Sync(PhysicsEntry& e, Vector3 gravity) {
 
 void PhysicsWorld::Impl::SyncJoints() {
     for (Joint* j : joints) {
-        auto it = std::find_if(constraints.begin(), constraints.end(), [j](const JointData& d) { return d.joint == j; });
+        auto it =
+            std::find_if(constraints.begin(), constraints.end(), [j](const JointData& d) { return d.joint == j; });
         if (it == constraints.end()) {
             auto* own = j->GetComponent<Rigidbody>();
             Rigidbody* other = j->connectedBody.get();

@@ -30,8 +30,8 @@ Matrix4x4 Camera::projectionMatrix() const {
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    glm::vec4 clip = rmath::ToGlm(projectionMatrix()) * rmath::ToGlm(worldToCameraMatrix()) *
-                     glm::vec4(rmath::ToGlm(world), 1);
+    glm::vec4 clip =
+        rmath::ToGlm(projectionMatrix()) * rmath::ToGlm(worldToCameraMatrix()) * glm::vec4(rmath::ToGlm(world), 1);
     // The plain division, behind the camera too (the markers rely on the mirrored point). A
     // point exactly in the camera's plane would divide by zero: it lands far out instead.
     float w = clip.w;

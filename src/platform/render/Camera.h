@@ -33,9 +33,7 @@ public:
     // of the camera. A point behind the camera gets the plain perspective division, so its x
     // and y come out mirrored through the screen's centre.
     Vector3 WorldToScreenPoint(Vector3 world) const;
-    bool DrawsLayer(int layer) const {
-        return layer >= 0 && layer < 32 && (uint32_t(cullingMask) >> layer) & 1u;
-    }
+    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (uint32_t(cullingMask) >> layer) & 1u; }
 
     int pixelWidth() const;
     int pixelHeight() const;

@@ -13,9 +13,9 @@ namespace kokoro {
 struct Mesh;
 
 struct MeshInstance {
-    float model[16];   // column-major object-to-world
-    float normal[9];   // column-major inverse transpose of the model's upper 3 × 3
-    float color[4];    // linear
+    float model[16];  // column-major object-to-world
+    float normal[9];  // column-major inverse transpose of the model's upper 3 × 3
+    float color[4];   // linear
     float receiveShadows;
 };
 
@@ -45,8 +45,8 @@ struct CameraPass {
     float nearClip = 0.1f, farClip = 500, fieldOfView = 60;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     float background[4] = {0, 0, 0, 1};  // as written to the screen, not linear
-    Matrix4x4 lightViewProjection;  // the sun's shadow map around this camera's view
-    std::vector<MeshBatch> batches;  // one per mesh in use
+    Matrix4x4 lightViewProjection;       // the sun's shadow map around this camera's view
+    std::vector<MeshBatch> batches;      // one per mesh in use
     std::vector<SpriteInstance> particles;
     std::vector<LabelDraw> labels;
     // For tests and the benchmark's note.
@@ -56,7 +56,7 @@ struct CameraPass {
 struct SunLight {
     bool present = false;
     Vector3 direction{0.3f, -0.8f, 0.5f};  // the way the light travels
-    float color[3] = {1, 1, 1};           // linear, times intensity
+    float color[3] = {1, 1, 1};            // linear, times intensity
     float shadowStrength = 0;
     bool shadows = false;
 };

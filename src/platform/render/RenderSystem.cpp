@@ -11,8 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Primitives.h"
 #include "platform/render/LODGroup.h"
-#include "platform/render/LowDetailMeshes.h"
 #include "platform/render/Light.h"
+#include "platform/render/LowDetailMeshes.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderMath.h"
 #include "platform/render/RenderScene.h"
@@ -163,10 +163,9 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
         glm::vec3 shadowCentre(0);
         float shadowRadius = 0;
         if (out.sun.shadows)
-            pass.lightViewProjection =
-                rmath::FromGlm(FitShadow(out.sun.direction, rmath::ToGlm(pass.position), rmath::ToGlm(pass.forward),
-                                         cam->fieldOfView, cam->aspect(), out.shadowDistance, out.shadowMapSize,
-                                         shadowCentre, shadowRadius));
+            pass.lightViewProjection = rmath::FromGlm(
+                FitShadow(out.sun.direction, rmath::ToGlm(pass.position), rmath::ToGlm(pass.forward), cam->fieldOfView,
+                          cam->aspect(), out.shadowDistance, out.shadowMapSize, shadowCentre, shadowRadius));
         glm::vec3 lightDir = glm::normalize(rmath::ToGlm(out.sun.direction));
 
         Frustum frustum(vp);
@@ -193,8 +192,8 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
             glm::mat4 m = rmath::ModelMatrix(r->transform());
             glm::vec3 lmin = rmath::ToGlm(mesh->boundsMin()), lmax = rmath::ToGlm(mesh->boundsMax());
             glm::vec3 centre = glm::vec3(m * glm::vec4((lmin + lmax) * 0.5f, 1));
-            float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                    glm::length(glm::vec3(m[2]))});
+            float scale =
+                std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
             float radius = glm::length(lmax - lmin) * 0.5f * scale;
             bool inView = frustum.Sphere(centre, radius);
             bool casts = out.sun.shadows && r->castShadows;

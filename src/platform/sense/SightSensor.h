@@ -14,7 +14,7 @@ class SightSensor : public Component {
 public:
     std::string targetTag = "Player";
     float distance = 10;
-    float viewAngle = 120;        // the whole cone, degrees, around the object's forward
+    float viewAngle = 120;          // the whole cone, degrees, around the object's forward
     Vector3 eyeOffset{0, 1.5f, 0};  // from the object's origin, in its own space
     Vector3 targetOffset{0, 1, 0};  // the point looked at on the target, in world units above it
     // Only while this bool parameter of the target's Animator is true; empty: always.

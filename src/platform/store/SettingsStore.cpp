@@ -166,7 +166,8 @@ bool SettingsStore::Save() {
     for (auto& [k, v] : values_) {
         Json e;
         if (auto* i = std::get_if<int>(&v)) e = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&v)) e = {{"type", "float"}, {"value", std::isfinite(*f) ? double(*f) : 0.0}};
+        else if (auto* f = std::get_if<float>(&v))
+            e = {{"type", "float"}, {"value", std::isfinite(*f) ? double(*f) : 0.0}};
         else e = {{"type", "string"}, {"value", std::get<std::string>(v)}};
         keys[k] = std::move(e);
     }

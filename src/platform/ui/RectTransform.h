@@ -26,8 +26,8 @@ public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;          // the pivot's offset from the anchors' reference point
-    Vector2 sizeDelta{100, 100};       // size minus the anchors' span
+    Vector2 anchoredPosition;     // the pivot's offset from the anchors' reference point
+    Vector2 sizeDelta{100, 100};  // size minus the anchors' span
 
     // The rect on screen, in pixels, under the current screen size.
     Rect screenRect() const;

@@ -213,8 +213,8 @@ void DrawButton(ImDrawList* dl, const Button& btn, ImVec2 a, ImVec2 b, bool hove
         ImVec2 off = btn.pressed() ? ImVec2{0, 2} : ImVec2{0, 0};
         dl->AddRectFilled({a.x + off.x, a.y + off.y}, {b.x + off.x, b.y + off.y}, Col(c, dim), r);
     }
-    DrawText(dl, FontOf(true), Px(btn, btn.fontSize), a, b, btn.label, btn.labelColor, TextAnchor::MiddleCenter,
-             true, false);
+    DrawText(dl, FontOf(true), Px(btn, btn.fontSize), a, b, btn.label, btn.labelColor, TextAnchor::MiddleCenter, true,
+             false);
 }
 
 void DrawSlider(ImDrawList* dl, const Slider& s, ImVec2 a, ImVec2 b) {
@@ -230,8 +230,8 @@ void DrawSlider(ImDrawList* dl, const Slider& s, ImVec2 a, ImVec2 b) {
         if (!s.fillImage) {
             dl->AddRectFilled(ta, tb, Col(s.backgroundColor, dim), th * 0.5f);
             if (t > 0)
-                dl->AddRectFilled(reversed ? ImVec2{x, ta.y} : ta, reversed ? tb : ImVec2{x, tb.y}, Col(s.fillColor, dim),
-                                  th * 0.5f);
+                dl->AddRectFilled(reversed ? ImVec2{x, ta.y} : ta, reversed ? tb : ImVec2{x, tb.y},
+                                  Col(s.fillColor, dim), th * 0.5f);
         }
         knob = {x, cy};
     } else {
@@ -241,8 +241,8 @@ void DrawSlider(ImDrawList* dl, const Slider& s, ImVec2 a, ImVec2 b) {
         if (!s.fillImage) {
             dl->AddRectFilled(ta, tb, Col(s.backgroundColor, dim), th * 0.5f);
             if (t > 0)
-                dl->AddRectFilled(reversed ? ta : ImVec2{ta.x, y}, reversed ? ImVec2{tb.x, y} : tb, Col(s.fillColor, dim),
-                                  th * 0.5f);
+                dl->AddRectFilled(reversed ? ta : ImVec2{ta.x, y}, reversed ? ImVec2{tb.x, y} : tb,
+                                  Col(s.fillColor, dim), th * 0.5f);
         }
         knob = {cx, y};
     }
@@ -395,7 +395,8 @@ void DrawInterface(UiSystem& ui) {
         ToIm(w->screenRect(), a, b);
         if (auto* img = dynamic_cast<Image*>(w)) DrawImage(dl, *img, a, b);
         else if (auto* t = dynamic_cast<Text*>(w))
-            DrawText(dl, FontOf(t->bold), Px(*t, t->fontSize), a, b, t->text, t->color, t->alignment, t->wrap, t->shadow);
+            DrawText(dl, FontOf(t->bold), Px(*t, t->fontSize), a, b, t->text, t->color, t->alignment, t->wrap,
+                     t->shadow);
         else if (auto* btn = dynamic_cast<Button*>(w)) DrawButton(dl, *btn, a, b, hovered == w);
         else if (auto* s = dynamic_cast<Slider*>(w)) DrawSlider(dl, *s, a, b);
         else if (auto* tg = dynamic_cast<Toggle*>(w)) DrawToggle(dl, *tg, a, b);

@@ -16,8 +16,9 @@ namespace {
 // Why a control cannot be used now, or "" when it can.
 std::string Unusable(const GameObject& go, const Selectable& s) {
     if (!go.activeInHierarchy()) return go.Path() + " is inactive";
-    if (!s.enabled) return go.Path() + ": its " + std::string(dynamic_cast<const Button*>(&s) ? "Button" : "control") +
-                           " is disabled";
+    if (!s.enabled)
+        return go.Path() + ": its " + std::string(dynamic_cast<const Button*>(&s) ? "Button" : "control") +
+               " is disabled";
     if (!s.isShown()) return go.Path() + " is not on an active canvas";
     if (!s.interactable) return go.Path() + " is not interactable";
     return "";

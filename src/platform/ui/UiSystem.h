@@ -20,7 +20,7 @@ class InputField;
 
 struct PointerEvent {
     enum Kind { Down, Move, Up, Cancel } kind = Down;
-    int pointer = 0;  // 0: the mouse; fingers count from 1
+    int pointer = 0;   // 0: the mouse; fingers count from 1
     Vector2 position;  // screen pixels, y up from the bottom-left
 };
 

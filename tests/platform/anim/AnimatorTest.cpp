@@ -35,7 +35,9 @@ public:
         AnimClip::ClearCache();
         fs::remove_all(dir_);
     }
-    void Clip(const std::string& name, const std::string& json) { Write(dir_ / "anim" / "clips" / (name + ".json"), json); }
+    void Clip(const std::string& name, const std::string& json) {
+        Write(dir_ / "anim" / "clips" / (name + ".json"), json);
+    }
     void Controller(const std::string& name, const std::string& json) { Write(dir_ / "anim" / (name + ".json"), json); }
 
 private:
@@ -440,13 +442,12 @@ TEST(GameAnimAssets, ControllersCarryTheParametersTheGameSets) {
         bool isFloat;
     };
     const Case cases[] = {
-        {"Player", "Move", false},    {"Player", "Run", false},   {"Player", "Crouch", false},
-        {"Player", "Carry", false},   {"Player", "Kill", false},  {"Player", "Sit", false},
-        {"Player", "Hi", false},      {"Player", "End", false},   {"Player", "Bye", false},
-        {"Player", "Lookdown", false}, {"Player", "Hughip", false},
-        {"Student", "Move", true},    {"Student", "Sit", false},  {"Student", "React", false},
-        {"Student", "Dead", false},   {"Student", "Carry", false}, {"Student", "Hi", false},
-        {"Student", "Compliment", false},
+        {"Player", "Move", false},     {"Player", "Run", false},    {"Player", "Crouch", false},
+        {"Player", "Carry", false},    {"Player", "Kill", false},   {"Player", "Sit", false},
+        {"Player", "Hi", false},       {"Player", "End", false},    {"Player", "Bye", false},
+        {"Player", "Lookdown", false}, {"Player", "Hughip", false}, {"Student", "Move", true},
+        {"Student", "Sit", false},     {"Student", "React", false}, {"Student", "Dead", false},
+        {"Student", "Carry", false},   {"Student", "Hi", false},    {"Student", "Compliment", false},
     };
     for (const Case& c : cases) {
         auto ctrl = AnimController::Load(c.controller);

@@ -59,7 +59,7 @@ TEST_F(Ragdoll, SwitchedOffAnimatorLetsTheBodyFallAndTakesItBackWhenOn) {
     EXPECT_TRUE(AllKinematic(false));
     world.Step(120);
     EXPECT_LT(HipsHeight(), 0.5f);  // the body has collapsed onto the floor
-    anim->enabled = true;  // picked up: the animation has the bones again
+    anim->enabled = true;           // picked up: the animation has the bones again
     world.Step(1);
     EXPECT_TRUE(AllKinematic(true));
     EXPECT_NEAR(student->transform().Find("Hips")->localPosition.y, 0.88f, 0.05f);

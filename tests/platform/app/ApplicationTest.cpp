@@ -36,9 +36,9 @@ TEST_F(ApplicationTest, HeadlessRunRecordsAllowedPagesAndRefusesOthers) {
     } cases[] = {
         {profile, true},
         {"https://evil.example.org/", false},
-        {profile + "?x=1", false},               // near misses are not the page
-        {"--help", false},                       // never reaches xdg-open as an option
-        {"$(touch /tmp/kokoro-pwned)", false},   // nor a shell
+        {profile + "?x=1", false},              // near misses are not the page
+        {"--help", false},                      // never reaches xdg-open as an option
+        {"$(touch /tmp/kokoro-pwned)", false},  // nor a shell
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Application::OpenURL(c.url), c.accepted) << c.url;
@@ -61,11 +61,10 @@ TEST_F(ApplicationTest, FrameIntervalFollowsTargetAndVsync) {
         int fps, vsync;
         double interval;
     } cases[] = {
-        {false, -1, 1, 0},       // desktop: the display's refresh paces
-        {false, 60, 1, 0},       // vsync wins over a target, as on desktops
-        {false, 60, 0, 1.0 / 60},
-        {false, -1, 0, 0},       // unpaced
-        {true, -1, 1, 1.0 / 30}, // phones default to 30
+        {false, -1, 1, 0},                            // desktop: the display's refresh paces
+        {false, 60, 1, 0},                            // vsync wins over a target, as on desktops
+        {false, 60, 0, 1.0 / 60}, {false, -1, 0, 0},  // unpaced
+        {true, -1, 1, 1.0 / 30},                      // phones default to 30
         {true, 60, 1, 1.0 / 60},
     };
     for (const auto& c : cases) {

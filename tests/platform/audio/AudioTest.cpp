@@ -40,7 +40,9 @@ public:
     void Wav(const std::string& name, double seconds, int rate = 8000) {
         uint32_t frames = uint32_t(seconds * rate), bytes = frames * 2;
         std::string b = "RIFF";
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char(v >> (8 * i))); };
+        auto u32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) b.push_back(char(v >> (8 * i)));
+        };
         auto u16 = [&](uint16_t v) { b.push_back(char(v)), b.push_back(char(v >> 8)); };
         u32(36 + bytes);
         b += "WAVEfmt ";
@@ -247,10 +249,16 @@ TEST(GameSounds, EveryCommittedSoundLoadsWithItsLength) {
         float minLength, maxLength;
     };
     const Case cases[] = {
-        {"StepTile", 0.1f, 0.5f},  {"StepWood", 0.1f, 0.5f},   {"StepStone", 0.1f, 0.5f},
-        {"StepGrass", 0.1f, 0.5f}, {"StepGravel", 0.1f, 0.5f}, {"StepMat", 0.1f, 0.5f},
+        {"StepTile", 0.1f, 0.5f},
+        {"StepWood", 0.1f, 0.5f},
+        {"StepStone", 0.1f, 0.5f},
+        {"StepGrass", 0.1f, 0.5f},
+        {"StepGravel", 0.1f, 0.5f},
+        {"StepMat", 0.1f, 0.5f},
         // The kill sound must outlast the second for which the kill holds "Kill" up.
-        {"Kill", 1.2f, 3.f},       {"Dig", 1.f, 4.f},          {"SchoolDay", 8.f, 16.f},
+        {"Kill", 1.2f, 3.f},
+        {"Dig", 1.f, 4.f},
+        {"SchoolDay", 8.f, 16.f},
     };
     for (const Case& c : cases) {
         auto clip = AudioClip::Load(c.clip);

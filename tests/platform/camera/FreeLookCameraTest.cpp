@@ -222,7 +222,8 @@ TEST_F(FreeLookCameraTest, NestedSettingsLoadFromSceneFilesAndDump) {
     };
     for (const auto& b : bad) {
         std::string text = std::string(R"({ "objects": [ { "name": "FreeLook", "components": [
-            { "type": "FreeLookCamera", )") + b.body + " } ] } ] }";
+            { "type": "FreeLookCamera", )") +
+                           b.body + " } ] } ] }";
         try {
             SceneLoader::LoadFromString(text, "rig.json", "Rig");
             ADD_FAILURE() << "loaded: " << b.body;

@@ -54,8 +54,8 @@ TEST(Frame, OrderWithinAFrame) {
     w.scene().GetSystem<TracingSystem>();
     // 0.02 s frames: exactly one fixed step each.
     w.Step(1, 0.02);
-    std::vector<std::string> first = {"A.Awake", "A.Start", "routine.begin", "A.Fixed", "physics",
-                                      "A.Update", "agents", "animate", "A.Late"};
+    std::vector<std::string> first = {"A.Awake",  "A.Start", "routine.begin", "A.Fixed", "physics",
+                                      "A.Update", "agents",  "animate",       "A.Late"};
     EXPECT_EQ(gTrace, first);
     gTrace.clear();
     w.Step(1, 0.02);
@@ -160,13 +160,12 @@ TEST(SceneLoad, HappensAtTheEndOfTheFrameAndKeepsStatics) {
     w.Step(1);
     EXPECT_EQ(w.scene().name(), "Next");
     EXPECT_EQ(Counter::value, 1);
-    std::vector<std::string> trace = {"Gone.Awake", "Gone.Start", "Gone.Update", "old.Late",
+    std::vector<std::string> trace = {"Gone.Awake", "Gone.Start",   "Gone.Update", "old.Late",
                                       "Gone.Late",  "Gone.Destroy", "N.Awake"};
     EXPECT_EQ(gTrace, trace);
     // A factory that refuses the scene leaves the game where it was.
-    Engine::Instance().SetSceneFactory([](const std::string&) -> std::unique_ptr<Scene> {
-        throw SceneLoadError("Broken.json: bad");
-    });
+    Engine::Instance().SetSceneFactory(
+        [](const std::string&) -> std::unique_ptr<Scene> { throw SceneLoadError("Broken.json: bad"); });
     SceneManager::LoadScene("Broken");
     w.Step(1);
     EXPECT_EQ(w.scene().name(), "Next");

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "NavTestWorld.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavWorld.h"
-#include "NavTestWorld.h"
 
 namespace kokoro {
 namespace {
@@ -35,12 +35,14 @@ TEST_F(NavAgentTest, WalksARouteStandingExactlyOnEachPointAtRest) {
     for (Vector3 p : route) {
         float limit = 4 + 3 * Vector3::Distance(a.transform().position(), p) / a.speed;
         // Like a student, the destination is set again every frame until it is reached.
-        bool reached = StepUntil([&] {
-            a.SetDestination(p);
-            return StandsOn(a, p);
-        }, limit);
-        ASSERT_TRUE(reached) << "did not reach " << p.x << "," << p.z << " from "
-                             << a.transform().position().x << "," << a.transform().position().z;
+        bool reached = StepUntil(
+            [&] {
+                a.SetDestination(p);
+                return StandsOn(a, p);
+            },
+            limit);
+        ASSERT_TRUE(reached) << "did not reach " << p.x << "," << p.z << " from " << a.transform().position().x << ","
+                             << a.transform().position().z;
         EXPECT_EQ(a.transform().position().x, p.x);
         EXPECT_EQ(a.transform().position().z, p.z);
         EXPECT_TRUE(StandsStill(a));
@@ -76,10 +78,12 @@ TEST_F(NavAgentTest, TwoAgentsPassEachOtherWithoutOverlapping) {
     a.SetDestination({6, 0, 0});
     b.SetDestination({-6, 0, 0.05f});
     float closest = 1e9f;
-    bool both = StepUntil([&] {
-        closest = std::min(closest, Vector3::Distance(a.transform().position(), b.transform().position()));
-        return StandsOn(a, {6, 0, 0}) && StandsOn(b, {-6, 0, 0.05f});
-    }, 20);
+    bool both = StepUntil(
+        [&] {
+            closest = std::min(closest, Vector3::Distance(a.transform().position(), b.transform().position()));
+            return StandsOn(a, {6, 0, 0}) && StandsOn(b, {-6, 0, 0.05f});
+        },
+        20);
     ASSERT_TRUE(both);
     EXPECT_GT(closest, (a.radius + b.radius) * 0.9f) << "they stepped aside for each other";
     EXPECT_TRUE(StandsStill(a) && StandsStill(b));
@@ -94,12 +98,14 @@ TEST_F(NavAgentTest, AParkedAgentIsNotPushedByOthers) {
     ASSERT_TRUE(StepUntil([&] { return StandsOn(sitting, {0.5f, 0, 0}); }, 5));
     Vector3 parked = sitting.transform().position();
     walker.SetDestination({6, 0, 0.1f});
-    ASSERT_TRUE(StepUntil([&] {
-        EXPECT_EQ(sitting.transform().position().x, parked.x);
-        EXPECT_EQ(sitting.transform().position().z, parked.z);
-        EXPECT_TRUE(StandsStill(sitting));
-        return StandsOn(walker, {6, 0, 0.1f});
-    }, 20));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            EXPECT_EQ(sitting.transform().position().x, parked.x);
+            EXPECT_EQ(sitting.transform().position().z, parked.z);
+            EXPECT_TRUE(StandsStill(sitting));
+            return StandsOn(walker, {6, 0, 0.1f});
+        },
+        20));
 }
 
 TEST_F(NavAgentTest, ADestinationSetWhileDisabledIsWalkedOnceEnabled) {
@@ -246,10 +252,12 @@ TEST_F(NavAgentTest, FollowsAMovingTargetAndStandsOnItWhenItStops) {
         a.SetDestination(target);
         Step();
     }
-    EXPECT_TRUE(StepUntil([&] {
-        a.SetDestination(target);
-        return StandsOn(a, target);
-    }, 10));
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            a.SetDestination(target);
+            return StandsOn(a, target);
+        },
+        10));
 }
 
 TEST_F(NavAgentTest, ACrowdThatOutgrowsItsRoomKeepsEveryoneWalking) {
@@ -264,11 +272,13 @@ TEST_F(NavAgentTest, ACrowdThatOutgrowsItsRoomKeepsEveryoneWalking) {
     Start();
     Step(10);
     for (int i = 60; i < 70; ++i) add(i);  // more students than the crowd had room for
-    EXPECT_TRUE(StepUntil([&] {
-        for (NavMeshAgent* a : agents)
-            if (!StandsOn(*a, a->destination)) return false;
-        return true;
-    }, 10));
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            for (NavMeshAgent* a : agents)
+                if (!StandsOn(*a, a->destination)) return false;
+            return true;
+        },
+        10));
 }
 
 TEST_F(NavAgentTest, AnAgentOffTheMeshStandsStill) {

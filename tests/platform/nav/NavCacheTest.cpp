@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/nav/NavWorld.h"
 #include "NavTestWorld.h"
+#include "platform/nav/NavWorld.h"
 
 namespace kokoro {
 namespace {

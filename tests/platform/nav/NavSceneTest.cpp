@@ -73,10 +73,12 @@ TEST_F(NavSceneTest, StudentsFromTheSceneFileWalkRoundTheDesksAndStandOnTheirPoi
     auto& rival = Agent("Students/Rival1");
     auto& friendly = Agent("Students/Friend");
     float highest = 0;
-    ASSERT_TRUE(StepUntil([&] {
-        highest = std::max({highest, rival.transform().position().y, friendly.transform().position().y});
-        return StandsOn(rival, {9, 0, 0.2f}) && StandsOn(friendly, {-9, 0, -0.2f});
-    }, 30));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            highest = std::max({highest, rival.transform().position().y, friendly.transform().position().y});
+            return StandsOn(rival, {9, 0, 0.2f}) && StandsOn(friendly, {-9, 0, -0.2f});
+        },
+        30));
     EXPECT_TRUE(StandsStill(rival) && StandsStill(friendly));
     EXPECT_LT(highest, 0.01f) << "nobody climbed a desk";
 }

@@ -306,7 +306,9 @@ TEST_F(Bodies, RagdollFallsWhenReleasedAndLiesStillOnTheFloor) {
         EXPECT_LT(b->velocity.magnitude(), 0.05f);
     }
     // The joints held the limbs together.
-    auto dist = [&](int a, int b) { return Vector3::Distance(r.bodies[a]->transform().position(), r.bodies[b]->transform().position()); };
+    auto dist = [&](int a, int b) {
+        return Vector3::Distance(r.bodies[a]->transform().position(), r.bodies[b]->transform().position());
+    };
     EXPECT_NEAR(dist(0, 1), 0.35f, 0.05f);
     EXPECT_NEAR(dist(2, 3), 0.45f, 0.05f);
 }

@@ -33,7 +33,8 @@ TEST(Primitives, EachMeshHasItsSizeAndFacesOutward) {
         // positive volume (the divergence theorem over outward faces).
         float volume = 0;
         for (size_t i = 0; i < m->indices.size(); i += 3) {
-            Vector3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], d = m->positions[m->indices[i + 2]];
+            Vector3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
+                    d = m->positions[m->indices[i + 2]];
             Vector3 n = Vector3::Cross(b - a, d - a);
             EXPECT_GT(Vector3::Dot(n, m->normals[m->indices[i]]), 0) << "triangle " << i / 3;
             volume += Vector3::Dot(a, Vector3::Cross(b, d)) / 6;

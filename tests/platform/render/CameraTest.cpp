@@ -4,9 +4,9 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LODGroup.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#include "platform/render/RenderFixture.h"
 
 namespace kokoro {
 namespace {
@@ -101,8 +101,8 @@ TEST_F(CameraTest, CullingMaskPicksLayers) {
         int mask;
         int drawn;
     } cases[] = {
-        {-1, 3},                                // everything
-        {1 << player, 1},                       // the game-over view: the player alone
+        {-1, 3},           // everything
+        {1 << player, 1},  // the game-over view: the player alone
         {(1 << player) | (1 << student), 2},
         {0, 0},
     };

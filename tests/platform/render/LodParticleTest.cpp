@@ -6,10 +6,10 @@
 #include "platform/core/Time.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#include "platform/render/RenderFixture.h"
 
 namespace kokoro {
 namespace {
@@ -52,7 +52,7 @@ TEST_F(LodTest, CullsBelowTheTransitionHeight) {
         {edge - 0.05f, 1, 0},
         {edge + 0.05f, 1, -1},
         {40, 1, -1},
-        {edge + 0.05f, 2, 0},   // a higher bias keeps detail longer
+        {edge + 0.05f, 2, 0},  // a higher bias keeps detail longer
         {edge - 0.05f, 0.5f, -1},
     };
     for (const Case& c : cases) {

@@ -11,11 +11,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#include "platform/render/Window.h"
-#include "platform/render/RenderFixture.h"
 #include "platform/render/VirtualDisplay.h"
+#include "platform/render/Window.h"
 
 namespace kokoro {
 namespace {

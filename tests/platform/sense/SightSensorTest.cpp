@@ -55,8 +55,8 @@ TEST_F(SightTest, DistanceConeAndWalls) {
         Vector3 at;
         int seen;
     };
-    for (Case c : {Case{{0, 0, 5}, 1}, Case{{0, 0, 10.5f}, 0}, Case{{4, 0, 4}, 1}, Case{{6, 0, 1}, 0},
-                   Case{{0, 0, -3}, 0}})
+    for (Case c :
+         {Case{{0, 0, 5}, 1}, Case{{0, 0, 10.5f}, 0}, Case{{4, 0, 4}, 1}, Case{{6, 0, 1}, 0}, Case{{0, 0, -3}, 0}})
         EXPECT_EQ(SeenAt(c.at), c.seen) << c.at.x << "," << c.at.z;
     auto& wall = w->Make("Wall");
     wall.transform().SetPosition({0, 1, 3});

@@ -45,7 +45,7 @@ TEST_F(LayoutTest, AnchoredRectsAtTwoResolutions) {
     auto& panel = panelGo.AddComponent<RectTransform>();
     panel.anchorMin = {0.25f, 0.1f};  // stretched over the middle half of the width
     panel.anchorMax = {0.75f, 0.9f};
-    panel.sizeDelta = {-40, -20};     // inset 20 left/right, 10 top/bottom
+    panel.sizeDelta = {-40, -20};  // inset 20 left/right, 10 top/bottom
     panel.anchoredPosition = {0, 0};
 
     GameObject& titleGo = scene->CreateGameObject("Title", &panelGo);

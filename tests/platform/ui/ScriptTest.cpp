@@ -55,11 +55,23 @@ TEST_F(ScriptTest, ErrorsNameTheControlAndWhyItCannotBeUsed) {
         {"click", [] {}, "Canvas/Resume", true, "", true, ""},
         {"click a label", [] {}, "Canvas/Label", true, "", false, "has no Button"},
         {"click locked", [&] { button.interactable = false; }, "Canvas/Resume", true, "", false, "not interactable"},
-        {"click disabled", [&] { button.interactable = true; button.enabled = false; }, "Canvas/Resume", true, "",
-         false, "disabled"},
-        {"click hidden", [&] { button.enabled = true; button.gameObject().SetActive(false); }, "Canvas/Resume", true,
-         "", false, "inactive"},
-        {"click under a hidden canvas", [&] { button.gameObject().SetActive(true); canvas->enabled = false; },
+        {"click disabled",
+         [&] {
+             button.interactable = true;
+             button.enabled = false;
+         },
+         "Canvas/Resume", true, "", false, "disabled"},
+        {"click hidden",
+         [&] {
+             button.enabled = true;
+             button.gameObject().SetActive(false);
+         },
+         "Canvas/Resume", true, "", false, "inactive"},
+        {"click under a hidden canvas",
+         [&] {
+             button.gameObject().SetActive(true);
+             canvas->enabled = false;
+         },
          "Canvas/Resume", true, "", false, "canvas"},
         {"set slider", [&] { canvas->enabled = true; }, "Canvas/Fov", false, "55", true, ""},
         {"slider text", [] {}, "Canvas/Fov", false, "wide", false, "not a number"},
@@ -73,8 +85,7 @@ TEST_F(ScriptTest, ErrorsNameTheControlAndWhyItCannotBeUsed) {
         {"dropdown range", [] {}, "Canvas/Resolution", false, "2", false, "does not exist"},
         {"dropdown unknown", [] {}, "Canvas/Resolution", false, "4K", false, "neither"},
         {"set a label", [] {}, "Canvas/Label", false, "x", false, "has no Slider"},
-        {"set locked", [&] { toggle.interactable = false; }, "Canvas/InvertY", false, "on", false,
-         "not interactable"},
+        {"set locked", [&] { toggle.interactable = false; }, "Canvas/InvertY", false, "on", false, "not interactable"},
     };
     for (const auto& c : cases) {
         c.setup();

@@ -17,8 +17,10 @@ KeyCode FromSdl(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
     switch (k) {
         case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back button pauses too
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back button pauses too
         case SDLK_TAB: return KeyCode::Tab;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_LSHIFT: return KeyCode::LeftShift;
@@ -117,9 +119,7 @@ void SdlInputSource::Poll() {
                 Input::SetMousePosition(ToScreen(float(e.button.x), float(e.button.y)));
                 Input::SetKey(MouseButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
                 break;
-            case SDL_MOUSEWHEEL:
-                Input::AddScroll(e.wheel.preciseY);
-                break;
+            case SDL_MOUSEWHEEL: Input::AddScroll(e.wheel.preciseY); break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!controller_) {
                     controller_ = SDL_GameControllerOpen(e.cdevice.which);

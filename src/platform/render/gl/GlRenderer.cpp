@@ -359,7 +359,8 @@ struct GlRenderer::Impl {
         }
         shadowSize = size;
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -620,8 +621,8 @@ bool GlRenderer::Init(std::string* error) {
     glBindTexture(GL_TEXTURE_2D, d.fontTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (d.fontOk)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, d.font.bitmapWidth(), d.font.bitmapHeight(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, d.font.bitmap().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, d.font.bitmapWidth(), d.font.bitmapHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     d.font.bitmap().data());
     else {
         unsigned char zero = 0;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
@@ -652,18 +653,13 @@ void GlRenderer::Draw(const FramePacket& f) {
     for (const CameraPass& pass : f.passes) {
         if (f.sun.present && f.sun.shadows) d.ShadowPass(f, pass);
         switch (pass.clearFlags) {
-            case CameraClearFlags::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
+            case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClearFlags::SolidColor:
                 glClearColor(pass.background[0], pass.background[1], pass.background[2], pass.background[3]);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
-            case CameraClearFlags::Depth:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case CameraClearFlags::Nothing:
-                break;
+            case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case CameraClearFlags::Nothing: break;
         }
         d.Meshes(f, pass);
         if (pass.clearFlags == CameraClearFlags::Skybox) d.Sky(f, pass);
