@@ -21,6 +21,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Registry.h"
+#include "platform/data/StructCodec.h"
 
 namespace kokoro {
 
@@ -32,17 +33,30 @@ struct AxisState {
     // screen's width turns it by the same measure, so 0 freezes the axis for every input.
     float m_MaxSpeed = 300;
     bool m_InvertInput = false;
+    static void Describe(StructSchema<AxisState>& s) {
+        s.Field("Value", &AxisState::Value)
+            .Field("m_MaxSpeed", &AxisState::m_MaxSpeed)
+            .Field("m_InvertInput", &AxisState::m_InvertInput);
+    }
 };
 
 struct Orbit {
     float m_Height = 0;
     float m_Radius = 0;
+    static void Describe(StructSchema<Orbit>& s) {
+        s.Field("m_Height", &Orbit::m_Height).Field("m_Radius", &Orbit::m_Radius);
+    }
 };
 
 struct LensSettings {
     float FieldOfView = 40;
     float NearClipPlane = 0.1f;
     float FarClipPlane = 500;
+    static void Describe(StructSchema<LensSettings>& s) {
+        s.Field("FieldOfView", &LensSettings::FieldOfView)
+            .Field("NearClipPlane", &LensSettings::NearClipPlane)
+            .Field("FarClipPlane", &LensSettings::FarClipPlane);
+    }
 };
 
 using Orbits = std::array<Orbit, 3>;  // top, middle, bottom
@@ -79,22 +93,6 @@ public:
 private:
     Vector3 KeepOutOfWalls(Vector3 from, Vector3 to) const;
     bool dragging_ = false;
-};
-
-template <>
-struct FieldCodec<AxisState> {
-    static void Read(const codec::Json& j, AxisState& v, LoadContext& ctx);
-    static void Write(const AxisState& v, codec::Json& out);
-};
-template <>
-struct FieldCodec<Orbits> {
-    static void Read(const codec::Json& j, Orbits& v, LoadContext& ctx);
-    static void Write(const Orbits& v, codec::Json& out);
-};
-template <>
-struct FieldCodec<LensSettings> {
-    static void Read(const codec::Json& j, LensSettings& v, LoadContext& ctx);
-    static void Write(const LensSettings& v, codec::Json& out);
 };
 
 }  // namespace kokoro

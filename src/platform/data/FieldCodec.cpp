@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/Registry.h"
+#include "platform/data/StructCodec.h"
 
 namespace kokoro {
 
@@ -254,6 +255,25 @@ Component* FindComponentByTypeName(GameObject& go, const std::string& typeName) 
         if (info && info->name == typeName) return c.get();
     }
     return nullptr;
+}
+
+void ReadStruct(const Json& j, void* self, const std::vector<StructMember>& members, LoadContext& ctx) {
+    if (!j.is_object()) Expected(j, ctx, "an object");
+    std::string field = ctx.field;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        ctx.field = field + "." + it.key();
+        const StructMember* m = nullptr;
+        for (const StructMember& x : members)
+            if (x.name == it.key()) m = &x;
+        if (!m) ctx.Fail("unknown field");
+        m->read(it.value(), self, ctx);
+    }
+    ctx.field = field;
+}
+
+void WriteStruct(const void* self, const std::vector<StructMember>& members, Json& out) {
+    out = Json::object();
+    for (const StructMember& m : members) m.write(self, out[m.name]);
 }
 
 size_t ArraySize(const Json& j, LoadContext& ctx) {

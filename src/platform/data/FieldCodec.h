@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/data/LoadContext.h"
 
 namespace kokoro {
 
@@ -121,7 +122,12 @@ struct FieldCodec<std::vector<T>> {
         size_t n = codec::ArraySize(j, ctx);
         v.clear();
         v.resize(n);  // sized once, so deferred references into it stay valid
-        for (size_t i = 0; i < n; ++i) FieldCodec<T>::Read(codec::ArrayItem(j, i), v[i], ctx);
+        std::string field = ctx.field;
+        for (size_t i = 0; i < n; ++i) {
+            ctx.field = field + "[" + std::to_string(i) + "]";
+            FieldCodec<T>::Read(codec::ArrayItem(j, i), v[i], ctx);
+        }
+        ctx.field = field;
     }
     static void Write(const std::vector<T>& v, codec::Json& out) {
         codec::WriteArray(out);

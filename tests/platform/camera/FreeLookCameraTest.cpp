@@ -217,7 +217,7 @@ TEST_F(FreeLookCameraTest, NestedSettingsLoadFromSceneFilesAndDump) {
     } bad[] = {
         {R"("m_XAxis": { "m_Speed": 1 })", "m_XAxis.m_Speed: unknown field"},
         {R"("m_XAxis": 300)", "m_XAxis: expected an object"},
-        {R"("m_Orbits": [ { "m_Height": 1, "m_Radius": 1 } ])", "m_Orbits: expected 3 orbits"},
+        {R"("m_Orbits": [ { "m_Height": 1, "m_Radius": 1 } ])", "m_Orbits: expected 3 items, found 1"},
         {R"("m_Lens": { "FieldOfView": "wide" })", "m_Lens.FieldOfView"},
     };
     for (const auto& b : bad) {
