@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Writes every scene and prefab of the game under assets/, or checks the committed ones.
+
+    python3 tools/scenes/build.py          write assets/scenes and assets/prefabs
+    python3 tools/scenes/build.py --check  write nothing; fail naming every file that differs
+                                           from what would be written, is missing, or is stale
+
+The scenes are code so that a place can be moved about and rebuilt in one step; the JSON under
+assets/ is their output and is never edited by hand.
+"""
+import json
+import os
+import sys
+
+sys.dont_write_bytecode = True  # nothing of ours lands in the tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import canvases  # noqa: E402
+import main_menu  # noqa: E402
+import prefabs  # noqa: E402
+import sample  # noqa: E402
+import school  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+FOLDERS = ("prefabs", "scenes")  # everything in these is ours to write
+
+
+def outputs():
+    """Every file the tools write, as {path under assets/: data}."""
+    return {
+        "prefabs/Player.json": prefabs.player_prefab(),
+        "prefabs/Student.json": prefabs.student_prefab(),
+        "prefabs/Knife.json": prefabs.weapon_prefab("Knife", prefabs.knife_parts(), 0.45),
+        "prefabs/Bat.json": prefabs.weapon_prefab("Bat", prefabs.bat_parts(), 0.45),
+        **{"prefabs/%s.json" % name: make() for name, make in canvases.PREFABS.items()},
+        "scenes/School.json": school.school(),
+        "scenes/MainMenu.json": main_menu.main_menu(),
+        "scenes/Sample.json": sample.sample(),
+    }
+
+
+def encode(data):
+    return (json.dumps(data, ensure_ascii=False, indent=1) + "\n").encode("utf-8")
+
+
+def existing():
+    found = set()
+    for folder in FOLDERS:
+        d = os.path.join(ASSETS, folder)
+        if os.path.isdir(d):
+            found |= {folder + "/" + f for f in os.listdir(d) if f.endswith(".json")}
+    return found
+
+
+def check(files):
+    bad = []
+    for rel, data in sorted(files.items()):
+        path = os.path.join(ASSETS, rel)
+        if not os.path.exists(path):
+            bad.append("missing: assets/" + rel)
+            continue
+        with open(path, "rb") as f:
+            if f.read() != data:
+                bad.append("differs: assets/" + rel)
+    bad += ["stale: assets/" + rel for rel in sorted(existing() - set(files))]
+    for line in bad:
+        print(line, file=sys.stderr)
+    if bad:
+        print("run python3 tools/scenes/build.py to rebuild the scenes", file=sys.stderr)
+    return 1 if bad else 0
+
+
+def write(files):
+    for rel, data in sorted(files.items()):
+        path = os.path.join(ASSETS, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    for rel in sorted(existing() - set(files)):
+        os.remove(os.path.join(ASSETS, rel))
+        print("removed stale assets/" + rel)
+    return 0
+
+
+def main(argv):
+    if argv not in ([], ["--check"]):
+        print("usage: build.py [--check]", file=sys.stderr)
+        return 2
+    files = {rel: encode(data) for rel, data in outputs().items()}
+    return check(files) if argv else write(files)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,304 @@
+"""The school: a hallway with three classrooms, the courtyard and its garden, the students and
+their routes, weapons, burial spots, the cleaning spot and the gate that ends the day."""
+import math
+
+from kit import *
+from prefabs import student_overrides
+
+def classroom(idx, cx):
+    items = []
+    n = 0
+    for col in (-4, 0, 4):
+        for row in (4.6, 6.6, 8.6):
+            x = cx + col
+            items.append(obj("Desk%d" % n, [x, 0.38, row], [{"type": "BoxCollider"}, mesh("box", DESK)],
+                             scale=[1.0, 0.76, 0.6]))
+            items.append(obj("Chair%d" % n, [x, 0.23, row - 0.62], [{"type": "BoxCollider"},
+                                                                       mesh("box", [0.4, 0.5, 0.7, 1])],
+                             scale=[0.45, 0.46, 0.42],
+                             children=[look("Back", "box", [0, 0.95, -0.45], [1, 0.9, 0.12], [0.4, 0.5, 0.7, 1])]))
+            n += 1
+    items.append(obj("TeacherDesk", [cx, 0.42, 10.6], [{"type": "BoxCollider"}, mesh("box", [0.55, 0.4, 0.28, 1])],
+                     scale=[1.8, 0.84, 0.7]))
+    room = obj("Classroom%d" % (idx + 1), children=[
+        solid("Floor", [cx, -0.1, 7], [16, 0.2, 10], WOOD, True),
+        obj("Furniture", comps=[{"type": "NavStatic", "walkable": False}], children=items),
+        look("Blackboard", "box", [cx, 1.6, 11.84], [6, 1.3, 0.06], BOARD),
+        look("BoardFrame", "box", [cx, 1.6, 11.86], [6.2, 1.45, 0.04], [0.5, 0.35, 0.22, 1]),
+        look("Window0", "box", [cx - 4.5, 1.8, 2.0], [2.6, 1.0, 0.3], [0.7, 0.85, 0.95, 1]),
+        look("Window1", "box", [cx + 4.5, 1.8, 2.0], [2.6, 1.0, 0.3], [0.7, 0.85, 0.95, 1]),
+        look("Clock", "cylinder", [cx + 5, 2.4, 11.86], [0.5, 0.03, 0.5], WHITE, rot=[90, 0, 0]),
+        look("Sign", "box", [cx + 1.7, 2.55, 1.86], [1.0, 0.3, 0.05], [0.98, 0.75, 0.8, 1]),
+    ])
+    return room
+
+
+STUDENTS = [
+    # name, start, route, looks (overrides), scale
+    ("Rival1", [13, 0, -8.5], [[21.5, 0, -8.5], [21.5, 0, -21], [13, 0, -21], [13, 0, -12], [18, 0, -12],
+                               [18, 0, -17], [13, 0, -17], [13, 0, -8.5], [21.5, 0, -8.5], [21.5, 0, -21],
+                               [13, 0, -21], [13, 0, -9]],
+     {"hair": [0.78, 0.42, 0.2, 1], "top": WHITE, "collar": [0.55, 0.12, 0.2, 1], "skirt": [0.55, 0.12, 0.2, 1],
+      "ribbon": [0.98, 0.85, 0.3, 1], "sock": [0.1, 0.1, 0.12, 1]}, 1.02),
+    ("Senpai", [-20, 0, 0.6], [[20, 0, 0.6], [-20, 0, 0.6], [20, 0, 0.6], [-20, 0, 0.6], [20, 0, 0.6]],
+     {"boy": True, "hair": [0.14, 0.1, 0.08, 1], "top": [0.12, 0.13, 0.2, 1], "collar": [0.12, 0.13, 0.2, 1],
+      "skirt": [0.2, 0.2, 0.25, 1], "ribbon": [0.85, 0.75, 0.35, 1]}, 1.1),
+    ("Yui", [-16, 0, 1], [[-16, 0, 3], [-18, 0, 3], [-18, 0, 9.8], [-14, 0, 9.8], [-14, 0, 3], [-16, 0, 3],
+                          [-16, 0, 0.8], [-8, 0, -0.8], [-16, 0, 1], [-16, 0, 3], [-18, 0, 9.8]],
+     {"hair": [0.08, 0.06, 0.07, 1], "collar": NAVY, "skirt": NAVY}, 0.96),
+    ("Mei", [0, 0, 3], [[-2, 0, 3], [-2, 0, 9.8], [2, 0, 9.8], [2, 0, 3], [0, 0, 3], [0, 0, 0.5], [6, 0, 0.5],
+                        [0, 0, 0.5], [0, 0, 3], [-2, 0, 9.8], [2, 0, 9.8]],
+     {"hair": [0.3, 0.18, 0.1, 1], "top": [0.92, 0.94, 1.0, 1]}, 0.98),
+    ("Aoi", [16, 0, 3], [[14, 0, 3], [14, 0, 9.8], [18, 0, 9.8], [18, 0, 3], [16, 0, 3], [16, 0, -0.5],
+                         [8, 0, -0.5], [16, 0, -0.5], [16, 0, 3], [14, 0, 9.8]],
+     {"hair": [0.16, 0.2, 0.38, 1], "collar": [0.2, 0.3, 0.55, 1], "skirt": [0.2, 0.3, 0.55, 1]}, 1.0),
+    ("Rin", [18, 0, -0.9], [[-18, 0, -0.9], [18, 0, -0.9], [-18, 0, -0.9], [18, 0, -0.9]],
+     {"hair": [0.05, 0.05, 0.06, 1], "long": False, "ribbon": [0.4, 0.7, 0.95, 1]}, 0.95),
+    ("Hana", [-20, 0, -10], [[-8, 0, -10], [-8, 0, -16], [-20, 0, -16], [-20, 0, -10], [-8, 0, -10],
+                             [-8, 0, -16], [-20, 0, -16], [-20, 0, -10]],
+     {"hair": [0.85, 0.6, 0.35, 1], "collar": [0.7, 0.3, 0.45, 1], "skirt": [0.7, 0.3, 0.45, 1]}, 0.97),
+    ("Saki", [-12, 0, -21], [[-12, 0, -4.5], [-21, 0, -4.5], [-21, 0, -21], [-12, 0, -21], [-12, 0, -4.5],
+                             [-21, 0, -4.5], [-21, 0, -21]],
+     {"hair": [0.35, 0.12, 0.1, 1], "sock": [0.1, 0.1, 0.12, 1]}, 1.03),
+    ("Nana", [0, 0, -16], [[0, 0, -4], [0, 0, 0], [-10, 0, 0], [-12, 0, -4], [0, 0, -16], [0, 0, -4], [0, 0, 0],
+                           [-10, 0, 0]],
+     {"hair": [0.12, 0.08, 0.06, 1], "top": [1.0, 0.93, 0.95, 1], "ribbon": [0.95, 0.4, 0.6, 1]}, 0.94),
+    ("Kenta", [4, 0, -8], [[8, 0, -20], [-6, 0, -20], [-6, 0, -8], [4, 0, -8], [8, 0, -20], [-6, 0, -20],
+                           [-6, 0, -8]],
+     {"boy": True, "hair": [0.08, 0.07, 0.06, 1], "top": [0.12, 0.13, 0.2, 1], "collar": [0.12, 0.13, 0.2, 1],
+      "skirt": [0.2, 0.2, 0.25, 1]}, 1.08),
+    ("Sora", [8, 0, 0.9], [[2, 0, 3], [2, 0, 9.8], [6, 0, 9.8], [6, 0, 3], [0, 0, 3], [0, 0, 0.9], [-20, 0, 0.9],
+                           [8, 0, 0.9]],
+     {"hair": [0.55, 0.35, 0.2, 1], "long": False, "collar": [0.35, 0.25, 0.5, 1], "skirt": [0.35, 0.25, 0.5, 1]},
+     0.99),
+    ("Riku", [16, 0, 1], [[18, 0, 3], [18, 0, 9.8], [14, 0, 9.8], [14, 0, 3], [16, 0, 1], [12, 0, -0.5],
+                          [12, 0, -4.5], [6, 0, -4.5], [6, 0, -14], [12, 0, -0.5], [16, 0, 1]],
+     {"boy": True, "hair": [0.3, 0.22, 0.15, 1], "top": [0.15, 0.15, 0.22, 1], "collar": [0.15, 0.15, 0.22, 1],
+      "skirt": [0.22, 0.22, 0.28, 1]}, 1.06),
+    ("Emi", [-16, 0, 3], [[-14, 0, 3], [-14, 0, 9.8], [-18, 0, 9.8], [-18, 0, 3], [-16, 0, 1], [-12, 0, -4.5],
+                          [-16, 0, -12], [-12, 0, -4.5], [-16, 0, 1]],
+     {"hair": [0.1, 0.08, 0.12, 1], "collar": [0.7, 0.55, 0.2, 1], "skirt": [0.7, 0.55, 0.2, 1],
+      "ribbon": [0.2, 0.5, 0.9, 1]}, 1.0),
+    ("Kaito", [-4, 0, -0.8], [[-4, 0, -4.5], [-8, 0, -12], [-2, 0, -18], [-4, 0, -4.5], [-4, 0, 0.6],
+                              [10, 0, 0.6], [-4, 0, 0.6], [-4, 0, -4.5]],
+     {"boy": True, "hair": [0.12, 0.1, 0.1, 1], "top": [0.12, 0.13, 0.2, 1], "collar": [0.12, 0.13, 0.2, 1],
+      "skirt": [0.2, 0.2, 0.25, 1]}, 1.12),
+]
+
+
+
+def canvas():
+    hud = full("HUD", children=[
+        ui("Objective", [0, 1], [0, 1], [24, -24], [380, 78], [panel(PANEL)], pivot=[0, 1], children=[
+            text("Label", "OBJECTIVE", 16, PINK, align=0, bold=True, pos=(0, -8), dims=(-36, -16)),
+            text("Text", "Find Harumi", 30, [1, 1, 1, 1], align=6, bold=True, pos=(0, 8), dims=(-36, -16)),
+        ]),
+        ui("Clock", [1, 1], [1, 1], [-24, -24], [190, 78], [panel(PANEL)], pivot=[1, 1], children=[
+            text("Label", "TIME", 16, PINK, align=1, bold=True, pos=(0, -8), dims=(0, -16)),
+            text("Text", "7:00AM", 34, [1, 1, 1, 1], align=7, bold=True, pos=(0, 6), dims=(0, -12)),
+        ]),
+        ui("Money", [1, 1], [1, 1], [-24, -112], [190, 48], [panel(PANEL)], pivot=[1, 1], children=[
+            text("Text", "10 \u00a5", 28, [1, 0.88, 0.45, 1], align=4, bold=True),
+        ]),
+        ui("Balloon", [0.5, 0.5], [0.5, 0.5], [0, 190], [460, 76], [panel([1, 1, 1, 0.93])], active=False, children=[
+            text("Text", "I can't go home yet... Harumi is still here.", 24, [0.3, 0.2, 0.35, 1], align=4,
+                 dims=(-24, 0)),
+        ]),
+        desktop_only(text("Hint", "WASD walk  \u00b7  Shift run  \u00b7  E take / carry / dig  \u00b7  F kill"
+                          "  \u00b7  Q drop  \u00b7  C crouch", 18, [1, 1, 1, 0.75], align=7,
+                          anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0])),
+    ])
+    btn = lambda key, x, y: ui("Button" + key, [1, 0], [1, 0], [x, y], [104, 104],
+                               [{"type": "OnScreenButton", "key": key}])
+    touch = full("Touch", children=[
+        ui("Joystick", [0, 0], [0, 0], [190, 190], [240, 240], [{"type": "OnScreenJoystick"}]),
+        btn("E", -110, 250), btn("F", -240, 160), btn("Q", -110, 110), btn("C", -240, 300),
+    ])
+    flash = full("Flash", [{"type": "Image", "color": [1, 1, 1, 0.9], "shape": 0, "raycastTarget": False}],
+                 active=False)
+    game_over = full("GameOver", active=False, children=[
+        text("Title", "Someone saw you", 64, [1, 0.35, 0.42, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
+             pos=(0, -80), dims=(0, 90), pivot=[0.5, 1]),
+        text("Subtitle", "A witness ran and told everyone. Senpai will never look at you now.", 26,
+             [1, 1, 1, 0.85], align=4, anchor=([0, 1], [1, 1]), pos=(0, -170), dims=(0, 40), pivot=[0.5, 1]),
+        button("BackMenu", "Back to menu", [0, -250], [320, 76], "@GameManager:GameManager", "BackMenu",
+               color=[1, 0.62, 0.76, 0.95], label_color=[0.25, 0.1, 0.2, 1]),
+    ])
+    day_end = full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape=0)], active=False, children=[
+        text("Title", "Day complete", 66, PINK, align=4, bold=True, anchor=([0, 0.5], [1, 0.5]), pos=(0, 170),
+             dims=(0, 90)),
+        text("Subtitle", "Harumi won't be coming to school again. Senpai is all yours.", 28, [1, 1, 1, 0.9],
+             align=4, anchor=([0, 0.5], [1, 0.5]), pos=(0, 90), dims=(0, 44)),
+        button("PlayAgain", "Play again", [-180, -40], [300, 80], "@DayManager:DayManager", "RestartScene",
+               color=[1, 0.62, 0.76, 0.95], label_color=[0.25, 0.1, 0.2, 1]),
+        button("MainMenu", "Main menu", [180, -40], [300, 80], "@Clock:TimeNow", "EndDay"),
+    ])
+    return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+               children=[hud, touch, flash, game_over, day_end])
+
+
+def school():
+    objects = []
+    objects.append(obj("Sun", [0, 20, 0], [{"type": "Light", "color": [1.0, 0.9, 0.74, 1], "intensity": 1.2,
+                                            "shadowStrength": 0.7, "shadows": True}], rot=[48, -35, 0]))
+    objects.append(obj("Sky", comps=[{"type": "RenderSettings", "ambientSky": [0.62, 0.66, 0.8, 1],
+                                      "ambientGround": [0.42, 0.36, 0.3, 1], "ambientIntensity": 0.6,
+                                      "skyTop": [0.34, 0.56, 0.88, 1], "skyHorizon": [0.98, 0.86, 0.78, 1],
+                                      "fog": True, "fogDensity": 0.01, "shadowDistance": 35}]))
+    objects.append(obj("Music", comps=[{"type": "AudioSource", "clip": "SchoolDay", "loop": True, "volume": 0.35,
+                                        "playOnAwake": True, "music": True}]))
+
+    # The building: a hallway (z -2..2) with three classrooms north of it (z 2..12).
+    building = [
+        solid("HallFloor", [0, -0.1, 0], [48, 0.2, 4], TILE, True),
+        look("HallStripe", "box", [0, 0.004, 0], [47.5, 0.01, 0.5], [0.86, 0.66, 0.7, 1], shadows=False),
+    ]
+    building += wall_x("NorthWall", -24, 24, 12, [])
+    building += wall_x("FrontWall", -24, 24, 2, [(c - 1, c + 1) for c in ROOMS])
+    building += wall_x("CourtWall", -24, 24, -2, [(-14, -10), (-2, 2), (10, 14)])
+    building += wall_z("WestWall", -2, 12, -24, [])
+    building += wall_z("EastWall", -2, 12, 24, [])
+    building += wall_z("Partition", 2, 12, -8, [])
+    building += wall_z("PartitionB", 2, 12, 8, [])
+    # Windows on the courtyard side, between the doorways.
+    for i, x in enumerate([-21, -17, -7, -4.5, 4.5, 7, 17, 21]):
+        building.append(look("CourtWindow%d" % i, "box", [x, 1.9, -2.14], [1.8, 1.1, 0.04], [0.66, 0.82, 0.94, 1],
+                             shadows=False))
+        building.append(look("CourtSill%d" % i, "box", [x, 1.3, -2.16], [2.0, 0.08, 0.08], WALL_TRIM, shadows=False))
+    building.append(look("SchoolSign", "box", [0, 2.65, -2.16], [3.2, 0.45, 0.05], [0.98, 0.9, 0.72, 1],
+                         shadows=False))
+    for i, x in enumerate([-19, -5, 5, 19]):
+        building.append(look("Roof%d" % i, "box", [x, WALL_H + 0.1, -2], [10 if i in (0, 3) else 6, 0.2, 0.6],
+                             WALL_TRIM))
+    building += [classroom(i, cx) for i, cx in enumerate(ROOMS)]
+    objects.append(obj("School", children=building))
+
+    # The courtyard (z -24..-2), with the walled garden in its east corner.
+    court = [
+        solid("Ground", [0, -0.1, -13], [48, 0.2, 22], GRASS, True),
+        look("Path", "box", [0, 0.005, -13], [3, 0.01, 21.5], GRAVEL, shadows=False),
+        look("CrossPath", "box", [-7, 0.005, -13], [30, 0.01, 2.4], GRAVEL, shadows=False),
+        look("Steps", "box", [0, 0.005, -2.6], [4.5, 0.01, 1.2], TILE, shadows=False),
+    ]
+    court += wall_z("FenceW", -24, -2, -24, [], h=1.6, thick=0.2, color=METAL)
+    court += wall_z("FenceE", -24, -2, 24, [], h=1.6, thick=0.2, color=METAL)
+    court += wall_x("FenceS", -24, 24, -24, [(-2, 2)], h=1.6, thick=0.2, color=METAL)
+    court += wall_z("HedgeW", -24, -6, 10, [], h=2.2, thick=0.8, color=HEDGE)
+    court += wall_x("HedgeN", 10, 24, -6, [(19.5, 22.5)], h=2.2, thick=0.8, color=HEDGE)
+    court += [tree("Tree0", -18, -7), tree("Tree1", -17, -20, 1.15), tree("Tree2", -4, -21), tree("Tree3", 6, -7),
+              tree("Tree4", 22, -4, 0.9), tree("Tree5", 16, -14.5, 1.1), tree("Tree6", 7, -20.5, 0.95)]
+    court += [bench("Bench0", -9, -4.6), bench("Bench1", 4, -4.6), bench("Bench2", -20, -13, 90),
+              bench("Bench3", 8.6, -16, -90)]
+    court.append(obj("Beds", comps=[{"type": "NavStatic", "walkable": False}], children=[
+        obj("Bed%d" % i, [x, 0.15, -2.7], [{"type": "BoxCollider"}, mesh("box", [0.55, 0.38, 0.26, 1])],
+            scale=[w, 0.3, 0.9], children=[look("Flowers", "box", [0, 0.7, 0], [0.95, 0.5, 0.8],
+                                                  [0.98, 0.55, 0.7, 1])])
+        for i, (x, w) in enumerate([(-19, 8), (-6, 6), (6, 6), (19, 8)])]))
+    court.append(obj("Gate", [0, 0, -24], children=[
+        look("PostL", "box", [-2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM),
+        look("PostR", "box", [2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM),
+        look("Arch", "box", [0, 2.7, 0], [4.8, 0.35, 0.45], WALL_TRIM),
+        look("Plate", "box", [0, 2.7, 0.25], [2.4, 0.25, 0.05], [0.98, 0.9, 0.72, 1]),
+    ]))
+    # Furniture and trees are obstacles, never floor.
+    for o in court:
+        if o["name"].startswith(("Tree", "Bench")):
+            o.setdefault("components", []).append({"type": "NavStatic", "walkable": False})
+    objects.append(obj("Courtyard", children=court))
+
+    # Routes: one parent per student, points P1.. in order.
+    routes = []
+    for name, start, route, _, _ in STUDENTS:
+        routes.append(obj(name, children=[obj("P%d" % (i + 1), p) for i, p in enumerate(route)]))
+    objects.append(obj("Routes", children=routes))
+
+    students = []
+    for name, start, route, look_, scale in STUDENTS:
+        ov = student_overrides(look_)
+        ov[""] = {"NPC": {"_movePosition": ["@Player"] + ["@Routes/%s/P%d" % (name, i + 1)
+                                                          for i in range(len(route))]}}
+        inst = {"prefab": "Student", "name": name, "position": r3(start), "scale": [scale, scale, scale],
+                "overrides": ov}
+        if len(route):
+            dx, dz = route[0][0] - start[0], route[0][2] - start[2]
+            inst["rotation"] = [0, round(math.degrees(math.atan2(dx, dz)), 2), 0]
+        students.append(inst)
+    objects.append(obj("Students", children=students))
+
+    # The player and the camera that follows her.
+    objects.append({"prefab": "Player", "name": "Player", "position": [0, 0, -9], "overrides": {
+        "": {"PlayerController": {"cam": "@MainCamera", "LeftJoystick": "@Canvas/Touch/Joystick:OnScreenJoystick"},
+             "WeaponManager": {"_weaponsFloor": ["@Weapons/Knife", "@Weapons/Bat"],
+                               "_letra": ["@Weapons/Knife/Prompt", "@Weapons/Bat/Prompt"]}}}})
+    objects.append(obj("MainCamera", [0, 3, -13], [
+        {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 200},
+        {"type": "AudioListener"},
+        {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
+         "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
+                      {"m_Height": 0.4, "m_Radius": 2.2}],
+         "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}], tag="MainCamera"))
+
+    # Weapons on the floor.
+    objects.append(obj("Weapons", children=[
+        {"prefab": "Knife", "name": "Knife", "position": [-2.5, 0.03, -10.5], "rotation": [0, 35, 0]},
+        {"prefab": "Bat", "name": "Bat", "position": [2.5, 0.04, -10.5], "rotation": [0, -60, 0]},
+    ]))
+
+    # Blood left by kills, where the garden path turns; the cleaning spot at the hall's east end.
+    objects.append(obj("Blood", children=[
+        look("Mark%d" % (i + 1), "cylinder", p, s, [0.5, 0.03, 0.05, 1], shadows=False)
+        for i, (p, s) in enumerate([([14.5, 0.012, -15.5], [1.2, 0.006, 0.9]),
+                                    ([16.2, 0.014, -16.8], [0.8, 0.006, 1.1]),
+                                    ([13.6, 0.016, -17.6], [0.7, 0.006, 0.6])])]))
+    objects.append(obj("CleaningSpot", [22, 0, 0], [{"type": "ClearBlood", "_player": "@Player"}], children=[
+        obj("Bucket", [0.6, 0.25, 1.2], [{"type": "BoxCollider"}, {"type": "NavStatic", "walkable": False},
+                                         mesh("cylinder", [0.25, 0.5, 0.85, 1])], scale=[0.45, 0.25, 0.45]),
+        look("Mop", "cylinder", [1.05, 0.75, 1.4], [0.05, 0.75, 0.05], [0.85, 0.8, 0.7, 1], rot=[0, 0, 12]),
+        look("Sink", "box", [0, 0.45, 1.65], [1.6, 0.9, 0.5], [0.85, 0.88, 0.9, 1]),
+        prompt("Prompt", "E", [0, 1.6, 1.2], size=0.28),
+    ]))
+
+    # Burial spots: soft earth where a hole can be dug and filled.
+    def burial(name, p):
+        return obj(name, p, [{"type": "Bury", "_hole": "@BurialSpots/%s/Hole" % name,
+                              "_dirt": "@BurialSpots/%s/Dirt" % name, "_player": "@Player",
+                              "_distanceTransform": "@BurialSpots/" + name, "_distance": 2.5,
+                              "_dayManager": "@DayManager:DayManager", "_whiteFlash": "@Canvas/Flash"}], children=[
+            look("Earth", "cylinder", [0, 0.01, 0], [2.0, 0.005, 1.5], EARTH, shadows=False),
+            look("Hole", "cylinder", [0, 0.02, 0], [1.3, 0.005, 0.9], [0.12, 0.08, 0.06, 1], shadows=False),
+            look("Dirt", "sphere", [0, 0, 0], [1.5, 0.4, 1.1], [0.4, 0.28, 0.18, 1]),
+            look("Shovel", "box", [1.1, 0.55, 0.3], [0.06, 1.1, 0.04], [0.5, 0.38, 0.25, 1], rot=[0, 0, -15]),
+        ])
+    spots = [burial("Garden", [19.5, 0, -17.5]), burial("Corner", [21, 0, -10.5])]
+    for s in spots:
+        for c in s["children"]:
+            if c["name"] in ("Hole", "Dirt"):
+                c["active"] = False
+    objects.append(obj("BurialSpots", children=spots))
+
+    # The school gate: the end of the day.
+    objects.append(obj("FinishPoint", [0, 0, -22.5], [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [3.5, 2, 2.5]},
+        {"type": "FinishDay", "_dayManager": "@DayManager:DayManager", "_imageFinish": "@Canvas/DayEnd",
+         "_spriteBal\u00e3oPlayer": "@Canvas/HUD/Balloon"}], children=[
+        look("Mat", "cylinder", [0, 0.01, 0], [2.4, 0.005, 2.4], [1, 0.75, 0.85, 1], shadows=False),
+        prompt("Prompt", "E", [0, 2.0, 0], size=0.3),
+    ]))
+
+    objects.append(obj("GameManager", comps=[
+        {"type": "GameManager", "_weaponManager": "@Player:WeaponManager", "_player": "@Player",
+         "_freelook": "@MainCamera:FreeLookCamera", "camPosition": "@Player/GameOverView",
+         "_disableObjects": ["@Canvas/HUD", "@Canvas/Touch"], "_enableObjects": ["@Canvas/GameOver"]},
+        {"type": "Statics"},
+        {"type": "BloodManager", "_projects": ["@Blood/Mark1", "@Blood/Mark2", "@Blood/Mark3"]}]))
+    objects.append(obj("DayManager", comps=[
+        {"type": "DayManager", "_text": "@Canvas/HUD/Objective/Text:Text", "RivalsNames": ["Harumi"],
+         "Rivals": ["@Students/Rival1"], "Test": True, "DayTest": 1}]))
+    objects.append(obj("Clock", comps=[
+        {"type": "TimeNow", "HourInt": 7, "FirstMinSlot": 0, "SecondMinSlot": 0, "AmPm": "AM", "SecondsInMin": 2,
+         "LastChange": 0, "textTime": "@Canvas/HUD/Clock/Text:Text"}]))
+    objects.append(obj("Money", comps=[{"type": "Money", "_text": "@Canvas/HUD/Money/Text:Text"}]))
+    objects.append(canvas())
+    return {"layers": LAYERS, "objects": objects}
+
+
