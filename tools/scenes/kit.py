@@ -175,3 +175,14 @@ def button(name, label, pos, size, target, op, color=None, label_color=None, anc
 PANEL = [0.1, 0.07, 0.16, 0.62]
 PINK = [1.0, 0.62, 0.76, 1]
 
+
+
+def instance(prefab, name=None, pos=None, overrides=None, **props):
+    """A prefab placed in a scene; overrides map paths inside it ("" for its root) to fields."""
+    i = {"prefab": prefab, "name": name or prefab}
+    if pos is not None:
+        i["position"] = r3(pos)
+    i.update(props)
+    if overrides:
+        i["overrides"] = overrides
+    return i

@@ -3,6 +3,7 @@ their routes, weapons, burial spots, the cleaning spot and the gate that ends th
 import math
 
 from kit import *
+from canvases import BUTTON_INK, BUTTON_PINK, game_canvas
 from prefabs import student_overrides
 
 def classroom(idx, cx):
@@ -87,54 +88,17 @@ STUDENTS = [
 
 
 
-def canvas():
-    hud = full("HUD", children=[
-        ui("Objective", [0, 1], [0, 1], [24, -24], [380, 78], [panel(PANEL)], pivot=[0, 1], children=[
-            text("Label", "OBJECTIVE", 16, PINK, align=0, bold=True, pos=(0, -8), dims=(-36, -16)),
-            text("Text", "Find Harumi", 30, [1, 1, 1, 1], align=6, bold=True, pos=(0, 8), dims=(-36, -16)),
-        ]),
-        ui("Clock", [1, 1], [1, 1], [-24, -24], [190, 78], [panel(PANEL)], pivot=[1, 1], children=[
-            text("Label", "TIME", 16, PINK, align=1, bold=True, pos=(0, -8), dims=(0, -16)),
-            text("Text", "7:00AM", 34, [1, 1, 1, 1], align=7, bold=True, pos=(0, 6), dims=(0, -12)),
-        ]),
-        ui("Money", [1, 1], [1, 1], [-24, -112], [190, 48], [panel(PANEL)], pivot=[1, 1], children=[
-            text("Text", "10 \u00a5", 28, [1, 0.88, 0.45, 1], align=4, bold=True),
-        ]),
-        ui("Balloon", [0.5, 0.5], [0.5, 0.5], [0, 190], [460, 76], [panel([1, 1, 1, 0.93])], active=False, children=[
-            text("Text", "I can't go home yet... Harumi is still here.", 24, [0.3, 0.2, 0.35, 1], align=4,
-                 dims=(-24, 0)),
-        ]),
-        desktop_only(text("Hint", "WASD walk  \u00b7  Shift run  \u00b7  E take / carry / dig  \u00b7  F kill"
-                          "  \u00b7  Q drop  \u00b7  C crouch", 18, [1, 1, 1, 0.75], align=7,
-                          anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0])),
-    ])
-    btn = lambda key, x, y: ui("Button" + key, [1, 0], [1, 0], [x, y], [104, 104],
-                               [{"type": "OnScreenButton", "key": key}])
-    touch = full("Touch", children=[
-        ui("Joystick", [0, 0], [0, 0], [190, 190], [240, 240], [{"type": "OnScreenJoystick"}]),
-        btn("E", -110, 250), btn("F", -240, 160), btn("Q", -110, 110), btn("C", -240, 300),
-    ])
-    flash = full("Flash", [{"type": "Image", "color": [1, 1, 1, 0.9], "shape": 0, "raycastTarget": False}],
-                 active=False)
-    game_over = full("GameOver", active=False, children=[
-        text("Title", "Someone saw you", 64, [1, 0.35, 0.42, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
-             pos=(0, -80), dims=(0, 90), pivot=[0.5, 1]),
-        text("Subtitle", "A witness ran and told everyone. Senpai will never look at you now.", 26,
-             [1, 1, 1, 0.85], align=4, anchor=([0, 1], [1, 1]), pos=(0, -170), dims=(0, 40), pivot=[0.5, 1]),
-        button("BackMenu", "Back to menu", [0, -250], [320, 76], "@GameManager:GameManager", "BackMenu",
-               color=[1, 0.62, 0.76, 0.95], label_color=[0.25, 0.1, 0.2, 1]),
-    ])
-    day_end = full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape=0)], active=False, children=[
+def day_end():
+    """The end-of-day screen: play the day again or go back to the title."""
+    return full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape=0)], active=False, children=[
         text("Title", "Day complete", 66, PINK, align=4, bold=True, anchor=([0, 0.5], [1, 0.5]), pos=(0, 170),
              dims=(0, 90)),
         text("Subtitle", "Harumi won't be coming to school again. Senpai is all yours.", 28, [1, 1, 1, 0.9],
              align=4, anchor=([0, 0.5], [1, 0.5]), pos=(0, 90), dims=(0, 44)),
         button("PlayAgain", "Play again", [-180, -40], [300, 80], "@DayManager:DayManager", "RestartScene",
-               color=[1, 0.62, 0.76, 0.95], label_color=[0.25, 0.1, 0.2, 1]),
+               color=BUTTON_PINK, label_color=BUTTON_INK),
         button("MainMenu", "Main menu", [180, -40], [300, 80], "@Clock:TimeNow", "EndDay"),
     ])
-    return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
-               children=[hud, touch, flash, game_over, day_end])
 
 
 def school():
@@ -298,7 +262,7 @@ def school():
         {"type": "TimeNow", "HourInt": 7, "FirstMinSlot": 0, "SecondMinSlot": 0, "AmPm": "AM", "SecondsInMin": 2,
          "LastChange": 0, "textTime": "@Canvas/HUD/Clock/Text:Text"}]))
     objects.append(obj("Money", comps=[{"type": "Money", "_text": "@Canvas/HUD/Money/Text:Text"}]))
-    objects.append(canvas())
+    objects.append(game_canvas("Find Harumi", "I can't go home yet... Harumi is still here.", [day_end()]))
     return {"layers": LAYERS, "objects": objects}
 
 
