@@ -41,12 +41,12 @@ const std::string kHandKnife = "Player/Hips/Spine/UpperArm.R/LowerArm.R/Knife";
 TEST(School, TakeTheKnifeStandArmedBeforeAStudentAndDropIt) {
     std::string dir = TempDir();
     auto end = RunScenario("School",
-                           "at 0.5 warp Player @Weapons/Knife 0 0 -0.6\n"
+                           "at 0.5 warp Player @Spots/Knife 0 0 -0.6\n"
                            "at 0.7 press E\n"
                            "at 1.0 dump " +
                                dir +
                                "/armed.json\n"
-                               "at 1.2 warp Player -14 0 -10.8\n"
+                               "at 1.2 warp Player @Spots/HanaWalk\n"
                                "at 1.2 face Player @Students/Hana\n"
                                "at 3.5 dump " +
                                dir +
@@ -84,8 +84,8 @@ TEST(School, TakeTheKnifeStandArmedBeforeAStudentAndDropIt) {
 TEST(School, AStudentWhoRunsAwayEndsTheGame) {
     std::string dir = TempDir();
     auto end = RunScenario("School",
-                           "at 0.5 warp Player -10 0 -14\n"
-                           "at 0.5 warp Students/Hana -6 0 -14\n"
+                           "at 0.5 warp Player @Spots/Lawn -1.5 0 2\n"
+                           "at 0.5 warp Students/Hana @Spots/Lawn 2.5 0 2\n"
                            "at 0.6 call @Students/Hana:NPC RunAway\n"
                            "at 3.0 dump " +
                                dir +
@@ -98,7 +98,9 @@ TEST(School, AStudentWhoRunsAwayEndsTheGame) {
     json startled = ReadJson(dir + "/startled.json");
     EXPECT_TRUE(Comp(startled, "Students/Hana", "NPC")["isAway"]);
     EXPECT_TRUE(Comp(startled, "Students/Hana", "NPC")["isReact"]);
-    EXPECT_LT(Distance(Obj(startled, "Students/Hana")["position"], json::array({-6, 0, -14})), 0.2f);
+    json lawn = Obj(startled, "Spots/Lawn")["position"];
+    json warpedTo = json::array({lawn[0].get<float>() + 2.5f, 0, lawn[2].get<float>() + 2});
+    EXPECT_LT(Distance(Obj(startled, "Students/Hana")["position"], warpedTo), 0.2f);
     EXPECT_FALSE(startled["statics"]["GameManager"]["_endGame"]);
 
     json over = ReadJson(dir + "/over.json");
@@ -121,7 +123,7 @@ TEST(School, AStudentWhoRunsAwayEndsTheGame) {
 TEST(School, KillHarumiBuryHerCleanUpAndEndTheDay) {
     std::string dir = TempDir();
     auto end = RunScenario("School",
-                           "at 0.3 warp Player @Weapons/Knife 0 0 -0.6\n"
+                           "at 0.3 warp Player @Spots/Knife 0 0 -0.6\n"
                            "at 0.4 press E\n"
                            "at 1.0 warp Player @Students/Rival1 0 0 -1.5\n"
                            "at 1.0 face Player @Students/Rival1\n"
@@ -134,17 +136,17 @@ TEST(School, KillHarumiBuryHerCleanUpAndEndTheDay) {
                                "at 2.9 dump " +
                                dir +
                                "/carried.json\n"
-                               "at 3.0 warp Player @BurialSpots/Garden 0 0 -1.5\n"
-                               "at 3.0 face Player @BurialSpots/Garden\n"
+                               "at 3.0 warp Player @Spots/Burial1 0 0 -1.5\n"
+                               "at 3.0 face Player @Spots/Burial1\n"
                                "at 3.3 press Q\n"
                                // Beyond reach of the body, within reach of the spot: only the hole.
-                               "at 3.8 warp Player @BurialSpots/Garden 0 0 1.2\n"
+                               "at 3.8 warp Player @Spots/Burial1 0 0 1.2\n"
                                "at 3.9 hold E\n"
                                "at 4.1 release E\n"
                                "at 4.2 dump " +
                                dir +
                                "/dug.json\n"
-                               "at 4.3 warp Player @BurialSpots/Garden 0 0 -1.5\n"
+                               "at 4.3 warp Player @Spots/Burial1 0 0 -1.5\n"
                                "at 4.4 press E\n"
                                "at 4.6 dump " +
                                dir +
@@ -154,10 +156,10 @@ TEST(School, KillHarumiBuryHerCleanUpAndEndTheDay) {
                                "at 5.2 dump " +
                                dir +
                                "/buried.json\n"
-                               "at 5.5 warp Player @CleaningSpot 0 0 0.5\n"
+                               "at 5.5 warp Player @Spots/Cleaning 0 0 0.5\n"
                                "at 5.6 hold E\n"
                                "at 5.8 release E\n"
-                               "at 6.2 warp Player @FinishPoint\n"
+                               "at 6.2 warp Player @Spots/Gate\n"
                                "at 6.3 hold E\n"
                                "at 6.6 release E\n"
                                "at 7.0 dump " +
@@ -165,7 +167,7 @@ TEST(School, KillHarumiBuryHerCleanUpAndEndTheDay) {
                                "/done.json\n"
                                "at 7.1 click Canvas/DayEnd/PlayAgain\n",
                            450);
-    const std::string rival = "Students/Rival1", spot = "BurialSpots/Garden";
+    const std::string rival = "Students/Rival1", spot = "BurialSpots/Burial1";
     const std::string objective = "Canvas/HUD/Objective/Text";
 
     json killed = ReadJson(dir + "/killed.json");
@@ -232,12 +234,12 @@ TEST(School, KillHarumiBuryHerCleanUpAndEndTheDay) {
 TEST(School, AWitnessOfAKillFleesAndEndsTheGame) {
     std::string dir = TempDir();
     auto end = RunScenario("School",
-                           "at 0.3 warp Player @Weapons/Knife 0 0 -0.6\n"
+                           "at 0.3 warp Player @Spots/Knife 0 0 -0.6\n"
                            "at 0.4 press E\n"
-                           "at 1.0 warp Students/Hana -7 0 -16\n"
-                           "at 1.0 warp Player -8.5 0 -16\n"
+                           "at 1.0 warp Students/Hana @Spots/Lawn 1.5 0 0\n"
+                           "at 1.0 warp Player @Spots/Lawn\n"
                            "at 1.0 face Player @Students/Hana\n"
-                           "at 1.0 warp Students/Emi -3.5 0 -16\n"
+                           "at 1.0 warp Students/Emi @Spots/Lawn 5 0 0\n"
                            "at 1.0 face Students/Emi @Player\n"
                            "at 1.05 press F\n"
                            "at 1.3 face Students/Emi @Player\n"

@@ -88,6 +88,33 @@ STUDENTS = [
 
 
 
+# Places that tests and scripts warp to, and where the school's working objects stand. Each is
+# one child of the scene's Spots object.
+SPOTS = {
+    "Gate": [0, 0, -22.5],            # the finish point, inside the gate
+    "Burial1": [19.5, 0, -17.5],      # soft earth in the garden
+    "Burial2": [21, 0, -10.5],        # and by the garden's hedge
+    "Cleaning": [22, 0, 0],           # the sink at the hall's east end
+    "Knife": [-2.5, 0, -10.5],        # where the knife lies on the path
+    "Bat": [2.5, 0, -10.5],
+    "Garden": [17, 0, -10],           # the walled garden, east of the hedge
+    "Hall": [0, 0, 0],                # the middle of the hallway
+    "Lawn": [-8.5, 0, -16],           # the open lawn west of the path
+    "HanaWalk": [-14, 0, -10.8],      # beside Hana's walk across the lawn
+}
+BURIALS = sorted(k for k in SPOTS if k.startswith("Burial"))
+
+
+def spots():
+    return obj("Spots", children=[obj(name, p) for name, p in SPOTS.items()])
+
+
+def at(spot, y=0):
+    """A spot's position, raised by y (things lying on the floor)."""
+    x, _, z = SPOTS[spot]
+    return [x, y, z]
+
+
 def day_end():
     """The end-of-day screen: play the day again or go back to the title."""
     return full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape=0)], active=False, children=[
@@ -204,8 +231,8 @@ def school():
 
     # Weapons on the floor.
     objects.append(obj("Weapons", children=[
-        {"prefab": "Knife", "name": "Knife", "position": [-2.5, 0.03, -10.5], "rotation": [0, 35, 0]},
-        {"prefab": "Bat", "name": "Bat", "position": [2.5, 0.04, -10.5], "rotation": [0, -60, 0]},
+        {"prefab": "Knife", "name": "Knife", "position": at("Knife", 0.03), "rotation": [0, 35, 0]},
+        {"prefab": "Bat", "name": "Bat", "position": at("Bat", 0.04), "rotation": [0, -60, 0]},
     ]))
 
     # Blood left by kills, where the garden path turns; the cleaning spot at the hall's east end.
@@ -214,7 +241,7 @@ def school():
         for i, (p, s) in enumerate([([14.5, 0.012, -15.5], [1.2, 0.006, 0.9]),
                                     ([16.2, 0.014, -16.8], [0.8, 0.006, 1.1]),
                                     ([13.6, 0.016, -17.6], [0.7, 0.006, 0.6])])]))
-    objects.append(obj("CleaningSpot", [22, 0, 0], [{"type": "ClearBlood", "_player": "@Player"}], children=[
+    objects.append(obj("CleaningSpot", at("Cleaning"), [{"type": "ClearBlood", "_player": "@Player"}], children=[
         obj("Bucket", [0.6, 0.25, 1.2], [{"type": "BoxCollider"}, {"type": "NavStatic", "walkable": False},
                                          mesh("cylinder", [0.25, 0.5, 0.85, 1])], scale=[0.45, 0.25, 0.45]),
         look("Mop", "cylinder", [1.05, 0.75, 1.4], [0.05, 0.75, 0.05], [0.85, 0.8, 0.7, 1], rot=[0, 0, 12]),
@@ -233,15 +260,15 @@ def school():
             look("Dirt", "sphere", [0, 0, 0], [1.5, 0.4, 1.1], [0.4, 0.28, 0.18, 1]),
             look("Shovel", "box", [1.1, 0.55, 0.3], [0.06, 1.1, 0.04], [0.5, 0.38, 0.25, 1], rot=[0, 0, -15]),
         ])
-    spots = [burial("Garden", [19.5, 0, -17.5]), burial("Corner", [21, 0, -10.5])]
-    for s in spots:
+    burials = [burial(name, at(name)) for name in BURIALS]
+    for s in burials:
         for c in s["children"]:
             if c["name"] in ("Hole", "Dirt"):
                 c["active"] = False
-    objects.append(obj("BurialSpots", children=spots))
+    objects.append(obj("BurialSpots", children=burials))
 
     # The school gate: the end of the day.
-    objects.append(obj("FinishPoint", [0, 0, -22.5], [
+    objects.append(obj("FinishPoint", at("Gate"), [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [3.5, 2, 2.5]},
         {"type": "FinishDay", "_dayManager": "@DayManager:DayManager", "_imageFinish": "@Canvas/DayEnd",
          "_spriteBal\u00e3oPlayer": "@Canvas/HUD/Balloon"}], children=[
@@ -262,6 +289,7 @@ def school():
         {"type": "TimeNow", "HourInt": 7, "FirstMinSlot": 0, "SecondMinSlot": 0, "AmPm": "AM", "SecondsInMin": 2,
          "LastChange": 0, "textTime": "@Canvas/HUD/Clock/Text:Text"}]))
     objects.append(obj("Money", comps=[{"type": "Money", "_text": "@Canvas/HUD/Money/Text:Text"}]))
+    objects.append(spots())
     objects.append(game_canvas("Find Harumi", "I can't go home yet... Harumi is still here.", [day_end()]))
     return {"layers": LAYERS, "objects": objects}
 
