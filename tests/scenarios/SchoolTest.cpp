@@ -4,36 +4,13 @@
 
 #include <cmath>
 
+#include "scenarios/Dump.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-const json& Obj(const json& dump, const std::string& path) {
-    const json& objects = dump.at("objects");
-    if (!objects.contains(path)) {
-        ADD_FAILURE() << "no object " << path << " in the dump";
-        static const json empty = json::object();
-        return empty;
-    }
-    return objects.at(path);
-}
-const json& Comp(const json& dump, const std::string& path, const std::string& type) {
-    return Obj(dump, path).at("components").at(type);
-}
-bool Active(const json& dump, const std::string& path) { return Obj(dump, path).at("active").get<bool>(); }
-bool Logged(const json& dump, const std::string& line) {
-    for (const auto& l : dump.at("log"))
-        if (l == line) return true;
-    return false;
-}
-float Distance(const json& a, const json& b) {
-    float d = 0;
-    for (int i = 0; i < 3; ++i) d += std::pow(a[i].get<float>() - b[i].get<float>(), 2.f);
-    return std::sqrt(d);
-}
 
 const std::string kHandKnife = "Player/Hips/Spine/UpperArm.R/LowerArm.R/Knife";
 

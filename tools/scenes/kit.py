@@ -5,6 +5,7 @@ import math
 LAYERS = ["Default", "Player", "Student"]
 STUDENT_MASK = 1 << LAYERS.index("Student")
 WALL_MASK = 1 << LAYERS.index("Default")
+SIGHT_MASK = STUDENT_MASK | WALL_MASK  # students, and the scenery that hides them
 
 # ---------------------------------------------------------------- palette
 SKIN = [1.0, 0.84, 0.72, 1]

@@ -170,7 +170,7 @@ def player_prefab():
         {"type": "WeaponManager",
          "_weaponsHand": ["@./" + bone_path("LowerArm.R") + "/Knife", "@./" + bone_path("LowerArm.R") + "/Bat"],
          "_handDrop": "@./HandDrop", "_effect": ["@./SparkleKnife", "@./SparkleBat"], "_distance": 1.2},
-        {"type": "PlayerRaycast", "_rayOrigin": "@./RayOrigin", "Distance": 10, "_studentLayer": STUDENT_MASK},
+        {"type": "PlayerRaycast", "_rayOrigin": "@./RayOrigin", "Distance": 10, "_studentLayer": SIGHT_MASK},
     ]
     return obj("Player", comps=comps, children=children, tag="Player", layer="Player")
 

@@ -34,6 +34,8 @@ def classroom(idx, cx):
     return room
 
 
+# Students who share a classroom loop it the same way round, or keep to the wide aisle by the side
+# wall: two walking a one-agent aisle from both ends meet face to face and stand there all day.
 STUDENTS = [
     # name, start, route, looks (overrides), scale
     ("Rival1", [13, 0, -8.5], [[21.5, 0, -8.5], [21.5, 0, -21], [13, 0, -21], [13, 0, -12], [18, 0, -12],
@@ -72,11 +74,11 @@ STUDENTS = [
                            [8, 0, 0.9]],
      {"hair": [0.55, 0.35, 0.2, 1], "long": False, "collar": [0.35, 0.25, 0.5, 1], "skirt": [0.35, 0.25, 0.5, 1]},
      0.99),
-    ("Riku", [16, 0, 1], [[18, 0, 3], [18, 0, 9.8], [14, 0, 9.8], [14, 0, 3], [16, 0, 1], [12, 0, -0.5],
+    ("Riku", [16, 0, 1], [[22, 0, 3], [22, 0, 9.8], [22, 0, 3], [16, 0, 1], [12, 0, -0.5],
                           [12, 0, -4.5], [6, 0, -4.5], [6, 0, -14], [12, 0, -0.5], [16, 0, 1]],
      {"boy": True, "hair": [0.3, 0.22, 0.15, 1], "top": [0.15, 0.15, 0.22, 1], "collar": [0.15, 0.15, 0.22, 1],
       "skirt": [0.22, 0.22, 0.28, 1]}, 1.06),
-    ("Emi", [-16, 0, 3], [[-14, 0, 3], [-14, 0, 9.8], [-18, 0, 9.8], [-18, 0, 3], [-16, 0, 1], [-12, 0, -4.5],
+    ("Emi", [-16, 0, 3], [[-22, 0, 3], [-22, 0, 9.8], [-22, 0, 3], [-16, 0, 1], [-12, 0, -4.5],
                           [-16, 0, -12], [-12, 0, -4.5], [-16, 0, 1]],
      {"hair": [0.1, 0.08, 0.12, 1], "collar": [0.7, 0.55, 0.2, 1], "skirt": [0.7, 0.55, 0.2, 1],
       "ribbon": [0.2, 0.5, 0.9, 1]}, 1.0),
@@ -94,6 +96,8 @@ SPOTS = {
     "Gate": [0, 0, -22.5],            # the finish point, inside the gate
     "Burial1": [19.5, 0, -17.5],      # soft earth in the garden
     "Burial2": [21, 0, -10.5],        # and by the garden's hedge
+    "Burial3": [-21.5, 0, -21.5],     # the lawn's far corner
+    "Burial4": [-21.5, 0, -7.5],      # under the west fence, behind the cherry tree
     "Cleaning": [22, 0, 0],           # the sink at the hall's east end
     "Knife": [-2.5, 0, -10.5],        # where the knife lies on the path
     "Bat": [2.5, 0, -10.5],
@@ -101,6 +105,8 @@ SPOTS = {
     "Hall": [0, 0, 0],                # the middle of the hallway
     "Lawn": [-8.5, 0, -16],           # the open lawn west of the path
     "HanaWalk": [-14, 0, -10.8],      # beside Hana's walk across the lawn
+    "WallCourtSide": [-6, 0, -3.4],   # before the courtyard wall of the hallway
+    "WallHallSide": [-6, 0, -0.6],    # and behind it, in the hallway
 }
 BURIALS = sorted(k for k in SPOTS if k.startswith("Burial"))
 
@@ -190,6 +196,8 @@ def school():
         look("PostR", "box", [2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM),
         look("Arch", "box", [0, 2.7, 0], [4.8, 0.35, 0.45], WALL_TRIM),
         look("Plate", "box", [0, 2.7, 0.25], [2.4, 0.25, 0.05], [0.98, 0.9, 0.72, 1]),
+        # Shut all day: beyond it there is only the street, which is not part of the school.
+        solid("Doors", [0, 0.8, 0], [3.8, 1.6, 0.12], METAL, False),
     ]))
     # Furniture and trees are obstacles, never floor.
     for o in court:

@@ -1,0 +1,153 @@
+// The school's first day as a player meets it: no way off the grounds, no kill through a wall,
+// enough burial spots for more than one body, and students who keep walking all day.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "scenarios/Dump.h"
+#include "support/Runner.h"
+
+using namespace kokoro::test;
+using nlohmann::json;
+
+namespace {
+
+std::string At(double t, const std::string& command) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "at %.2f ", t);
+    return buf + command + "\n";
+}
+
+// From each spot she runs for half a minute in each of eight directions (keys, so the run is
+// along the camera's axes and their diagonals) and must stay on a floor the whole time.
+class RunOutward : public testing::TestWithParam<const char*> {};
+
+TEST_P(RunOutward, SheNeverFallsBelowTheFloor) {
+    const std::string spot = GetParam();
+    const std::vector<std::vector<std::string>> directions = {{"W"},      {"S"},      {"A"},      {"D"},
+                                                              {"W", "A"}, {"W", "D"}, {"S", "A"}, {"S", "D"}};
+    const double leg = 30;
+    std::string dir = TempDir(), script = At(0.1, "hold LeftShift");
+    std::vector<std::string> dumps;
+    double t = 0.2;
+    for (const auto& keys : directions) {
+        script += At(t, "warp Player @Spots/" + spot);
+        for (const auto& k : keys) script += At(t, "hold " + k);
+        for (double d : {leg / 3, 2 * leg / 3, leg - 0.2}) {
+            dumps.push_back(dir + "/" + std::to_string(dumps.size()) + ".json");
+            script += At(t + d, "dump " + dumps.back());
+        }
+        t += leg;
+        for (const auto& k : keys) script += At(t - 0.1, "release " + k);
+    }
+    RunScenario("School", script, int(t * 60) + 10);
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        json d = ReadJson(dumps[i]);
+        float y = Obj(d, "Player")["position"][1].get<float>();
+        EXPECT_GT(y, -0.2f) << "running " << i / 3 << " of the eight ways from " << spot << ", at "
+                            << d["time"].get<double>() << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(School, RunOutward, testing::Values("Gate", "Hall", "Garden", "Lawn"));
+
+// The probe looks through the eyes of the player: a wall between her and a student hides him.
+TEST(School, NoKillThroughAWall) {
+    std::string dir = TempDir();
+    auto end = RunScenario(
+        "School",
+        At(0.3, "warp Player @Spots/Knife 0 0 -0.6") + At(0.4, "press E") +
+            At(1.0, "warp Player @Spots/WallCourtSide") + At(1.0, "warp Students/Rin @Spots/WallHallSide") +
+            At(1.0, "face Player @Spots/WallHallSide") + At(1.05, "press F") + At(1.1, "dump " + dir + "/pressed.json"),
+        150);
+    json pressed = ReadJson(dir + "/pressed.json");
+    EXPECT_TRUE(Comp(pressed, "Player", "WeaponManager")["isArmed"]);
+    EXPECT_FALSE(pressed["statics"]["PlayerRaycast"]["isColliderInStudant"]);
+    EXPECT_FALSE(Active(pressed, "Students/Rin/KillPrompt"));
+    EXPECT_FALSE(Comp(end, "Students/Rin", "KillNpc")["isDead"]);
+    EXPECT_FALSE(Logged(end, "Kill"));
+    EXPECT_FALSE(end["statics"]["GameManager"]["isKill"]);
+    // She is still on the courtyard side of the wall.
+    EXPECT_LT(Obj(end, "Player")["position"][2].get<float>(), -2.1f);
+}
+
+// Two other bodies go into the ground first; a used spot takes no more, and the rival still has a
+// spot of her own, so the day can end at the gate.
+TEST(School, TheDayEndsAfterOtherBurials) {
+    std::string dir = TempDir();
+    std::string s;
+    // Holes first: a spot is dug only without a body.
+    double t = 0.3;
+    for (const char* spot : {"Burial3", "Burial4", "Burial1"}) {
+        s += At(t, std::string("warp Player @Spots/") + spot) + At(t + 0.05, "hold E") + At(t + 0.25, "release E");
+        t += 0.4;
+    }
+    // Each victim: take the knife, kill at the spot, pick the body up, bury it there.
+    auto killAndBury = [&](const std::string& student, const std::string& spot, bool bury) {
+        s += At(t, "warp Player @Weapons/Knife 0 0 -0.6") + At(t + 0.1, "press E");
+        if (student != "Rival1") s += At(t + 0.2, "warp Students/" + student + " @Spots/" + spot + " 0 0 1.5");
+        s += At(t + 0.2, "warp Player @Students/" + student + " 0 0 -1.5") +
+             At(t + 0.2, "face Player @Students/" + student) + At(t + 0.25, "press F");
+        s += At(t + 1.7, "warp Player @Students/" + student + "/Hips 0 0 -0.6") + At(t + 1.8, "press E");
+        t += 2.0;
+        if (bury) {
+            s += At(t, "warp Player @Spots/" + spot) + At(t + 0.1, "hold E") + At(t + 0.3, "release E");
+            t += 0.5;
+        }
+    };
+    killAndBury("Hana", "Burial3", true);
+    killAndBury("Saki", "Burial4", true);
+    s += At(t - 0.1, "dump " + dir + "/two.json");
+    killAndBury("Rival1", "Burial1", false);
+    // A used spot ignores her.
+    s += At(t, "warp Player @Spots/Burial3") + At(t + 0.1, "hold E") + At(t + 0.3, "release E") +
+         At(t + 0.4, "dump " + dir + "/used.json");
+    t += 0.5;
+    s += At(t, "warp Player @Spots/Burial1") + At(t + 0.1, "hold E") + At(t + 0.3, "release E");
+    t += 0.5;
+    s += At(t, "warp Player @Spots/Gate") + At(t + 0.1, "hold E") + At(t + 0.4, "release E");
+    t += 0.6;
+    json end = RunScenario("School", s, int(t * 60));
+
+    json two = ReadJson(dir + "/two.json");
+    for (const char* spot : {"BurialSpots/Burial3", "BurialSpots/Burial4"}) {
+        EXPECT_TRUE(Comp(two, spot, "Bury")["isBuryComplete"]) << spot;
+        EXPECT_FALSE(Comp(two, spot, "Bury")["isBuryRival"]) << spot;
+    }
+    EXPECT_FALSE(Active(two, "Students/Hana"));
+    EXPECT_FALSE(Active(two, "Students/Saki"));
+    EXPECT_FALSE(Comp(two, "DayManager", "DayManager")["isRivalBury"]);
+
+    json used = ReadJson(dir + "/used.json");
+    EXPECT_TRUE(Comp(used, "Students/Rival1", "Carry")["isCarry"]);
+    EXPECT_TRUE(Active(used, "Students/Rival1"));
+    EXPECT_FALSE(Comp(used, "DayManager", "DayManager")["isRivalBury"]);
+
+    EXPECT_TRUE(Comp(end, "BurialSpots/Burial1", "Bury")["isBuryRival"]);
+    EXPECT_TRUE(Comp(end, "DayManager", "DayManager")["isRivalBury"]);
+    EXPECT_TRUE(Active(end, "Canvas/DayEnd"));
+    EXPECT_EQ(end["statics"]["BloodManager"]["_blood"], 3);
+    EXPECT_FALSE(end["statics"]["GameManager"]["_endGame"]);
+    EXPECT_FALSE(Logged(end, "End"));
+}
+
+// Ten minutes of school at the player's own step: everyone still on a route keeps moving.
+TEST(School, StudentsKeepWalkingTheirRoutes) {
+    std::string dir = TempDir();
+    json end = RunScenario("School", At(540, "dump " + dir + "/nine.json"), 600 * 60);
+    json nine = ReadJson(dir + "/nine.json");
+    int walking = 0;
+    for (const auto& [path, o] : end["objects"].items()) {
+        if (path.rfind("Students/", 0) != 0 || path.find('/', 9) != std::string::npos) continue;
+        const json& npc = o["components"]["NPC"];
+        if (npc["_move"].get<size_t>() >= npc["_movePosition"].size()) continue;  // route done
+        ++walking;
+        EXPECT_GT(Distance(o["position"], Obj(nine, path)["position"]), 0.5f)
+            << path << " stood still from 9 to 10 minutes, at route point " << npc["_move"];
+    }
+    RecordProperty("walking", walking);
+}
+
+}  // namespace
