@@ -3,19 +3,21 @@ primitives; students also carry their ragdoll."""
 from kit import *
 
 # ---------------------------------------------------------------- the humanoid
-# Bone layout of the procedural rig (see src/platform/anim/HumanoidRig.h), at height 1.6.
+# The rig's bones by name, each with its parent bone (None: under the character's root). Their
+# places are the engine's: HumanoidRig puts every bone listed here without a position at its rest
+# layout (src/platform/anim/HumanoidRig.h), so only the names and the tree live here.
 BONES = {
-    "Hips": (None, [0, 0.88, 0]),
-    "Spine": ("Hips", [0, 0.12, 0]),
-    "Head": ("Spine", [0, 0.42, 0]),
-    "UpperArm.L": ("Spine", [-0.19, 0.38, 0]),
-    "LowerArm.L": ("UpperArm.L", [0, -0.28, 0]),
-    "UpperArm.R": ("Spine", [0.19, 0.38, 0]),
-    "LowerArm.R": ("UpperArm.R", [0, -0.28, 0]),
-    "UpperLeg.L": ("Hips", [-0.09, -0.04, 0]),
-    "LowerLeg.L": ("UpperLeg.L", [0, -0.42, 0]),
-    "UpperLeg.R": ("Hips", [0.09, -0.04, 0]),
-    "LowerLeg.R": ("UpperLeg.R", [0, -0.42, 0]),
+    "Hips": None,
+    "Spine": "Hips",
+    "Head": "Spine",
+    "UpperArm.L": "Spine",
+    "LowerArm.L": "UpperArm.L",
+    "UpperArm.R": "Spine",
+    "LowerArm.R": "UpperArm.R",
+    "UpperLeg.L": "Hips",
+    "LowerLeg.L": "UpperLeg.L",
+    "UpperLeg.R": "Hips",
+    "LowerLeg.R": "UpperLeg.R",
 }
 BONE_ORDER = ["Hips", "Spine", "Head", "UpperArm.L", "LowerArm.L", "UpperArm.R", "LowerArm.R",
               "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"]
@@ -38,8 +40,8 @@ RAGDOLL = {
 
 def bone_path(name):
     parts = [name]
-    while BONES[parts[0]][0]:
-        parts.insert(0, BONES[parts[0]][0])
+    while BONES[parts[0]]:
+        parts.insert(0, BONES[parts[0]])
     return "/".join(parts)
 
 
@@ -87,7 +89,7 @@ def skeleton(style, layer, ragdoll, extra=None):
                           "drag": 0.1})
             comps.append({"type": "CapsuleCollider", "center": center, "radius": radius, "height": height,
                           "direction": direction})
-            parent = BONES[b][0]
+            parent = BONES[b]
             if parent:
                 body = "@./" + bone_path(parent) + ":Rigidbody"
                 if b.startswith("Lower"):
@@ -97,15 +99,15 @@ def skeleton(style, layer, ragdoll, extra=None):
                     comps.append({"type": "CharacterJoint", "connectedBody": body, "axis": [1, 0, 0],
                                   "lowTwistLimit": -30, "highTwistLimit": 60 if "Leg" in b or "Arm" in b else 30,
                                   "swing1Limit": 40 if b != "Head" else 30, "swing2Limit": 30})
-        nodes[b] = obj(b, BONES[b][1], comps or None, children=body_looks(b, style, layer) + extra.get(b, []),
+        nodes[b] = obj(b, None, comps or None, children=body_looks(b, style, layer) + extra.get(b, []),
                        layer=layer)
     for b in reversed(BONE_ORDER):  # children join their parents, deepest first
-        parent = BONES[b][0]
+        parent = BONES[b]
         if parent:
             nodes[parent].setdefault("children", [])
     # Attach in table order so bones appear in the rig's order under each parent.
     for b in BONE_ORDER:
-        parent = BONES[b][0]
+        parent = BONES[b]
         if parent:
             nodes[parent]["children"].append(nodes[b])
     return nodes["Hips"]

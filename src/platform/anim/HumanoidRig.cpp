@@ -55,10 +55,16 @@ bool HumanoidRig::Build() {
             ok = false;
             continue;
         }
-        bool found = false;
+        Transform* found = nullptr;
         for (Transform* c : parent->children())
-            if (c->gameObject().name == b.name && !c->gameObject().destroyed()) found = true;
-        if (found) continue;
+            if (c->gameObject().name == b.name && !c->gameObject().destroyed()) found = c;
+        if (found) {
+            // A bone the prefab lists without a place: no bone of the layout rests at its parent's
+            // origin, so one found there takes its rest position. Only on the first build, so a
+            // bone the game moves later stays where it is put.
+            if (!placed_ && found->localPosition == Vector3::zero()) found->localPosition = b.localPosition * k;
+            continue;
+        }
         if (HasDescendant(transform(), b.name)) {
             // A prefab put this bone somewhere else; a second one would leave two bones of a name.
             if (!warned_)
@@ -70,6 +76,7 @@ bool HumanoidRig::Build() {
         GameObject& go = scene().CreateGameObject(b.name, &parent->gameObject());
         go.transform().localPosition = b.localPosition * k;
     }
+    placed_ = true;
     if (!ok) warned_ = true;
     return ok;
 }

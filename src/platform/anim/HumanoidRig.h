@@ -1,7 +1,9 @@
 // The procedural humanoid every character is made of: eleven bones as child objects, with the
 // proportions of a 1.6 m schoolgirl (scaled by `height`). Build() finds the bones a prefab
 // already lists and creates the missing ones, so a prefab may spell the bones out (to hang
-// renderers, colliders and rigid bodies on them) or leave them all to the rig.
+// renderers, colliders and rigid bodies on them) or leave them all to the rig. A listed bone
+// without a position (at its parent's origin) is placed at the rest layout below, so prefabs name
+// bones and never copy their places.
 //
 // Layout under the rig's object (its origin at the feet, +Z forward, -X the character's left);
 // local positions at height 1.6, every bone at rest with an identity local rotation:
@@ -53,6 +55,7 @@ public:
 
 private:
     bool warned_ = false;
+    bool placed_ = false;  // listed bones have been given their rest positions
 };
 
 }  // namespace kokoro

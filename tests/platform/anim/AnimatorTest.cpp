@@ -385,6 +385,29 @@ TEST(HumanoidRigTest, FindsBonesAPrefabListsAndKeepsTheirChildrenAndIndices) {
     EXPECT_NEAR(rig.Bone("Head")->position().y, 0.9f + (0.12f + 0.42f) * 1.8f / 1.6f, 1e-4);
 }
 
+// A prefab names its bones (to hang looks and ragdoll pieces on them) and leaves their places to
+// the rig: a listed bone at its parent's origin takes the rest layout, at the rig's height.
+TEST(HumanoidRigTest, ListedBonesWithoutAPlaceTakeTheRestLayout) {
+    test::World world;
+    GameObject& girl = world.Make("Girl");
+    GameObject& hips = world.Make("Hips", &girl);
+    GameObject& spine = world.Make("Spine", &hips);
+    GameObject& legL = world.Make("UpperLeg.L", &hips);
+    legL.transform().localPosition = {-0.1f, -0.05f, 0};  // placed by the prefab: kept
+    auto& rig = girl.AddComponent<HumanoidRig>();
+    rig.height = 1.8f;
+    world.Step();
+    const float k = 1.8f / 1.6f;
+    EXPECT_EQ(hips.transform().localPosition, Vector3(0, 0.88f * k, 0));
+    EXPECT_EQ(spine.transform().localPosition, Vector3(0, 0.12f * k, 0));
+    EXPECT_EQ(legL.transform().localPosition, Vector3(-0.1f, -0.05f, 0));
+    EXPECT_EQ(rig.Bone("Head")->localPosition, Vector3(0, 0.42f * k, 0));  // made by the rig
+    // Later builds find the bones where the game left them, even at an origin.
+    spine.transform().localPosition = Vector3::zero();
+    EXPECT_TRUE(rig.Build());
+    EXPECT_EQ(spine.transform().localPosition, Vector3::zero());
+}
+
 TEST(HumanoidRigTest, BoneUnderTheWrongParentIsReportedNotDuplicated) {
     test::World world;
     GameObject& girl = world.Make("Girl");
