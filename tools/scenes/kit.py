@@ -1,6 +1,5 @@
 """The kit every scene is made from: objects, primitives with and without colliders, walls with
 door gaps, props, interface widgets, buttons and event bindings, and the shared palette."""
-import math
 
 LAYERS = ["Default", "Player", "Student"]
 STUDENT_MASK = 1 << LAYERS.index("Student")
