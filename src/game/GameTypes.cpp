@@ -1,13 +1,20 @@
 // The game's component types, by the names scenes use.
 #include "game/GameTypes.h"
 
+#include "game/missions/Carta.h"
+#include "game/missions/ClassRoom.h"
+#include "game/missions/QuestIndicator.h"
+#include "game/missions/Quests.h"
+#include "game/missions/Room.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerRaycast.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/Statics.h"
 #include "game/students/NPC.h"
+#include "game/students/StudentChat.h"
 #include "game/students/Talk.h"
+#include "game/students/Teacher.h"
 #include "game/violence/BloodManager.h"
 #include "game/violence/Bury.h"
 #include "game/violence/Carry.h"
@@ -36,6 +43,18 @@ void RegisterGameTypes() {
     r.Register<FinishDay>("FinishDay");
     r.Register<TimeNow>("TimeNow");
     r.Register<Money>("Money");
+    r.Register<Teacher>("Teacher");
+    r.Register<EnableAllTime>("EnableAllTime");
+    r.Register<StudentChat>("StudentChat");
+    r.Register<StudentNameLabel>("StudentNameLabel");
+    r.Register<Quests>("Quests");
+    r.Register<QuestIndicator>("QuestIndicator");
+    r.Register<PontosLookAt>("PontosLookAt");
+    r.Register<ClassRoom>("ClassRoom");
+    r.Register<Carta>("Carta");
+    r.Register<DeskNPC>("DeskNPC");
+    r.Register<Room>("Room");
+    r.Register<ActiveTrigger>("ActiveTrigger");
 }
 
 }  // namespace kokoro

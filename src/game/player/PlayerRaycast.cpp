@@ -32,15 +32,17 @@ void PlayerRaycast::Raycast() {
         isColliderInStudant = false;
     }
 
-    // Whether she could talk to this student; nothing starts a conversation from here yet.
-    bool couldTalk = false;
-    if (s.GetComponent<Talk>()) {
-        Ref<KillNpc> k = kill;
-        Ref<Animator> anim = s.GetComponent<Animator>();
-        Ref<NPC> npc = s.GetComponent<NPC>();
-        couldTalk = !anim->GetBool("Sit") && !k->isDead && !armed && free && !npc->isAway;
-    }
-    if (!couldTalk) isColliderTalk = false;
+    // The conversation itself is StudentChat's; the probe only clears its flag.
+    if (!CanTalkTo(s, armed)) isColliderTalk = false;
+}
+
+bool CanTalkTo(GameObject& s, bool playerArmed) {
+    if (!s.GetComponent<Talk>()) return false;
+    Ref<KillNpc> k = s.GetComponent<KillNpc>();
+    Ref<Animator> anim = s.GetComponent<Animator>();
+    Ref<NPC> npc = s.GetComponent<NPC>();
+    bool free = !GameManager::isRide && !GameManager::isKill && !GameManager::isTalk;
+    return !anim->GetBool("Sit") && !k->isDead && !playerArmed && free && !npc->isAway;
 }
 
 void PlayerRaycast::Describe(Schema<PlayerRaycast>& s) {

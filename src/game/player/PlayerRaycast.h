@@ -23,4 +23,9 @@ private:
     void Raycast();
 };
 
+// The conversation test: a student the player could talk to (she carries Talk, is alive, not
+// sitting and not fleeing; the player is unarmed and not riding, killing or talking). A student
+// with Talk but without KillNpc, NPC or an animator is a setup error.
+bool CanTalkTo(GameObject& student, bool playerArmed);
+
 }  // namespace kokoro

@@ -1,0 +1,57 @@
+// The love letter: E held at a letter fills a progress bar and the player takes it; E held at a
+// desk fills the desk's own progress and leaves it there. A desk also seats the student whose
+// route stops at it.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Registry.h"
+
+namespace kokoro {
+
+class Slider;
+
+class Carta : public Component {
+public:
+    std::vector<Ref<GameObject>> _cartas;  // each one's first child is its reach prompt
+    Ref<GameObject> _player;
+    Ref<Slider> _slider;
+    float _time = 0;
+    float speed = 1;
+    bool isInteract = false;
+    bool isTaked = false;
+
+    void Start() override;
+    void Update() override;
+    static void Describe(Schema<Carta>& s);
+
+private:
+    void Take();
+};
+
+class DeskNPC : public Component {
+public:
+    std::vector<Ref<GameObject>> _studants;
+    Ref<Slider> _slider;
+    Ref<Transform> _player;
+    Ref<GameObject> _letterLeave;
+    Ref<GameObject> _letraE;
+    Vector3 _inicialLetra;
+    bool isSit = false;
+    bool isLetter = false;
+    float _time = 0;
+    float speed = 1;
+
+    void Start() override;
+    void Update() override;
+    static void Describe(Schema<DeskNPC>& s);
+
+private:
+    void Seat();
+    void LeaveLetter();
+    Vector3 Spot() const;
+};
+
+}  // namespace kokoro

@@ -1,0 +1,152 @@
+// Conversations with students and the name over the one the player faces.
+#include "game/students/StudentChat.h"
+
+#include <algorithm>
+
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerRaycast.h"
+#include "game/state/GameManager.h"
+#include "game/state/Statics.h"
+#include "game/students/NPC.h"
+#include "game/students/Talk.h"
+#include "game/violence/KillNpc.h"
+#include "game/violence/WeaponManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Widgets.h"
+
+namespace kokoro {
+
+namespace {
+// The object the player's probe ray meets, if any.
+GameObject* Faced(GameObject& player) {
+    Ref<PlayerRaycast> probe = player.GetComponent<PlayerRaycast>();
+    RaycastHit hit;
+    if (!Physics::Raycast(probe->_rayOrigin->position(), player.transform().forward(), probe->Distance,
+                          probe->_studentLayer, hit))
+        return nullptr;
+    return hit.gameObject;
+}
+}  // namespace
+
+std::string StudentDisplayName(const GameObject& student) {
+    if (student.name == "Rival1") return "Harumi";
+    if (student.name == "Senpai") return "Akira";
+    return student.name;
+}
+
+void StudentChat::Update() {
+    if (_student) {
+        // She leaves the conversation when she can no longer hold it: killed, alarmed, gone.
+        GameObject& s = *_student;
+        KillNpc* kill = s.GetComponent<KillNpc>();
+        NPC* npc = s.GetComponent<NPC>();
+        if (!s.activeInHierarchy() || (kill && kill->isDead) || (npc && npc->isAway)) Close();
+        return;
+    }
+    if (!ButtonLayer::GetKeyDown(KeyCode::E)) return;
+    GameObject* s = Faced(gameObject());
+    if (!s) return;
+    bool armed = Ref<WeaponManager>(GetComponent<WeaponManager>())->isArmed;
+    if (!CanTalkTo(*s, armed)) return;
+    Open(*s);
+}
+
+void StudentChat::Open(GameObject& s) {
+    Ref<NPC> npc = s.GetComponent<NPC>();
+    Ref<NavMeshAgent> agent = s.GetComponent<NavMeshAgent>();
+    // The panel first: a scene that left it out opens no conversation that could not be closed.
+    _nameText->text = StudentDisplayName(s);
+    _lineText->text = _lines.empty() ? "" : _lines[size_t(Random::Range(0, int(_lines.size())))];
+    _followButton->SetActive(!npc->isPlayerFollow);
+    _stopButton->SetActive(npc->isPlayerFollow);
+    _chatPanel->SetActive(true);
+
+    _student = &s;
+    Ref<Talk>(s.GetComponent<Talk>())->isTalking = true;
+    GameManager::isTalk = true;
+    agent->isStopped = true;
+    SetWalking(false);
+    bool counted = std::any_of(_talkedTo.begin(), _talkedTo.end(), [&](auto& r) { return r.get() == &s; });
+    if (!counted) {
+        _talkedTo.emplace_back(&s);
+        Statics::TalkStudants += 1;
+    }
+}
+
+void StudentChat::Close() {
+    if (!_student) return;
+    GameObject& s = *_student;
+    _student = nullptr;
+    if (Talk* t = s.GetComponent<Talk>()) t->isTalking = false;
+    if (NavMeshAgent* a = s.GetComponent<NavMeshAgent>()) a->isStopped = false;
+    GameManager::isTalk = false;
+    SetWalking(true);
+    _chatPanel->SetActive(false);
+}
+
+void StudentChat::SetWalking(bool on) {
+    Ref<PlayerController>(GetComponent<PlayerController>())->enabled = on;
+    if (Animator* anim = GetComponent<Animator>()) {
+        anim->SetBool("Move", false);
+        anim->SetBool("Run", false);
+    }
+}
+
+void StudentChat::LateUpdate() {
+    if (!_student) return;
+    Vector3 p = transform().position();
+    Transform& s = _student->transform();
+    s.LookAt(Vector3{p.x, s.position().y, p.z});
+}
+
+void StudentChat::FollowMe() {
+    if (!_student) return;
+    Ref<NPC>(_student->GetComponent<NPC>())->Follow(true);
+    Close();
+}
+
+void StudentChat::StopFollowing() {
+    if (!_student) return;
+    Ref<NPC>(_student->GetComponent<NPC>())->Follow(false);
+    Close();
+}
+
+void StudentChat::Bye() { Close(); }
+
+void StudentChat::Describe(Schema<StudentChat>& s) {
+    s.Field("_chatPanel", &StudentChat::_chatPanel)
+        .Field("_nameText", &StudentChat::_nameText)
+        .Field("_lineText", &StudentChat::_lineText)
+        .Field("_followButton", &StudentChat::_followButton)
+        .Field("_stopButton", &StudentChat::_stopButton)
+        .Field("_lines", &StudentChat::_lines)
+        .Field("_student", &StudentChat::_student)
+        .Field("_talkedTo", &StudentChat::_talkedTo);
+    s.Op("FollowMe", &StudentChat::FollowMe)
+        .Op("StopFollowing", &StudentChat::StopFollowing)
+        .Op("Bye", &StudentChat::Bye);
+}
+
+void StudentNameLabel::Start() { _player = scene().FindWithTag("Player"); }
+
+void StudentNameLabel::LateUpdate() {
+    Ref<PromptLabel> label = GetComponent<PromptLabel>();
+    GameObject* s = Faced(*_player);
+    bool shown = s && s->CompareTag("Studant");
+    label->enabled = shown;
+    if (!shown) return;
+    label->text = StudentDisplayName(*s);
+    transform().SetPosition(s->transform().position() + Vector3{0, height, 0});
+}
+
+void StudentNameLabel::Describe(Schema<StudentNameLabel>& s) {
+    s.Field("height", &StudentNameLabel::height).Field("_player", &StudentNameLabel::_player);
+}
+
+}  // namespace kokoro

@@ -1,0 +1,63 @@
+// Talking to students. E pressed while the player faces a student she could talk to opens a chat
+// panel with the student's name and a line of hers; while it is open the player stands still,
+// the student stops and faces her, and GameManager.isTalk and the student's Talk.isTalking are
+// raised. The first conversation with each student of a scene counts towards
+// Statics.TalkStudants. Also the label that names the student the player faces.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Registry.h"
+
+namespace kokoro {
+
+class Text;
+
+// The name a student is known by: the rival and Senpai carry role names in the scene.
+std::string StudentDisplayName(const GameObject& student);
+
+// Sits on the player, beside her probe, whose ray and reach it shares.
+class StudentChat : public Component {
+public:
+    Ref<GameObject> _chatPanel;
+    Ref<Text> _nameText;
+    Ref<Text> _lineText;
+    Ref<GameObject> _followButton;  // "Follow me", shown while she does not follow
+    Ref<GameObject> _stopButton;    // "Stop following", shown while she follows
+    std::vector<std::string> _lines = {"Oh, hi there!", "Did you finish the homework?", "Have you seen Senpai today?",
+                                       "The canteen has melon bread today.", "I love this school."};
+    Ref<GameObject> _student;                // in the conversation now; empty when none
+    std::vector<Ref<GameObject>> _talkedTo;  // each student counted once per scene
+
+    void Update() override;
+    void LateUpdate() override;
+
+    // The chat panel's buttons.
+    void FollowMe();
+    void StopFollowing();
+    void Bye();
+
+    static void Describe(Schema<StudentChat>& s);
+
+private:
+    void Open(GameObject& student);
+    void Close();
+    void SetWalking(bool on);
+};
+
+// Floats the name of the student the player faces, within her probe's reach, over that
+// student's head. Sits on an object with a PromptLabel.
+class StudentNameLabel : public Component {
+public:
+    float height = 2.1f;  // above the student's feet
+    Ref<GameObject> _player;
+
+    void Start() override;
+    void LateUpdate() override;
+    static void Describe(Schema<StudentNameLabel>& s);
+};
+
+}  // namespace kokoro

@@ -1,0 +1,43 @@
+// A teacher walking to one point of her list with her walk in step with her speed, and a switch
+// that keeps chosen colliders on and chosen bodies free of gravity whatever else touches them.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Registry.h"
+
+namespace kokoro {
+
+class Animator;
+class CapsuleCollider;
+class MeshCollider;
+class NavMeshAgent;
+class Rigidbody;
+
+class Teacher : public Component {
+public:
+    std::vector<Ref<Transform>> _movePositions;  // index 0 is never walked to
+    int _move = 0;
+
+    void Start() override;
+    void Update() override;
+    static void Describe(Schema<Teacher>& s);
+
+private:
+    Ref<NavMeshAgent> _agent;
+    Ref<Animator> _anim;
+};
+
+class EnableAllTime : public Component {
+public:
+    std::vector<Ref<MeshCollider>> _meshColl;
+    std::vector<Ref<Rigidbody>> _rigid;
+    std::vector<Ref<CapsuleCollider>> _capsule;
+
+    void Update() override;
+    static void Describe(Schema<EnableAllTime>& s);
+};
+
+}  // namespace kokoro
