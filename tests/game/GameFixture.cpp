@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/state/DayManager.h"
+#include "game/state/Statics.h"
 #include "game/violence/BloodManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Paths.h"
@@ -14,7 +15,9 @@
 #include "platform/nav/NavStatic.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/OnScreenControls.h"
 #include "runner/Types.h"
 
@@ -36,9 +39,14 @@ void GameFixture::SetUp() {
     GameManager::isRide = GameManager::isKill = GameManager::isTalk = GameManager::isCarry = false;
     GameManager::isArmed = GameManager::_endGame = false;
     GameManager::_timeScale = 1;
+    GameManager::isLeavedLetter = GameManager::_letter = false;
+    Statics::TalkStudants = 0;
+    Money::_money = 0;
     PlayerRaycast::isColliderInStudant = PlayerRaycast::isColliderTalk = false;
     BloodManager::_blood = 0;
     DayManager::Day = 0;
+    canvas = nullptr;
+    Screen::SetHeadlessSize(1280, 720);
     world = std::make_unique<World>("School");
     Engine::Instance().AddSystem(&InputSystem::Instance());
     InputSystem::Instance().AddSource(&keys);
@@ -195,6 +203,42 @@ GameManager& GameFixture::MakeGameManager() {
     gm._weaponManager = weapons;
     gm._player = player;
     return gm;
+}
+
+GameObject& GameFixture::MakeCanvas() {
+    if (!canvas) {
+        canvas = &world->Make("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>();
+    }
+    return *canvas;
+}
+
+Text& GameFixture::MakeText(const std::string& name, GameObject* parent) {
+    auto& go = world->Make(name, parent ? parent : &MakeCanvas());
+    go.AddComponent<RectTransform>();
+    return go.AddComponent<Text>();
+}
+
+Image& GameFixture::MakeImage(const std::string& name, float width, float height, GameObject* parent) {
+    auto& go = world->Make(name, parent ? parent : &MakeCanvas());
+    go.AddComponent<RectTransform>().sizeDelta = {width, height};
+    return go.AddComponent<Image>();
+}
+
+Camera& GameFixture::MakeMainCamera(Vector3 at, Vector3 euler) {
+    auto& go = Point("Main Camera", at);
+    go.tag = "MainCamera";
+    go.transform().SetEulerAngles(euler);
+    return go.AddComponent<Camera>();
+}
+
+GameObject& GameFixture::MakeTrigger(const std::string& name, Vector3 at, Vector3 size) {
+    auto& go = Point(name, at);
+    auto& box = go.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = size;
+    return go;
 }
 
 }  // namespace kokoro::test

@@ -18,8 +18,11 @@
 #include "game/violence/KillNpc.h"
 #include "game/violence/WeaponManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Widgets.h"
 #include "support/World.h"
 
 namespace kokoro::test {
@@ -69,11 +72,24 @@ protected:
     // Frames of 1/60 s, or enough of them to cover `seconds`.
     void Step(int frames = 1) { world->Step(frames); }
     void Run(float seconds) { world->Step(int(seconds * 60 + 0.5f)); }
+    // Frames until the frame's game time reaches `t`: the first frame a routine waiting for `t`
+    // resumes in.
+    void StepTo(double t) {
+        while (Time::timePrecise() < t) Step(1);
+    }
 
     GameObject& MakePlayer(Vector3 at);
     Student MakeStudent(const std::string& name, Vector3 at, std::vector<Vector3> route);
     GameObject& Point(const std::string& name, Vector3 at);
     GameManager& MakeGameManager();
+
+    // Pieces the missions' screens and volumes need: a canvas (made on first use) with labels
+    // and images on it, the main camera, and a box trigger volume.
+    GameObject& MakeCanvas();
+    Text& MakeText(const std::string& name, GameObject* parent = nullptr);
+    Image& MakeImage(const std::string& name, float width, float height, GameObject* parent = nullptr);
+    Camera& MakeMainCamera(Vector3 at, Vector3 euler = {});
+    GameObject& MakeTrigger(const std::string& name, Vector3 at, Vector3 size);
 
     std::unique_ptr<World> world;
     Keys keys;
@@ -88,6 +104,7 @@ protected:
     GameObject* handKnife = nullptr;
     GameObject* handBat = nullptr;
     GameObject* handDrop = nullptr;
+    GameObject* canvas = nullptr;
 };
 
 }  // namespace kokoro::test
