@@ -1,18 +1,17 @@
 // The settings store's file: {"keys": {"Money": {"type": "int", "value": 10}, ...}}.
 #include "platform/store/SettingsStore.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -82,7 +81,42 @@ void SettingsStore::Clear() {
 }
 
 namespace {
-bool ParseStore(const std::string& text, std::map<std::string, SettingsStore::Value>& out, std::string& why) {
+// Reads one entry; false (and why) when it is wrong on its own: malformed, of an unknown type,
+// a value that is not of its type, or a number its type cannot hold.
+bool ParseEntry(const Json& e, SettingsStore::Value& out, std::string& why) {
+    if (!e.is_object() || !e.contains("type") || !e.contains("value") || !e["type"].is_string()) {
+        why = "malformed";
+        return false;
+    }
+    std::string type = e["type"].get<std::string>();
+    const Json& v = e["value"];
+    if (type == "int" && v.is_number_integer()) {
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(INT32_MAX)
+                                   : (v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)) {
+            why = "out of range";
+            return false;
+        }
+        out = int(v.get<int64_t>());
+    } else if (type == "float" && v.is_number()) {
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) {
+            why = "out of range";
+            return false;
+        }
+        out = float(d);
+    } else if (type == "string" && v.is_string()) {
+        out = v.get<std::string>();
+    } else {
+        why = "a bad type or value";
+        return false;
+    }
+    return true;
+}
+
+// Reads a store file into `out`. False (and why) when the file as a whole cannot be read;
+// entries that are wrong on their own are left out and named in `bad`.
+bool ParseStore(const std::string& text, std::map<std::string, SettingsStore::Value>& out, std::string& why,
+                std::vector<std::string>& bad) {
     Json doc;
     try {
         doc = Json::parse(text);
@@ -95,28 +129,10 @@ bool ParseStore(const std::string& text, std::map<std::string, SettingsStore::Va
         return false;
     }
     for (auto it = doc["keys"].begin(); it != doc["keys"].end(); ++it) {
-        const Json& e = it.value();
-        if (!e.is_object() || !e.contains("type") || !e.contains("value") || !e["type"].is_string()) {
-            why = "key '" + it.key() + "' is malformed";
-            return false;
-        }
-        std::string type = e["type"].get<std::string>();
-        const Json& v = e["value"];
-        if (type == "int" && v.is_number_integer()) {
-            int64_t i = v.get<int64_t>();
-            if (i < INT32_MIN || i > INT32_MAX) {
-                why = "key '" + it.key() + "' is out of range";
-                return false;
-            }
-            out[it.key()] = int(i);
-        } else if (type == "float" && v.is_number()) {
-            out[it.key()] = v.get<float>();
-        } else if (type == "string" && v.is_string()) {
-            out[it.key()] = v.get<std::string>();
-        } else {
-            why = "key '" + it.key() + "' has a bad type or value";
-            return false;
-        }
+        SettingsStore::Value value;
+        std::string entryWhy;
+        if (ParseEntry(it.value(), value, entryWhy)) out[it.key()] = std::move(value);
+        else bad.push_back("'" + it.key() + "' is " + entryWhy);
     }
     return true;
 }
@@ -150,14 +166,27 @@ void SettingsStore::Open(const std::string& path) {
     ss << in.rdbuf();
     std::map<std::string, Value> read;
     std::string why;
-    if (!ParseStore(ss.str(), read, why)) {
-        in.close();
+    std::vector<std::string> bad;
+    bool whole = ParseStore(ss.str(), read, why, bad);
+    in.close();
+    auto aside = [&] { return setAside_.empty() ? std::string("(could not move it)") : setAside_; };
+    if (!whole) {
         setAside_ = SetAside(path);
-        Log::Warn("settings store " + path + " is corrupt (" + why + "); kept aside as " +
-                  (setAside_.empty() ? std::string("(could not move it)") : setAside_) + ", starting empty");
+        Log::Warn("settings store " + path + " is corrupt (" + why + "); kept aside as " + aside() +
+                  ", starting empty");
         return;
     }
     values_ = std::move(read);
+    if (bad.empty()) return;
+    // One bad value costs only itself: the player keeps every other setting. The original is
+    // kept aside as it was, and the good entries go back under the name at once.
+    std::string list;
+    for (const std::string& b : bad) list += (list.empty() ? "" : ", ") + b;
+    setAside_ = SetAside(path);
+    Log::Warn("settings store " + path + ": " + list + "; kept aside as " + aside() + ", the other " +
+              std::to_string(values_.size()) + " entries are kept");
+    Changed();
+    Save();
 }
 
 bool SettingsStore::Save() {
@@ -174,37 +203,10 @@ bool SettingsStore::Save() {
     // A name typed by the player may hold bytes that are not UTF-8: they are replaced, not fatal.
     std::string text = Json{{"keys", keys}}.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
-    std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("settings store: cannot write " + tmp + ": " + std::strerror(errno));
+    std::string error;
+    if (!AtomicFile::Write(path_, text, error)) {
+        Log::Error("settings store: " + error);
         return false;
-    }
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            Log::Error("settings store: write failed: " + std::string(std::strerror(errno)));
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += size_t(n);
-    }
-    bool ok = ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        Log::Error("settings store: cannot replace " + path_ + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    std::string dir = path_.find('/') == std::string::npos ? "." : path_.substr(0, path_.find_last_of('/'));
-    int dfd = ::open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     dirty_ = false;
     return true;

@@ -28,8 +28,11 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
 
-    // Reads the file at `path` (absent: an empty store). A corrupt or unreadable file is moved
-    // aside to "<path>.corrupt-N", logged, and the store starts empty.
+    // Reads the file at `path` (absent: an empty store). A file that is unreadable as a whole is
+    // moved aside to "<path>.corrupt-N", logged, and the store starts empty. A file with some
+    // bad entries (malformed, a value not of its type, a number its type cannot hold) is moved
+    // aside the same way, but every good entry is kept and written back at once; the bad keys
+    // are absent, so their readers store their defaults.
     void Open(const std::string& path);
     // Writes now if anything changed since the last write; false (and logged) if it could not.
     bool Save();

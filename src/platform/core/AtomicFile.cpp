@@ -1,0 +1,72 @@
+// The temp-fsync-rename-fsync sequence on POSIX.
+#include "platform/core/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace kokoro {
+
+namespace {
+std::string Why(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+}  // namespace
+
+bool AtomicFile::Write(const std::string& path, std::string_view contents, std::string& error,
+                       const std::function<void()>& beforeRename) {
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Why("cannot create", tmp);
+        return false;
+    }
+    size_t done = 0;
+    while (done < contents.size()) {
+        ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            error = Why("cannot write", tmp);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (::fsync(fd) != 0) {
+        error = Why("cannot flush", tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = Why("cannot close", tmp);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (beforeRename) beforeRename();
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = Why("cannot replace", path);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The new name reaches the disk with the folder's own entry list.
+    int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace kokoro
