@@ -4,14 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <set>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourCommon.h>
@@ -21,8 +14,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
+#include "platform/nav/GroundGrid.h"
+#include "platform/nav/NavCache.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuild.h"
 #include "platform/nav/NavStatic.h"
@@ -32,101 +26,10 @@ namespace kokoro {
 
 namespace {
 
-constexpr uint32_t kCacheMagic = 0x564e4b4b;  // "KKNV"
-constexpr uint32_t kCacheVersion = 1;
-// Bumped whenever the builder changes what it makes of the same geometry.
-constexpr uint64_t kBuilderVersion = 1;
-
-struct CacheHeader {
-    uint32_t magic;
-    uint32_t version;
-    uint64_t hash;
-    uint64_t size;
-    uint64_t checksum;
-};
-
-uint64_t Fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
 void ToDt(Vector3 v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
 Vector3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
 float Dist2D(const float* a, const float* b) { return std::hypot(b[0] - a[0], b[2] - a[2]); }
 bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
-
-std::string SafeName(const std::string& s) {
-    std::string out;
-    for (char c : s) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
-    return out.empty() ? "scene" : out;
-}
-
-// Walkable triangles bucketed on a coarse grid, for the true floor height under an agent.
-struct GroundGrid {
-    float cell = 1.f;
-    float minX = 0, minZ = 0;
-    int nx = 0, nz = 0;
-    std::vector<Vector3> tris;            // three corners per triangle
-    std::vector<std::vector<int>> cells;  // triangle indices per cell
-
-    void Build(const NavGeometry& g, float maxSlope) {
-        tris.clear();
-        cells.clear();
-        const float minUp = std::cos(maxSlope * kDeg2Rad);
-        float maxX = -1e30f, maxZ = -1e30f;
-        minX = minZ = 1e30f;
-        for (size_t t = 0; t < g.triangleCount(); ++t) {
-            if (!g.walkable[t]) continue;
-            Vector3 a = g.vertices[size_t(g.indices[t * 3])], b = g.vertices[size_t(g.indices[t * 3 + 1])],
-                    c = g.vertices[size_t(g.indices[t * 3 + 2])];
-            if (std::fabs(Vector3::Cross(b - a, c - a).normalized().y) < minUp) continue;
-            tris.insert(tris.end(), {a, b, c});
-            for (Vector3 v : {a, b, c}) {
-                minX = std::min(minX, v.x), minZ = std::min(minZ, v.z);
-                maxX = std::max(maxX, v.x), maxZ = std::max(maxZ, v.z);
-            }
-        }
-        if (tris.empty()) return;
-        // About a thousand cells over the floor, none smaller than a metre.
-        float extent = std::max(maxX - minX, maxZ - minZ);
-        cell = std::max(1.f, extent / 32.f);
-        nx = int((maxX - minX) / cell) + 1;
-        nz = int((maxZ - minZ) / cell) + 1;
-        cells.assign(size_t(nx) * size_t(nz), {});
-        for (int t = 0; t < int(tris.size() / 3); ++t) {
-            const Vector3* v = &tris[size_t(t) * 3];
-            int x0 = CellX(std::min({v[0].x, v[1].x, v[2].x})), x1 = CellX(std::max({v[0].x, v[1].x, v[2].x}));
-            int z0 = CellZ(std::min({v[0].z, v[1].z, v[2].z})), z1 = CellZ(std::max({v[0].z, v[1].z, v[2].z}));
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x) cells[size_t(z) * size_t(nx) + size_t(x)].push_back(t);
-        }
-    }
-    int CellX(float x) const { return std::clamp(int((x - minX) / cell), 0, nx - 1); }
-    int CellZ(float z) const { return std::clamp(int((z - minZ) / cell), 0, nz - 1); }
-
-    // The floor height at (x, z) closest to `near` within [lo, hi]; false when none.
-    bool Height(float x, float z, float lo, float hi, float near, float& out) const {
-        if (cells.empty()) return false;
-        const auto& list = cells[size_t(CellZ(z)) * size_t(nx) + size_t(CellX(x))];
-        bool found = false;
-        for (int t : list) {
-            const Vector3* v = &tris[size_t(t) * 3];
-            float d = (v[1].z - v[2].z) * (v[0].x - v[2].x) + (v[2].x - v[1].x) * (v[0].z - v[2].z);
-            if (std::fabs(d) < 1e-12f) continue;
-            float a = ((v[1].z - v[2].z) * (x - v[2].x) + (v[2].x - v[1].x) * (z - v[2].z)) / d;
-            float b = ((v[2].z - v[0].z) * (x - v[2].x) + (v[0].x - v[2].x) * (z - v[2].z)) / d;
-            float c = 1 - a - b;
-            const float eps = -1e-4f;
-            if (a < eps || b < eps || c < eps) continue;
-            float h = a * v[0].y + b * v[1].y + c * v[2].y;
-            if (h < lo || h > hi) continue;
-            if (!found || std::fabs(h - near) < std::fabs(out - near)) out = h;
-            found = true;
-        }
-        return found;
-    }
-};
 
 }  // namespace
 
@@ -164,7 +67,7 @@ struct NavWorld::Impl {
     int crowdCapacity = 0;
     float crowdMaxRadius = 0;
     dtQueryFilter filter;
-    GroundGrid ground;
+    nav::GroundGrid ground;
     float cellHeight = 0.1f, climb = 0.4f;
     std::vector<Rec> recs;
     bool warnedNoMesh = false;
@@ -606,63 +509,9 @@ NavGeometry NavWorld::GatherGeometry() const {
     return g;
 }
 
-std::string NavWorld::CachePath(uint64_t hash) const {
-    std::string dir = cacheDir.empty() ? Paths::DataDir() + "/navcache/" : cacheDir;
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return dir + SafeName(scene_.name()) + "-" + hex + ".nav";
-}
+std::string NavWorld::CachePath(uint64_t hash) const { return nav::CachePath(cacheDir, scene_.name(), hash); }
 
-uint64_t NavWorld::HashOf(const NavGeometry& g, const NavBuildSettings& s) {
-    uint64_t h = Fnv(&kBuilderVersion, sizeof kBuilderVersion);
-    h = Fnv(&s, sizeof s, h);
-    uint64_t counts[2] = {g.vertices.size(), g.indices.size()};
-    h = Fnv(counts, sizeof counts, h);
-    if (!g.vertices.empty()) h = Fnv(g.vertices.data(), g.vertices.size() * sizeof(Vector3), h);
-    if (!g.indices.empty()) h = Fnv(g.indices.data(), g.indices.size() * sizeof(int), h);
-    if (!g.walkable.empty()) h = Fnv(g.walkable.data(), g.walkable.size(), h);
-    if (!g.partStarts.empty()) h = Fnv(g.partStarts.data(), g.partStarts.size() * sizeof(int), h);
-    return h;
-}
-
-namespace {
-bool ReadCache(const std::string& path, uint64_t hash, std::vector<uint8_t>& data, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    CacheHeader h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.magic != kCacheMagic || h.version != kCacheVersion ||
-        h.hash != hash || h.size > (1ull << 31)) {
-        why = "unreadable header";
-        return false;
-    }
-    data.resize(h.size);
-    if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(h.size)) ||
-        Fnv(data.data(), data.size()) != h.checksum) {
-        why = "damaged contents";
-        return false;
-    }
-    return true;
-}
-
-// Temp file, flushed to disk, renamed over: a crash never leaves half a mesh under the name.
-bool WriteCache(const std::string& path, uint64_t hash, const std::vector<uint8_t>& data) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    CacheHeader h{kCacheMagic, kCacheVersion, hash, data.size(), Fnv(data.data(), data.size())};
-    bool ok = ::write(fd, &h, sizeof h) == ssize_t(sizeof h) &&
-              ::write(fd, data.data(), data.size()) == ssize_t(data.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-}  // namespace
+uint64_t NavWorld::HashOf(const NavGeometry& g, const NavBuildSettings& s) { return nav::HashOf(g, s); }
 
 bool NavWorld::Build(const NavGeometry& geometry) {
     built_ = true;
@@ -681,7 +530,7 @@ bool NavWorld::Build(const NavGeometry& geometry) {
     std::string path = CachePath(buildHash_);
     std::vector<uint8_t> data;
     std::string why;
-    if (ReadCache(path, buildHash_, data, why)) {
+    if (nav::ReadCache(path, buildHash_, data, why)) {
         if (impl_->Load(data.data(), data.size())) {
             loadedFromCache_ = true;
             return true;
@@ -698,20 +547,8 @@ bool NavWorld::Build(const NavGeometry& geometry) {
         Log::Error("navigation: scene " + scene_.name() + ": the built mesh does not load");
         return false;
     }
-    if (WriteCache(path, buildHash_, data)) {
-        // Older meshes of this scene are for geometry it no longer has.
-        std::error_code ec;
-        auto dir = std::filesystem::path(path).parent_path();
-        std::string prefix = SafeName(scene_.name()) + "-";
-        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-            std::string name = e.path().filename().string();
-            if (name != std::filesystem::path(path).filename().string() && name.rfind(prefix, 0) == 0 &&
-                name.size() == prefix.size() + 16 + 4 && name.ends_with(".nav"))
-                std::filesystem::remove(e.path(), ec);
-        }
-    } else {
-        Log::Warn("navigation: could not keep the mesh in " + path + "; it will be built again next time");
-    }
+    if (!nav::WriteCache(path, scene_.name(), buildHash_, data, error))
+        Log::Warn("navigation: could not keep the mesh (" + error + "); it will be built again next time");
     return true;
 }
 
