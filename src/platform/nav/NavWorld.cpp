@@ -30,6 +30,8 @@ void ToDt(Vector3 v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
 Vector3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
 float Dist2D(const float* a, const float* b) { return std::hypot(b[0] - a[0], b[2] - a[2]); }
 bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+// An agent whose goal someone stands on waits once it is this close to touching her.
+constexpr float kWaitReach = 0.5f;
 
 }  // namespace
 
@@ -43,7 +45,9 @@ void NavGeometry::Append(const std::vector<Vector3>& verts, const std::vector<in
 }
 
 struct NavWorld::Impl {
-    enum class Mode { Parked, Path, Final, Stopping };
+    // Waiting: its goal is taken by a character (the player on a student's point); it stands
+    // beside her, still on its way, and sets off again once the goal is free.
+    enum class Mode { Parked, Path, Final, Stopping, Waiting };
     struct Rec {
         NavMeshAgent* agent = nullptr;
         int idx = -1;  // crowd slot
@@ -72,6 +76,21 @@ struct NavWorld::Impl {
     std::vector<Rec> recs;
     bool warnedNoMesh = false;
 
+    // A character walked by its own controller (the player): agents steer round her and never
+    // stand inside her, but the crowd does not move her.
+    struct Blocker {
+        const CharacterController* controller = nullptr;
+        int idx = -1;          // crowd slot
+        bool present = false;  // live and over the mesh this frame
+        float at[3] = {};      // the capsule's axis at its feet
+        float onMesh[3] = {};
+        dtPolyRef ref = 0;
+        float radius = 0;
+        float height = 0;
+    };
+    std::vector<Blocker> blockers;
+    size_t objectsSeen = 0;
+
     ~Impl() { FreeMesh(); }
     void FreeMesh() {
         dtFreeCrowd(crowd);
@@ -80,6 +99,7 @@ struct NavWorld::Impl {
         crowd = nullptr, query = nullptr, mesh = nullptr;
         crowdCapacity = 0;
         for (Rec& r : recs) r.idx = -1;
+        for (Blocker& b : blockers) b.idx = -1;
     }
 
     bool Load(const uint8_t* data, size_t size) {
@@ -136,9 +156,10 @@ struct NavWorld::Impl {
     // A crowd big enough for every agent; a bigger one takes the agents over where they stand.
     void EnsureCrowd() {
         int want = 64;
-        while (want < int(recs.size())) want *= 2;
+        while (want < int(recs.size() + blockers.size())) want *= 2;
         float radius = 1.f;
         for (const Rec& r : recs) radius = std::max(radius, r.agent->radius);
+        for (const Blocker& b : blockers) radius = std::max(radius, b.radius);
         if (crowd && want <= crowdCapacity && radius <= crowdMaxRadius) return;
         struct Saved {
             float pos[3];
@@ -158,6 +179,7 @@ struct NavWorld::Impl {
         oa.adaptiveDepth = 2;
         crowd->setObstacleAvoidanceParams(0, &oa);
         *crowd->getEditableFilter(0) = filter;
+        for (Blocker& b : blockers) b.idx = -1;
         for (size_t i = 0; i < recs.size(); ++i) {
             Rec& r = recs[i];
             if (r.idx < 0) continue;
@@ -213,6 +235,24 @@ struct NavWorld::Impl {
         t.SetRotation(Quaternion::RotateTowards(t.rotation(), want, std::max(0.f, a.angularSpeed) * dt));
     }
 
+    // Puts her crowd agent back where her controller stands: the crowd's pushes are undone.
+    void PinBlocker(Blocker& b) {
+        dtCrowdAgent* ag = crowd->getEditableAgent(b.idx);
+        dtVcopy(ag->npos, b.onMesh);
+        if (b.ref) ag->corridor.reset(b.ref, b.onMesh);
+    }
+    void FindBlockers(const Scene& scene);
+    void PlaceBlockers();
+    void PinBlockers();
+    static float RadiusOf(const NavMeshAgent& a) { return std::max(0.01f, a.radius); }
+    // The character whose capsule a body of `radius` at p would overlap; null when none.
+    const Blocker* BlockerAt(const float* p, float radius) const;
+    // Whether a body of `radius` walks straight from a to b without touching a character.
+    bool ClearWay(const float* a, const float* b, float radius) const;
+    // Moves the agent out of any character it stands in, along the mesh.
+    void KeepClear(Rec& r, dtCrowdAgent* ag);
+    void Wait(Rec& r, dtCrowdAgent* ag);
+
     void Request(Rec& r);
     void Prepare(Rec& r, const std::string& sceneName);
     void Finish(Rec& r, float dt);
@@ -244,6 +284,13 @@ void NavWorld::Impl::Request(Rec& r) {
         Park(r, p, ag->corridor.getFirstPoly());
         a.arrived_ = true;
         a.remaining_ = 0;
+        return;
+    }
+    if (r.mode == Mode::Waiting && !a.isStopped) {
+        // Still beside the one who stands on its goal: Finish sees whether the new one is free.
+        dtVcopy(r.target, tgt);
+        r.targetRef = ref;
+        dtVcopy(r.goal, tgt);
         return;
     }
     bool walking = r.mode == Mode::Path || r.mode == Mode::Final;
@@ -350,7 +397,7 @@ void NavWorld::Impl::Prepare(Rec& r, const std::string& sceneName) {
         a.destinationPending_ = false;
         Request(r);
     }
-    if (a.isStopped && (r.mode == Mode::Path || r.mode == Mode::Final)) {
+    if (a.isStopped && (r.mode == Mode::Path || r.mode == Mode::Final || r.mode == Mode::Waiting)) {
         const float zero[3] = {0, 0, 0};
         crowd->requestMoveVelocity(r.idx, zero);
         r.mode = Mode::Stopping;
@@ -367,6 +414,119 @@ void NavWorld::Impl::Prepare(Rec& r, const std::string& sceneName) {
         }
         if (a.hasDestination_ && !a.arrived_) Request(r);
     }
+}
+
+void NavWorld::Impl::FindBlockers(const Scene& scene) {
+    // Objects join a scene but never leave it before it ends: look again only when it grew.
+    if (scene.objects().size() == objectsSeen) return;
+    objectsSeen = scene.objects().size();
+    for (const auto& go : scene.objects()) {
+        if (go->GetComponent<NavMeshAgent>()) continue;  // already in the crowd as an agent
+        for (const CharacterController* cc : go->GetComponents<CharacterController>()) {
+            bool known =
+                std::any_of(blockers.begin(), blockers.end(), [&](const Blocker& b) { return b.controller == cc; });
+            if (!known) blockers.push_back(Blocker{cc});
+        }
+    }
+}
+
+void NavWorld::Impl::PlaceBlockers() {
+    for (Blocker& b : blockers) {
+        const CharacterController& cc = *b.controller;
+        b.present = false;
+        if (cc.isLive()) {
+            const Transform& t = cc.transform();
+            Vector3 s = t.lossyScale();
+            b.radius = cc.radius * std::max(std::fabs(s.x), std::fabs(s.z));
+            b.height = cc.height * std::fabs(s.y);
+            Vector3 feet = t.TransformPoint(cc.center) - Vector3(0, b.height * 0.5f, 0);
+            ToDt(feet, b.at);
+            b.present = b.radius > 0 && Nearest(feet, std::max(1.f, b.height * 0.5f), b.ref, b.onMesh);
+        }
+        if (!b.present) {
+            if (b.idx >= 0) crowd->removeAgent(b.idx), b.idx = -1;
+            continue;
+        }
+        if (b.idx < 0) {
+            dtCrowdAgentParams p{};
+            p.radius = b.radius;
+            p.height = std::max(0.01f, b.height);
+            p.maxAcceleration = 1e4f;  // its velocity is whatever its controller's was
+            p.maxSpeed = 1e3f;
+            p.collisionQueryRange = b.radius * 12.f;
+            p.pathOptimizationRange = b.radius * 30.f;
+            p.updateFlags = 0;
+            b.idx = crowd->addAgent(b.onMesh, &p);
+            if (b.idx < 0) continue;
+        }
+        dtCrowdAgent* ag = crowd->getEditableAgent(b.idx);
+        if (ag->params.radius != b.radius || ag->params.height != std::max(0.01f, b.height)) {
+            dtCrowdAgentParams p = ag->params;
+            p.radius = b.radius;
+            p.height = std::max(0.01f, b.height);
+            crowd->updateAgentParameters(b.idx, &p);
+        }
+        // Others read her velocity to steer round where she is going.
+        float vel[3] = {cc.velocity.x, 0, cc.velocity.z};
+        crowd->requestMoveVelocity(b.idx, vel);
+        dtVcopy(ag->vel, vel);
+        dtVcopy(ag->dvel, vel);
+        dtVcopy(ag->nvel, vel);
+        PinBlocker(b);
+    }
+}
+
+void NavWorld::Impl::PinBlockers() {
+    for (Blocker& b : blockers)
+        if (b.present && b.idx >= 0) PinBlocker(b);
+}
+
+const NavWorld::Impl::Blocker* NavWorld::Impl::BlockerAt(const float* p, float radius) const {
+    for (const Blocker& b : blockers)
+        if (b.present && Dist2D(p, b.at) < radius + b.radius) return &b;
+    return nullptr;
+}
+
+bool NavWorld::Impl::ClearWay(const float* a, const float* b, float radius) const {
+    float dx = b[0] - a[0], dz = b[2] - a[2];
+    float len2 = dx * dx + dz * dz;
+    for (const Blocker& o : blockers) {
+        if (!o.present) continue;
+        float t = len2 > 0 ? std::clamp(((o.at[0] - a[0]) * dx + (o.at[2] - a[2]) * dz) / len2, 0.f, 1.f) : 0.f;
+        float q[3] = {a[0] + dx * t, a[1], a[2] + dz * t};
+        if (Dist2D(q, o.at) < radius + o.radius) return false;
+    }
+    return true;
+}
+
+void NavWorld::Impl::KeepClear(Rec& r, dtCrowdAgent* ag) {
+    const float radius = RadiusOf(*r.agent);
+    for (const Blocker& b : blockers) {
+        if (!b.present) continue;
+        float dx = ag->npos[0] - b.at[0], dz = ag->npos[2] - b.at[2];
+        float d = std::hypot(dx, dz), need = radius + b.radius;
+        if (d >= need) continue;
+        if (d < 1e-4f) {
+            // Right on her axis: step back the way it came.
+            float back = std::hypot(ag->vel[0], ag->vel[2]);
+            dx = back > 1e-4f ? -ag->vel[0] / back : 1.f, dz = back > 1e-4f ? -ag->vel[2] / back : 0.f;
+        } else {
+            dx /= d, dz /= d;
+        }
+        float to[3] = {b.at[0] + dx * (need + 1e-3f), ag->npos[1], b.at[2] + dz * (need + 1e-3f)};
+        ag->corridor.movePosition(to, query, &filter);
+        dtVcopy(ag->npos, ag->corridor.getPos());
+    }
+}
+
+void NavWorld::Impl::Wait(Rec& r, dtCrowdAgent* ag) {
+    r.mode = Mode::Waiting;
+    dtVcopy(r.park, ag->npos);
+    r.parkRef = ag->corridor.getFirstPoly();
+    crowd->resetMoveTarget(r.idx);
+    Pin(r);
+    WriteTransform(r, r.park);
+    r.agent->remaining_ = Dist2D(r.park, r.goal);
 }
 
 float NavWorld::Impl::Remaining(const Rec& r, const dtCrowdAgent* ag) const {
@@ -401,6 +561,20 @@ void NavWorld::Impl::Finish(Rec& r, float dt) {
         return;
     }
 
+    const float radius = RadiusOf(a);
+    if (r.mode == Mode::Waiting) {
+        if (BlockerAt(r.goal, radius)) {
+            Pin(r);
+            a.remaining_ = Dist2D(r.park, r.goal);
+            return;
+        }
+        // The goal is free again: walk the rest, to stand exactly on it.
+        crowd->requestMoveTarget(r.idx, r.targetRef, r.target);
+        r.mode = Mode::Path;
+        r.stalled = 0;
+        return;
+    }
+
     const float speed = std::max(0.f, a.speed), accel = std::max(0.f, a.acceleration);
     const float v = std::hypot(ag->vel[0], ag->vel[2]);
     const float sd = std::max(0.f, a.stoppingDistance);
@@ -409,6 +583,14 @@ void NavWorld::Impl::Finish(Rec& r, float dt) {
         const float* ct = ag->corridor.getTarget();
         if (dtVdist2D(ct, r.target) < 1e-4f) dtVcopy(r.goal, r.target);
         else dtVcopy(r.goal, ct);
+    }
+    KeepClear(r, ag);
+    if (const Blocker* b = BlockerAt(r.goal, radius)) {
+        // Someone stands on the goal: come up beside her and wait there.
+        if (Dist2D(ag->npos, b->at) <= radius + b->radius + kWaitReach) {
+            Wait(r, ag);
+            return;
+        }
     }
     const float d = Dist2D(ag->npos, r.goal);
     const float eff = d - sd;
@@ -421,8 +603,9 @@ void NavWorld::Impl::Finish(Rec& r, float dt) {
         float step = want * dt;
         if (eff <= step + 1e-5f || eff <= 1e-3f) {
             arrive = true;
-        } else if (d > 2 * a.radius + 1.f || r.stalled > 30) {
-            // Pushed off the stretch or stuck against something: plan the way again.
+        } else if (d > 2 * a.radius + 1.f || r.stalled > 30 || !ClearWay(ag->npos, r.goal, radius)) {
+            // Pushed off the stretch, stuck against something or someone in the way: plan the
+            // way again, and let the crowd steer round.
             crowd->requestMoveTarget(r.idx, r.targetRef, r.target);
             r.mode = Mode::Path;
             r.stalled = 0;
@@ -444,7 +627,8 @@ void NavWorld::Impl::Finish(Rec& r, float dt) {
                (ag->cornerFlags[0] & DT_STRAIGHTPATH_END)) {
         if (eff <= std::max(0.005f, v * dt)) {
             arrive = true;
-        } else if (d <= 2 * a.radius + 0.1f || (accel > 0 && eff <= v * v / (2 * accel) + v * dt + 0.05f)) {
+        } else if ((d <= 2 * a.radius + 0.1f || (accel > 0 && eff <= v * v / (2 * accel) + v * dt + 0.05f)) &&
+                   ClearWay(ag->npos, r.goal, radius)) {
             // In sight of the end: brake on our own so that the walk ends on the point instead
             // of creeping up to it.
             r.mode = Mode::Final;
@@ -585,7 +769,9 @@ void NavWorld::MoveAgents(float dt) {
         return;
     }
     if (dt <= 0 || m.recs.empty()) return;
+    m.FindBlockers(scene_);
     m.EnsureCrowd();
+    m.PlaceBlockers();
     for (auto& r : m.recs) {
         m.Prepare(r, scene_.name());
         if (r.idx >= 0 && r.mode == Impl::Mode::Final) {
@@ -596,6 +782,7 @@ void NavWorld::MoveAgents(float dt) {
         }
     }
     m.crowd->update(dt, nullptr);
+    m.PinBlockers();
     for (auto& r : m.recs) m.Finish(r, dt);
 }
 
