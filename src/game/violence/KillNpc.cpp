@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 
 namespace kokoro {

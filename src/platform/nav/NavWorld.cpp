@@ -20,6 +20,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuild.h"
 #include "platform/nav/NavStatic.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 
 namespace kokoro {

@@ -1,15 +1,22 @@
 // The character controller's move: immediate collide-and-slide by capsule sweeps, with step
 // climbing, a slope limit and the hit callbacks.
+#include "platform/physics/CharacterController.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/physics/ColliderSurface.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace kokoro {
 
 void CharacterController::Move(Vector3 motion) { scene().GetSystem<PhysicsWorld>().Move(*this, motion); }
+
+void CharacterController::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
+    AppendCapsule(radius, height, 1, center, verts, indices);
+}
 
 bool CharacterController::SimpleMove(Vector3 speed) {
     float dt = Time::deltaTime();

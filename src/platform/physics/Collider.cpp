@@ -1,4 +1,4 @@
-// Collider data and queries: the owning body, the surface as triangles, and the Bullet shape
+// Collider data and queries: the owning body, the surface in the world, and the Bullet shape
 // each kind of collider becomes.
 #include "platform/physics/Collider.h"
 
@@ -7,45 +7,18 @@
 
 #include "platform/core/Primitives.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace kokoro {
 
 namespace {
-
-void AppendMesh(const Mesh& m, Vector3 scale, Vector3 offset, std::vector<Vector3>& verts, std::vector<int>& indices) {
-    int base = int(verts.size());
-    for (Vector3 p : m.positions) verts.push_back(Vector3::Scale(p, scale) + offset);
-    for (uint32_t i : m.indices) indices.push_back(base + int(i));
-}
-
-// The unit capsule stretched to a radius and end-to-end height along Y: hemispheres keep
-// their shape, the middle grows.
-Vector3 StretchCapsulePoint(Vector3 p, float radius, float height) {
-    float half = std::max(0.f, height * 0.5f - radius);
-    float s = radius / 0.5f;
-    float y = p.y >= 0.5f - 1e-5f ? (p.y - 0.5f) * s + half
-                                  : (p.y <= -0.5f + 1e-5f ? (p.y + 0.5f) * s - half : p.y * 2 * half);
-    return {p.x * s, y, p.z * s};
-}
-
-// Maps Y onto the capsule's axis, keeping the winding (a cyclic permutation of the axes).
-Vector3 AlongAxis(Vector3 p, int direction) {
-    if (direction == 0) return {p.y, p.z, p.x};
-    if (direction == 2) return {p.z, p.x, p.y};
-    return p;
-}
-
-void AppendCapsule(float radius, float height, int direction, Vector3 offset, std::vector<Vector3>& verts,
-                   std::vector<int>& indices) {
-    const Mesh& m = *Primitives::Get("capsule");
-    int base = int(verts.size());
-    for (Vector3 p : m.positions)
-        verts.push_back(AlongAxis(StretchCapsulePoint(p, radius, height), direction) + offset);
-    for (uint32_t i : m.indices) indices.push_back(base + int(i));
-}
-
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 }  // namespace
@@ -77,33 +50,6 @@ void Collider::AppendWorldTriangles(std::vector<Vector3>& verts, std::vector<int
 }
 
 void Collider::OnAttached() { scene().GetSystem<PhysicsWorld>().Add(*this); }
-
-void BoxCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
-    AppendMesh(*Primitives::Get("box"), size, center, verts, indices);
-}
-
-void SphereCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
-    // A sphere stays round under a stretched object: its radius takes the largest scale.
-    Vector3 s = transform().lossyScale();
-    float m = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    auto d = [m](float v) { return v == 0 ? 0.f : m / std::fabs(v); };
-    AppendMesh(*Primitives::Get("sphere"), Vector3(d(s.x), d(s.y), d(s.z)) * (2 * radius), center, verts, indices);
-}
-
-void CapsuleCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
-    AppendCapsule(radius, height, std::clamp(direction, 0, 2), center, verts, indices);
-}
-
-void MeshCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
-    if (const Mesh* m = Primitives::Get(mesh)) AppendMesh(*m, Vector3::one(), center, verts, indices);
-}
-
-void CharacterController::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
-    AppendCapsule(radius, height, 1, center, verts, indices);
-}
-
-void Rigidbody::OnAttached() { scene().GetSystem<PhysicsWorld>().Add(*this); }
-void Joint::OnAttached() { scene().GetSystem<PhysicsWorld>().Add(*this); }
 
 // ---- Bullet shapes -------------------------------------------------------------------------
 

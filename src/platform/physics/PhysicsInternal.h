@@ -9,8 +9,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Math.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace kokoro {
 

@@ -8,6 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace kokoro {
@@ -548,16 +550,6 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 int LayerMask::NameToLayer(std::string_view name) {
     Scene* s = Engine::Instance().activeScene();
     return s ? s->NameToLayer(name) : -1;
-}
-
-// ---- rigid body requests ---------------------------------------------------------------------
-
-void Rigidbody::AddImpulse(Vector3 impulse) { pendingImpulse_ += impulse; }
-void Rigidbody::AddForce(Vector3 force) { pendingForce_ += force; }
-void Rigidbody::WakeUp() { wakeRequested_ = true; }
-bool Rigidbody::IsSleeping() const {
-    if (!entry_ || !entry_->object || isKinematic) return false;
-    return !entry_->object->isActive();
 }
 
 }  // namespace kokoro

@@ -6,7 +6,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "support/World.h"
 
 namespace kokoro {

@@ -11,6 +11,8 @@
 #include "platform/core/Time.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavWorld.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 
 namespace kokoro {

@@ -1,0 +1,13 @@
+// The box collider's surface.
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/core/Primitives.h"
+#include "platform/physics/ColliderSurface.h"
+
+namespace kokoro {
+
+void BoxCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const {
+    AppendMesh(*Primitives::Get("box"), size, center, verts, indices);
+}
+
+}  // namespace kokoro
