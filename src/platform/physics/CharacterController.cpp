@@ -132,6 +132,161 @@ struct PendingHit {
     float length;
 };
 
+// Placed inside something (a warp into a wall): pushes the capsule back out, a few rounds at
+// most. Simulated bodies are pushed by us, not we by them.
+Vector3 Depenetrate(const Sweeper& sw, btCollisionObject& self, Vector3 pos) {
+    struct Pen : btCollisionWorld::ContactResultCallback {
+        const Sweeper* s;
+        Vector3 push;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return !s->Ignores(o) && !(o->kind == EntryKind::Body && !o->kinematic);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            float d = cp.getDistance();
+            if (d >= -kGap * 0.5f) return 0;
+            btVector3 n = cp.m_normalWorldOnB * (EntryOf(w0->getCollisionObject()) == s->self ? 1.f : -1.f);
+            Vector3 v = FromBt(n) * -d;
+            for (int i = 0; i < 3; ++i)
+                if (std::fabs(v[i]) > std::fabs(push[i])) push[i] = v[i];
+            return 0;
+        }
+    };
+    for (int i = 0; i < 4; ++i) {
+        self.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
+        Pen pen;
+        pen.s = &sw;
+        sw.world.contactTest(&self, pen);
+        if (pen.push.sqrMagnitude() < 1e-10f) break;
+        pos += pen.push;
+    }
+    return pos;
+}
+
+// One Move's walk: the rules of the controller and what the move found on its way.
+struct Walk {
+    const Sweeper& sw;
+    float slopeCos;
+    float stepOffset;
+    float feetY;  // where the capsule's bottom was before this move
+    bool wasGrounded;
+    Vector3 horizontal;
+    float vertical;
+
+    bool grounded = false;
+    Vector3 groundNormal;
+
+    // Slides `delta` from p, up to a few bends; walls (and slopes too steep to climb) bend the
+    // move along them horizontally, walkable surfaces along their plane.
+    void Slide(Vector3& p, Vector3 delta, bool downward, std::vector<PendingHit>& out, bool& landed) {
+        const Vector3 up = Vector3::up();
+        for (int iter = 0; iter < 4 && delta.sqrMagnitude() > 1e-12f; ++iter) {
+            float len = delta.magnitude();
+            Vector3 dir = delta / len;
+            Sweeper::Hit h = sw.Sweep(p, delta);
+            if (!h.hit) {
+                p += delta;
+                return;
+            }
+            float travel = std::max(0.f, h.distance - kGap);
+            p += dir * travel;
+            out.push_back({h, dir, len});
+            float left = len - travel;
+            Vector3 n = h.normal;
+            Vector3 surface = downward ? SurfaceBelow(sw, h.point, p, n) : n;
+            if (Vector3::Dot(n, up) > kGroundDot && downward) {
+                grounded = true;
+                groundNormal = surface;
+            }
+            bool walkable = Vector3::Dot(surface, up) >= slopeCos - 1e-4f;
+            // Anything touched above the step offset is a wall, whatever the normal of its edge
+            // says: no standing on it, no climbing it.
+            if (h.point.y > feetY + stepOffset + 1e-3f) walkable = false;
+            if (downward && walkable) {
+                landed = true;
+                return;
+            }
+            Vector3 rest = dir * left;
+            if (downward) {
+                // A steep surface below: slide down along it, never up.
+                rest = Vector3::ProjectOnPlane(rest, n);
+                if (rest.y > 0) rest.y = 0;
+            } else if (walkable || Vector3::Dot(n, up) < -kGroundDot) {
+                rest = Vector3::ProjectOnPlane(rest, n);
+            } else {
+                Vector3 nh = Vector3(n.x, 0, n.z).normalized();
+                rest = nh.sqrMagnitude() > 0.5f ? rest - nh * Vector3::Dot(rest, nh) : Vector3::ProjectOnPlane(rest, n);
+                if (rest.y > 0 && !walkable) rest.y = 0;
+            }
+            // Never bend back against the way we came.
+            if (Vector3::Dot(rest, dir) < 0 && !downward) return;
+            delta = rest;
+        }
+    }
+
+    // The whole move from p: up (by the rise and, with `allowStep`, the step offset), across,
+    // then down again onto the ground. `landedSteep` tells of ground too steep to stand on.
+    void Step(bool allowStep, Vector3& p, std::vector<PendingHit>& out, bool& landedSteep) {
+        const Vector3 up = Vector3::up();
+        grounded = false;
+        landedSteep = false;
+        bool landed = false;
+        float stepUp = 0;
+        bool moving = horizontal.sqrMagnitude() > 1e-12f;
+        if (vertical > 0 || (allowStep && moving && stepOffset > 0)) {
+            float rise = std::max(0.f, vertical) + (allowStep && moving ? stepOffset : 0.f);
+            Sweeper::Hit h = sw.Sweep(p, up * rise);
+            float moved = h.hit ? std::max(0.f, h.distance - kGap) : rise;
+            if (h.hit) out.push_back({h, up, rise});
+            p += up * moved;
+            stepUp = std::max(0.f, moved - std::max(0.f, vertical));
+        }
+        Slide(p, horizontal, false, out, landed);
+        float drop = stepUp + std::max(0.f, -vertical);
+        if (drop > 0) {
+            // Walking on from the ground, follow it down steps and slopes within the step
+            // offset; otherwise only undo the climb.
+            bool snap = wasGrounded && moving && vertical <= 0 && allowStep;
+            Vector3 before = p;
+            std::vector<PendingHit> downHits;
+            bool g = grounded;
+            Slide(p, Vector3::down() * (drop + (snap ? stepOffset : 0.f)), true, downHits, landed);
+            if (snap && !grounded) {
+                p = before;
+                grounded = g;
+                downHits.clear();
+                Slide(p, Vector3::down() * drop, true, downHits, landed);
+            }
+            out.insert(out.end(), downHits.begin(), downHits.end());
+        }
+        if (grounded && Vector3::Dot(groundNormal, up) < slopeCos - 1e-4f) landedSteep = true;
+    }
+};
+
+// What the controller ran into hears of it after the move, so its handlers see where it stands.
+void ReportHits(Scene& scene, CharacterController& cc, const std::vector<PendingHit>& hits) {
+    GameObject& go = cc.gameObject();
+    for (const PendingHit& ph : hits) {
+        if (!ph.hit.collider) continue;
+        ControllerColliderHit info;
+        info.controller = &cc;
+        info.collider = ph.hit.collider;
+        info.gameObject = &ph.hit.collider->gameObject();
+        info.transform = &info.gameObject->transform();
+        info.rigidbody = ph.hit.collider->attachedRigidbody();
+        info.point = ph.hit.point;
+        info.normal = ph.hit.normal;
+        info.moveDirection = ph.direction;
+        info.moveLength = ph.length;
+        for (size_t k = 0; k < go.components().size(); ++k) {
+            Component* comp = go.components()[k].get();
+            if (!(comp->hooks() & kHookControllerHit) || !comp->isActiveAndEnabled()) continue;
+            scene.Invoke(*comp, kHookControllerHit, [&] { comp->OnControllerColliderHit(info); });
+        }
+    }
+}
+
 }  // namespace
 
 void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
@@ -148,149 +303,34 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     Transform& t = cc.transform();
     Sweeper sw{w.world, &e, &t, shape};
 
-    const Vector3 up = Vector3::up();
     const Vector3 start = t.TransformPoint(cc.center);
-    const float slopeCos = std::cos(Mathf::Clamp(cc.slopeLimit, 0.f, 90.f) * kDeg2Rad);
-    const float stepOffset = std::max(0.f, cc.stepOffset);
-    // Where the capsule's bottom was before this move.
     auto* capsule = static_cast<btCapsuleShape*>(e.shape.get());
-    const float feetY = start.y - capsule->getHalfHeight() - capsule->getRadius();
-    bool wasGrounded = cc.isGrounded;
-
-    // Placed inside something (a warp into a wall): push back out first. Its own moves never
-    // end inside anything, so this is skipped while it only walks.
-    Vector3 pos = start;
-    struct Pen : btCollisionWorld::ContactResultCallback {
-        const Sweeper* s;
-        Vector3 push;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            // Simulated bodies are pushed by us, not we by them.
-            return !s->Ignores(o) && !(o->kind == EntryKind::Body && !o->kinematic);
-        }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            float d = cp.getDistance();
-            if (d >= -kGap * 0.5f) return 0;
-            btVector3 n = cp.m_normalWorldOnB * (EntryOf(w0->getCollisionObject()) == s->self ? 1.f : -1.f);
-            Vector3 v = FromBt(n) * -d;
-            for (int i = 0; i < 3; ++i)
-                if (std::fabs(v[i]) > std::fabs(push[i])) push[i] = v[i];
-            return 0;
-        }
-    };
-    for (int i = 0; i < 4 && placed; ++i) {
-        e.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
-        Pen pen;
-        pen.s = &sw;
-        w.world.contactTest(e.object.get(), pen);
-        if (pen.push.sqrMagnitude() < 1e-10f) break;
-        pos += pen.push;
-    }
+    // Its own moves never end inside anything, so only a placed controller is pushed out.
+    Vector3 pos = placed ? Depenetrate(sw, *e.object, start) : start;
 
     std::vector<PendingHit> hits;
     bool grounded = false;
-    Vector3 groundNormal;
-
     if (motion.magnitude() >= cc.minMoveDistance) {
-        Vector3 horizontal(motion.x, 0, motion.z);
-        float vertical = motion.y;
-
-        // Slides `delta` from p, up to a few bends; walls (and slopes too steep to climb) bend
-        // the move along them horizontally, walkable surfaces along their plane.
-        auto slide = [&](Vector3& p, Vector3 delta, bool downward, std::vector<PendingHit>& out, bool& landed) {
-            for (int iter = 0; iter < 4 && delta.sqrMagnitude() > 1e-12f; ++iter) {
-                float len = delta.magnitude();
-                Vector3 dir = delta / len;
-                Sweeper::Hit h = sw.Sweep(p, delta);
-                if (!h.hit) {
-                    p += delta;
-                    return;
-                }
-                float travel = std::max(0.f, h.distance - kGap);
-                p += dir * travel;
-                out.push_back({h, dir, len});
-                float left = len - travel;
-                Vector3 n = h.normal;
-                Vector3 surface = downward ? SurfaceBelow(sw, h.point, p, n) : n;
-                if (Vector3::Dot(n, up) > kGroundDot && downward) {
-                    grounded = true;
-                    groundNormal = surface;
-                }
-                bool walkable = Vector3::Dot(surface, up) >= slopeCos - 1e-4f;
-                // Anything touched above the step offset is a wall, whatever the normal of its
-                // edge says: no standing on it, no climbing it.
-                if (h.point.y > feetY + stepOffset + 1e-3f) walkable = false;
-                if (downward && walkable) {
-                    landed = true;
-                    return;
-                }
-                Vector3 rest = dir * left;
-                if (downward) {
-                    // A steep surface below: slide down along it, never up.
-                    rest = Vector3::ProjectOnPlane(rest, n);
-                    if (rest.y > 0) rest.y = 0;
-                } else if (walkable || Vector3::Dot(n, up) < -kGroundDot) {
-                    rest = Vector3::ProjectOnPlane(rest, n);
-                } else {
-                    Vector3 nh = Vector3(n.x, 0, n.z).normalized();
-                    rest = nh.sqrMagnitude() > 0.5f ? rest - nh * Vector3::Dot(rest, nh)
-                                                    : Vector3::ProjectOnPlane(rest, n);
-                    if (rest.y > 0 && !walkable) rest.y = 0;
-                }
-                // Never bend back against the way we came.
-                if (Vector3::Dot(rest, dir) < 0 && !downward) return;
-                delta = rest;
-            }
-        };
-
-        auto attempt = [&](bool allowStep, Vector3& p, std::vector<PendingHit>& out, bool& landedSteep) {
-            grounded = false;
-            landedSteep = false;
-            bool landed = false;
-            float stepUp = 0;
-            bool moving = horizontal.sqrMagnitude() > 1e-12f;
-            if (vertical > 0 || (allowStep && moving && stepOffset > 0)) {
-                float rise = std::max(0.f, vertical) + (allowStep && moving ? stepOffset : 0.f);
-                Sweeper::Hit h = sw.Sweep(p, up * rise);
-                float moved = h.hit ? std::max(0.f, h.distance - kGap) : rise;
-                if (h.hit) out.push_back({h, up, rise});
-                p += up * moved;
-                stepUp = std::max(0.f, moved - std::max(0.f, vertical));
-            }
-            slide(p, horizontal, false, out, landed);
-            float drop = stepUp + std::max(0.f, -vertical);
-            if (drop > 0) {
-                // Walking on from the ground, follow it down steps and slopes within the step
-                // offset; otherwise only undo the climb.
-                bool snap = wasGrounded && moving && vertical <= 0 && allowStep;
-                Vector3 before = p;
-                std::vector<PendingHit> downHits;
-                bool g = grounded;
-                slide(p, Vector3::down() * (drop + (snap ? stepOffset : 0.f)), true, downHits, landed);
-                if (snap && !grounded) {
-                    p = before;
-                    grounded = g;
-                    downHits.clear();
-                    slide(p, Vector3::down() * drop, true, downHits, landed);
-                }
-                out.insert(out.end(), downHits.begin(), downHits.end());
-            }
-            if (grounded && Vector3::Dot(groundNormal, up) < slopeCos - 1e-4f) landedSteep = true;
-        };
-
-        std::vector<PendingHit> first;
+        Walk walk{sw,
+                  std::cos(Mathf::Clamp(cc.slopeLimit, 0.f, 90.f) * kDeg2Rad),
+                  std::max(0.f, cc.stepOffset),
+                  start.y - capsule->getHalfHeight() - capsule->getRadius(),
+                  cc.isGrounded,
+                  Vector3(motion.x, 0, motion.z),
+                  motion.y,
+                  false,
+                  Vector3()};
         Vector3 p = pos;
         bool steep = false;
-        attempt(true, p, first, steep);
+        walk.Step(true, p, hits, steep);
         if (steep && p.y > pos.y + 1e-4f) {
             // The step lifted us onto a slope too steep to stand on: that is no step.
-            first.clear();
+            hits.clear();
             p = pos;
-            attempt(false, p, first, steep);
+            walk.Step(false, p, hits, steep);
         }
         pos = p;
-        hits = std::move(first);
+        grounded = walk.grounded;
     }
 
     Vector3 delta = pos - start;
@@ -303,28 +343,7 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     e.lastRot = t.rotation();
     e.moved = true;
     w.world.updateSingleAabb(e.object.get());
-
-    // What we ran into hears of it now, after the move, so its handlers see where we stand.
-    if (hits.empty()) return;
-    GameObject& go = cc.gameObject();
-    for (auto& ph : hits) {
-        if (!ph.hit.collider) continue;
-        ControllerColliderHit info;
-        info.controller = &cc;
-        info.collider = ph.hit.collider;
-        info.gameObject = &ph.hit.collider->gameObject();
-        info.transform = &info.gameObject->transform();
-        info.rigidbody = ph.hit.collider->attachedRigidbody();
-        info.point = ph.hit.point;
-        info.normal = ph.hit.normal;
-        info.moveDirection = ph.direction;
-        info.moveLength = ph.length;
-        for (size_t k = 0; k < go.components().size(); ++k) {
-            Component* comp = go.components()[k].get();
-            if (!(comp->hooks() & kHookControllerHit) || !comp->isActiveAndEnabled()) continue;
-            scene_.Invoke(*comp, kHookControllerHit, [&] { comp->OnControllerColliderHit(info); });
-        }
-    }
+    if (!hits.empty()) ReportHits(scene_, cc, hits);
 }
 
 }  // namespace kokoro
