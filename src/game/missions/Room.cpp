@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 
 namespace kokoro {
