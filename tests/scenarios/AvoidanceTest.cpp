@@ -46,7 +46,7 @@ TEST(Avoidance, StudentsWaitBesideThePlayerOnTheirPointsAndArriveExactlyOnceSheL
     std::string script;
     for (const Visit& v : visits) {
         script += "at frame " + std::to_string(v.on) + " warp Player @" + v.point + "\n";
-        script += "at frame " + std::to_string(v.off) + " warp Player 0 0 -9\n";
+        script += "at frame " + std::to_string(v.off) + " warp Player @Spots/Lawn\n";
     }
     script += Dumps(dir, 0, 1080);
     json end = RunScenario("School", script, 1100);
