@@ -5,11 +5,10 @@
 
 #include <filesystem>
 
-#include "game/state/DayManager.h"
-#include "game/violence/BloodManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavStatic.h"
 #include "platform/render/ParticleSystem.h"
@@ -33,12 +32,8 @@ void GameFixture::SetUp() {
     Input::Reset();
     Joystick::Set(0, 0);
     SettingsStore::Instance().Clear();
-    GameManager::isRide = GameManager::isKill = GameManager::isTalk = GameManager::isCarry = false;
-    GameManager::isArmed = GameManager::_endGame = false;
-    GameManager::_timeScale = 1;
-    PlayerRaycast::isColliderInStudant = PlayerRaycast::isColliderTalk = false;
-    BloodManager::_blood = 0;
-    DayManager::Day = 0;
+    // Each test starts as the program does: every game-wide value at its default.
+    Registry::Instance().ResetStatics();
     world = std::make_unique<World>("School");
     Engine::Instance().AddSystem(&InputSystem::Instance());
     InputSystem::Instance().AddSource(&keys);
