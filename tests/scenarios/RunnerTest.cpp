@@ -87,3 +87,17 @@ TEST(Runner, BadInputExitsTwoWithOneClearLine) {
     }
 }
 }  // namespace
+
+namespace {
+TEST(Runner, ErrorsMetAtPlayTimeReachTheDumpsLogMarkedApartFromTheGamesLines) {
+    // A game manager whose scene left its references empty: a setup error, logged once, while
+    // the game's own "Take" lines still read as they are.
+    std::string dir = TempDir();
+    WriteText(dir + "/Unwired.json",
+              R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]},
+                              {"name": "Player", "components": [{"type": "Walker"}]}]})");
+    auto d = RunScenario(dir + "/Unwired.json", "at frame 10 press E\n", 60);
+    ASSERT_TRUE(d.contains("log")) << d;
+    EXPECT_EQ(d["log"], nlohmann::json::array({"warn: missing reference in GameManager (Update)", "Take"})) << d["log"];
+}
+}  // namespace
