@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/data/Assets.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/Registry.h"
 
@@ -268,7 +269,11 @@ std::unique_ptr<Scene> Build(const Json& doc, const std::string& label, const st
 }  // namespace
 
 const std::string& SceneLoader::AssetsDir() { return gAssetsDir; }
-void SceneLoader::SetAssetsDir(std::string dir) { gAssetsDir = std::move(dir); }
+void SceneLoader::SetAssetsDir(std::string dir) {
+    // Another folder holds other assets under the same names.
+    if (dir != gAssetsDir) AssetCache::Instance().ClearAll();
+    gAssetsDir = std::move(dir);
+}
 
 std::unique_ptr<Scene> SceneLoader::Load(const std::string& nameOrFile) {
     std::string path, name;
