@@ -12,7 +12,6 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavStatic.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/OnScreenControls.h"
