@@ -78,7 +78,7 @@ std::string BuildDump() {
         } else store[k] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
     }
     d["store"] = std::move(store);
-    d["log"] = Log::gameLines();
+    d["log"] = Log::dumpLines();
     return d.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

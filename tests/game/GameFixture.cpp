@@ -5,15 +5,13 @@
 
 #include <filesystem>
 
-#include "game/state/DayManager.h"
-#include "game/state/Statics.h"
-#include "game/violence/BloodManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavStatic.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
@@ -36,15 +34,8 @@ void GameFixture::SetUp() {
     Input::Reset();
     Joystick::Set(0, 0);
     SettingsStore::Instance().Clear();
-    GameManager::isRide = GameManager::isKill = GameManager::isTalk = GameManager::isCarry = false;
-    GameManager::isArmed = GameManager::_endGame = false;
-    GameManager::_timeScale = 1;
-    GameManager::isLeavedLetter = GameManager::_letter = false;
-    Statics::TalkStudants = 0;
-    Money::_money = 0;
-    PlayerRaycast::isColliderInStudant = PlayerRaycast::isColliderTalk = false;
-    BloodManager::_blood = 0;
-    DayManager::Day = 0;
+    // Each test starts as the program does: every game-wide value at its default.
+    Registry::Instance().ResetStatics();
     canvas = nullptr;
     Screen::SetHeadlessSize(1280, 720);
     world = std::make_unique<World>("School");
@@ -74,33 +65,17 @@ GameObject& GameFixture::Point(const std::string& name, Vector3 at) {
 
 GameObject& GameFixture::MakePlayer(Vector3 at) {
     cam = &Point("Camera", {at.x, at.y + 2, at.z - 4});
-    player = &world->Make("Player");
-    player->tag = "Player";
-    player->layer = world->scene().NameToLayer("Player");
+    // The player the game ships: assets/prefabs/Player.json, wired to this school's camera,
+    // joystick and floor weapons as the school scene wires her.
+    player = &SceneLoader::Instantiate(world->scene(), "Player");
     player->transform().SetPosition(at);
-    cc = &player->AddComponent<CharacterController>();
-    cc->radius = 0.3f;
-    cc->height = 1.6f;
-    cc->center = {0, 0.8f, 0};
-    playerAnim = &player->AddComponent<Animator>();
-    controller = &player->AddComponent<PlayerController>();
-    controller->Player = player;
+    cc = player->GetComponent<CharacterController>();
+    playerAnim = player->GetComponent<Animator>();
+    controller = player->GetComponent<PlayerController>();
     controller->cam = &cam->transform();
-    controller->controller = cc;
-    controller->Gravity = 20;
-    controller->constantGravity = -2;
-    controller->MaxGravity = -15;
     controller->LeftJoystick = &world->Make("Joystick").AddComponent<OnScreenJoystick>();
 
-    // Ten children, the tenth being what the game-over camera looks at.
-    for (int i = 0; i < 10; ++i) {
-        auto& c = world->Make("Child" + std::to_string(i), player);
-        c.transform().localPosition = {0, 0.1f * float(i), 0};
-    }
-    auto& rayOrigin = world->Make("RayOrigin", player);
-    rayOrigin.transform().localPosition = {0, 1.2f, 0};
-
-    weapons = &player->AddComponent<WeaponManager>();
+    weapons = player->GetComponent<WeaponManager>();
     auto weapon = [&](const std::string& name, Vector3 p) -> GameObject& {
         auto& w = Point(name, p);
         w.layer = world->scene().NameToLayer("Weapon");
@@ -108,35 +83,15 @@ GameObject& GameFixture::MakePlayer(Vector3 at) {
     };
     knife = &weapon("Knife", {at.x + 3, 0, at.z});
     bat = &weapon("Bat", {at.x - 3, 0, at.z});
-    handDrop = &world->Make("HandDrop", player);
-    handDrop->transform().localPosition = {0.3f, 0.9f, 0.3f};
-    handKnife = &world->Make("HandKnife", player);
-    handBat = &world->Make("HandBat", player);
-    handKnife->SetActive(false);
-    handBat->SetActive(false);
+    handKnife = weapons->_weaponsHand.at(0).get();
+    handBat = weapons->_weaponsHand.at(1).get();
+    handDrop = weapons->_handDrop.get();
     weapons->_weaponsFloor = {knife, bat};
-    weapons->_weaponsHand = {handKnife, handBat};
-    weapons->_handDrop = handDrop;
     for (const char* n : {"KnifePrompt", "BatPrompt"}) {
         auto& prompt = Point(n, {});
         prompt.SetActive(false);
         weapons->_letra.emplace_back(&prompt);
     }
-    for (const char* n : {"KnifeSparkle", "BatSparkle"}) {
-        auto& fx = Point(n, {});
-        fx.AddComponent<ParticleSystem>();
-        weapons->_effect.emplace_back(&fx);
-    }
-    auto& probe = player->AddComponent<PlayerRaycast>();
-    probe._rayOrigin = &rayOrigin.transform();
-    probe._studentLayer = 1 << world->scene().NameToLayer("Student");
-
-    auto& carry = world->Make("CarryPoint", player);
-    carry.tag = "carry";
-    carry.transform().localPosition = {0, 1.2f, 0.4f};
-    auto& look = world->Make("CarryLook", player);
-    look.tag = "carry look";
-    look.transform().localPosition = {0, 1.2f, 2};
     return *player;
 }
 

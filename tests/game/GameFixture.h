@@ -1,5 +1,5 @@
-// A small school for game tests: a floor the navigation mesh covers, the player with her
-// controller, animator, weapons and probe, students on routes, and scripted keys.
+// A small school for game tests: a floor the navigation mesh covers, the player from her own
+// prefab (wired to the school as the scene wires her), students on routes, and scripted keys.
 #pragma once
 
 #include <functional>

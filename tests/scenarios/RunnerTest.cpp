@@ -66,6 +66,9 @@ TEST(Runner, BadInputExitsTwoWithOneClearLine) {
     WriteText(dir + "/bad.txt", "at 1.0 hold E\nat 2.0 jump\n");
     WriteText(dir + "/late.txt", "at 0.1 call @Nobody:Spinner Reverse\n");
     WriteText(dir + "/broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "speed": 1}]}]})");
+    // Headless runs hear nothing, but a misspelt sound is refused all the same.
+    WriteText(dir + "/hush.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "Kil"}]}]})");
     struct Case {
         std::vector<std::string> args;
         std::string line;
@@ -75,6 +78,7 @@ TEST(Runner, BadInputExitsTwoWithOneClearLine) {
         {{"--windowed", "big"}, "kokoro: --windowed: 'big' is not a size like 1280x720\n"},
         {{"--headless", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
         {{"--headless", "--scene", dir + "/broken.json"}, "broken.json: A: Spinner.speed: unknown field\n"},
+        {{"--headless", "--scene", dir + "/hush.json"}, "hush.json: A: AudioSource.clip: no sound 'Kil' ("},
         {{"--headless", "--scene", "Sample", "--script", dir + "/bad.txt"}, "bad.txt:2: unknown command 'jump'\n"},
         {{"--headless", "--scene", "Sample", "--script", dir + "/late.txt"}, "late.txt:1: no object 'Nobody'"},
         {{"--headless", "--scene", "../../etc/passwd"}, "is not a scene name"},
@@ -85,5 +89,19 @@ TEST(Runner, BadInputExitsTwoWithOneClearLine) {
         EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+}  // namespace
+
+namespace {
+TEST(Runner, ErrorsMetAtPlayTimeReachTheDumpsLogMarkedApartFromTheGamesLines) {
+    // A game manager whose scene left its references empty: a setup error, logged once, while
+    // the game's own "Take" lines still read as they are.
+    std::string dir = TempDir();
+    WriteText(dir + "/Unwired.json",
+              R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]},
+                              {"name": "Player", "components": [{"type": "Walker"}]}]})");
+    auto d = RunScenario(dir + "/Unwired.json", "at frame 10 press E\n", 60);
+    ASSERT_TRUE(d.contains("log")) << d;
+    EXPECT_EQ(d["log"], nlohmann::json::array({"warn: missing reference in GameManager (Update)", "Take"})) << d["log"];
 }
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/anim/AnimController.h"
 #include "platform/core/Log.h"
+#include "platform/data/Assets.h"
 #include "platform/data/SceneLoader.h"
 
 namespace kokoro {
@@ -20,15 +21,6 @@ namespace kokoro {
 using nlohmann::json;
 
 namespace {
-
-std::map<std::string, std::shared_ptr<const AnimClip>>& ClipCache() {
-    static std::map<std::string, std::shared_ptr<const AnimClip>> cache;
-    return cache;
-}
-std::set<std::string>& FailedClips() {
-    static std::set<std::string> failed;
-    return failed;
-}
 
 // Ease in and out across a segment, so swings slow at their ends as limbs do.
 float Ease(float u) { return u * u * (3 - 2 * u); }
@@ -162,31 +154,42 @@ std::shared_ptr<AnimClip> AnimClip::Parse(const std::string& text, const std::st
     return clip;
 }
 
-std::shared_ptr<const AnimClip> AnimClip::Load(const std::string& name) {
-    auto& cache = ClipCache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::string path = AnimAssetsDir() + "/clips/" + name + ".json";
-    std::ifstream in(path);
-    if (!in) {
-        if (FailedClips().insert(name).second) Log::Error(path + ": animation clip not found");
-        return nullptr;
-    }
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        auto clip = Parse(ss.str(), name);
-        cache[name] = clip;
-        return clip;
-    } catch (const std::exception& e) {
-        if (FailedClips().insert(name).second) Log::Error(path + ": " + e.what());
-        return nullptr;
-    }
+    return ss.str();
+}
+
+void RegisterAnimAssets() {
+    AssetCache& cache = AssetCache::Instance();
+    cache.RegisterKind<AnimClip>(
+        "animation clip", [](const std::string& n) { return AnimAssetsDir() + "/clips/" + n + ".json"; },
+        [](const std::string& path, const std::string& n) { return AnimClip::Parse(ReadText(path), n); });
+    cache.RegisterKind<AnimController>(
+        "animation controller", [](const std::string& n) { return AnimAssetsDir() + "/" + n + ".json"; },
+        [](const std::string& path, const std::string& n) { return AnimController::Parse(ReadText(path), n); });
+}
+
+namespace {
+AssetCache& Cache() {
+    static const bool registered = (RegisterAnimAssets(), true);
+    (void)registered;
+    return AssetCache::Instance();
+}
+}  // namespace
+
+std::shared_ptr<const AnimClip> AnimClip::Load(const std::string& name) { return Cache().TryGet<AnimClip>(name); }
+
+std::shared_ptr<const AnimClip> AnimClip::Get(const std::string& name) { return Cache().Get<AnimClip>(name); }
+
+std::shared_ptr<const AnimController> AnimController::Load(const std::string& name) {
+    return Cache().TryGet<AnimController>(name);
 }
 
 void AnimClip::ClearCache() {
-    ClipCache().clear();
-    FailedClips().clear();
-    AnimController::ClearCache();
+    Cache().Clear(typeid(AnimClip));
+    Cache().Clear(typeid(AnimController));
 }
 
 }  // namespace kokoro

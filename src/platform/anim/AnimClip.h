@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 
 namespace kokoro {
@@ -54,15 +55,19 @@ public:
     Vector3 SampleHips(float time) const;
     int FindTrack(const std::string& bone) const;
 
-    // Loads assets/anim/clips/NAME.json once and keeps it; null (and one logged line naming the
-    // file and the fault) when it is missing or malformed.
+    // assets/anim/clips/NAME.json through the asset cache, read once and shared; null (and one
+    // logged line naming the file and the fault) when it is missing or malformed.
     static std::shared_ptr<const AnimClip> Load(const std::string& name);
+    // The same, throwing AssetError instead (a controller that names a clip).
+    static std::shared_ptr<const AnimClip> Get(const std::string& name);
     // Parses clip text; throws std::runtime_error with a message naming the fault.
     static std::shared_ptr<AnimClip> Parse(const std::string& text, const std::string& name);
     // Forgets cached clips and controllers (tests that write their own assets).
     static void ClearCache();
 };
 
+// Tells the asset cache how to find and read clips and controllers; done once, before any use.
+void RegisterAnimAssets();
 // The folder holding the animation assets (assets/anim).
 std::string AnimAssetsDir();
 // A time in seconds brought into a clip: wrapped for a loop, held at the ends otherwise.

@@ -17,15 +17,6 @@ using nlohmann::json;
 
 namespace {
 
-std::map<std::string, std::shared_ptr<const AnimController>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AnimController>> cache;
-    return cache;
-}
-std::set<std::string>& Failed() {
-    static std::set<std::string> failed;
-    return failed;
-}
-
 void OnlyFields(const json& j, std::initializer_list<const char*> allowed, const std::string& where) {
     for (auto& [key, v] : j.items()) {
         bool ok = false;
@@ -50,8 +41,11 @@ int BoneIndex(AnimController& c, const std::string& bone) {
 
 AnimMotion MakeMotion(AnimController& c, const std::string& clipName, float at, const std::string& where) {
     AnimMotion m;
-    m.clip = AnimClip::Load(clipName);
-    if (!m.clip) throw std::runtime_error(where + ": clip '" + clipName + "' cannot be loaded");
+    try {
+        m.clip = AnimClip::Get(clipName);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(where + ": " + e.what());
+    }
     m.at = at;
     for (const auto& tr : m.clip->tracks) m.trackBone.push_back(BoneIndex(c, tr.bone));
     if (!m.clip->hips.empty()) BoneIndex(c, "Hips");
@@ -235,32 +229,6 @@ std::shared_ptr<AnimController> AnimController::Parse(const std::string& text, c
         c->layers.push_back(std::move(layer));
     }
     return c;
-}
-
-std::shared_ptr<const AnimController> AnimController::Load(const std::string& name) {
-    auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::string path = AnimAssetsDir() + "/" + name + ".json";
-    std::ifstream in(path);
-    if (!in) {
-        if (Failed().insert(name).second) Log::Error(path + ": animation controller not found");
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        auto c = Parse(ss.str(), name);
-        cache[name] = c;
-        return c;
-    } catch (const std::exception& e) {
-        if (Failed().insert(name).second) Log::Error(path + ": " + e.what());
-        return nullptr;
-    }
-}
-
-void AnimController::ClearCache() {
-    Cache().clear();
-    Failed().clear();
 }
 
 }  // namespace kokoro

@@ -88,12 +88,12 @@ public:
     std::map<std::string, AnimParamDefault> parameters;
     std::vector<AnimLayer> layers;
 
-    // Loads assets/anim/NAME.json and its clips once; null (and one logged line naming the file
-    // and the fault) when it is missing, malformed or names a clip that cannot be loaded.
+    // assets/anim/NAME.json through the asset cache, with its clips, read once and shared; null
+    // (and one logged line naming the file and the fault) when it is missing, malformed or names
+    // a clip that cannot be loaded.
     static std::shared_ptr<const AnimController> Load(const std::string& name);
     // Parses controller text, loading clips by name; throws std::runtime_error naming the fault.
     static std::shared_ptr<AnimController> Parse(const std::string& text, const std::string& name);
-    static void ClearCache();
 };
 
 }  // namespace kokoro

@@ -1,6 +1,7 @@
 // The animation layer's entries in the component registry.
 #include "platform/anim/AnimTypes.h"
 
+#include "platform/anim/AnimClip.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidRig.h"
@@ -9,6 +10,7 @@
 namespace kokoro {
 
 void RegisterAnimTypes() {
+    RegisterAnimAssets();
     Registry& r = Registry::Instance();
     r.Register<Animator>("Animator");
     r.Register<Animation>("Animation");

@@ -21,15 +21,16 @@ void Animation::Describe(Schema<Animation>& s) {
 }
 
 void Animation::Start() {
-    if (playAutomatically && !clip.empty()) Play(clip);
+    if (playAutomatically && !clip.empty()) Play(clip.name());
 }
 
 bool Animation::Play(const std::string& name) {
-    if (std::find(clips.begin(), clips.end(), name) == clips.end()) {
+    auto it = std::find(clips.begin(), clips.end(), name);
+    if (it == clips.end()) {
         Log::Warn(gameObject().Path() + ": Animation has no clip '" + name + "'");
         return false;
     }
-    auto c = AnimClip::Load(name);
+    auto c = it->get();
     if (!c) return false;
     playing_ = c;
     time_ = 0;

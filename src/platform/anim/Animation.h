@@ -15,14 +15,14 @@ namespace kokoro {
 
 class Animation : public Component {
 public:
-    std::vector<std::string> clips;  // clip names, assets/anim/clips/<name>.json
-    std::string clip;                // the default clip, played by Play() and playAutomatically
+    std::vector<Asset<AnimClip>> clips;  // assets/anim/clips/<name>.json, checked when the scene loads
+    Asset<AnimClip> clip;                // the default clip, played by Play() and playAutomatically
     bool playAutomatically = false;
     float speed = 1;
 
     // Plays a clip of the list from its start; false (and a log line) when the list lacks it.
     bool Play(const std::string& name);
-    bool Play() { return Play(clip); }
+    bool Play() { return Play(clip.name()); }
     void Stop();
     bool isPlaying() const { return playing_ != nullptr; }
     bool IsPlaying(const std::string& name) const { return playing_ && playing_->name == name; }

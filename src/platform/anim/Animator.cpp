@@ -137,7 +137,7 @@ bool Animator::EnsureLoaded() {
         Log::Warn(gameObject().Path() + ": Animator has no controller; it poses nothing");
         return false;
     }
-    ctrl_ = AnimController::Load(controller);
+    ctrl_ = controller.get();
     if (!ctrl_) return false;
     for (auto& [name, d] : ctrl_->parameters) {
         auto [it, added] = params_.try_emplace(name);

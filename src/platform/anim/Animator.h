@@ -22,7 +22,7 @@ namespace kokoro {
 
 class Animator : public Component {
 public:
-    std::string controller;  // assets/anim/<controller>.json
+    Asset<AnimController> controller;  // assets/anim/<controller>.json, checked when the scene loads
     // Called for every animation event, with the event's name, beside the operation the event
     // names on this object's components: a scene routes footsteps elsewhere through it.
     Event events;

@@ -4,24 +4,15 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <set>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/data/Assets.h"
 #include "platform/data/SceneLoader.h"
 
 namespace kokoro {
 
 namespace {
-std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AudioClip>> c;
-    return c;
-}
-std::set<std::string>& Failed() {
-    static std::set<std::string> f;
-    return f;
-}
 uint32_t U32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -73,23 +64,24 @@ std::shared_ptr<AudioClip> AudioClip::ReadFile(const std::string& path, const st
     throw std::runtime_error("no data chunk");
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) {
-    auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::string path = AudioAssetsDir() + "/" + name + ".wav";
-    try {
-        auto c = ReadFile(path, name);
-        cache[name] = c;
-        return c;
-    } catch (const std::exception& e) {
-        if (Failed().insert(name).second) Log::Error(path + ": " + e.what());
-        return nullptr;
-    }
+void RegisterAudioAssets() {
+    // Every backend, the silent one too, reads the clip's header: a sound's length is known
+    // and a misspelt sound is refused in headless runs as well.
+    AssetCache::Instance().RegisterKind<AudioClip>(
+        "sound", [](const std::string& n) { return AudioAssetsDir() + "/" + n + ".wav"; },
+        [](const std::string& path, const std::string& n) { return AudioClip::ReadFile(path, n); });
 }
 
-void AudioClip::ClearCache() {
-    Cache().clear();
-    Failed().clear();
+namespace {
+AssetCache& Cache() {
+    static const bool registered = (RegisterAudioAssets(), true);
+    (void)registered;
+    return AssetCache::Instance();
 }
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) { return Cache().TryGet<AudioClip>(name); }
+
+void AudioClip::ClearCache() { Cache().Clear(typeid(AudioClip)); }
 
 }  // namespace kokoro

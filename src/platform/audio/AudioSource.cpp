@@ -35,8 +35,7 @@ void AudioSource::Play() {
     AudioBackend& b = Audio::Backend();
     if (voice_) b.Stop(voice_);
     voice_ = 0;
-    if (clip.empty()) return;
-    auto c = AudioClip::Load(clip);
+    auto c = clip.get();
     if (!c) return;
     voice_ = b.Play(*c, Heard(1), loop, music);
 }
@@ -65,8 +64,7 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
 }
 
 float AudioSource::clipLength() const {
-    if (clip.empty()) return 0;
-    auto c = AudioClip::Load(clip);
+    auto c = clip.get();
     return c ? c->length : 0.f;
 }
 

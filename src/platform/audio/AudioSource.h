@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 
 namespace kokoro {
 
-class AudioClip;
-
 class AudioSource : public Component {
 public:
-    std::string clip;
+    Asset<AudioClip> clip;  // assets/audio/<clip>.wav, checked when the scene loads
     float volume = 1;
     bool loop = false;
     bool playOnAwake = false;  // a source stays quiet until asked unless the scene says so

@@ -8,6 +8,7 @@ namespace {
 FILE* gFile = nullptr;
 bool gVerbose = false;
 std::vector<std::string> gGameLines;
+std::vector<std::string> gDumpLines;
 
 void Write(const char* level, std::string_view line) {
     if (gFile) {
@@ -20,11 +21,18 @@ void Write(const char* level, std::string_view line) {
 
 void Log::Game(std::string_view line) {
     gGameLines.emplace_back(line);
+    gDumpLines.emplace_back(line);
     Write("game", line);
 }
 void Log::Info(std::string_view line) { Write("info", line); }
-void Log::Warn(std::string_view line) { Write("warn", line); }
-void Log::Error(std::string_view line) { Write("error", line); }
+void Log::Warn(std::string_view line) {
+    gDumpLines.push_back("warn: " + std::string(line));
+    Write("warn", line);
+}
+void Log::Error(std::string_view line) {
+    gDumpLines.push_back("error: " + std::string(line));
+    Write("error", line);
+}
 
 void Log::Open(const std::string& path) {
     Close();
@@ -36,6 +44,10 @@ void Log::Close() {
     gFile = nullptr;
 }
 const std::vector<std::string>& Log::gameLines() { return gGameLines; }
-void Log::ClearGameLines() { gGameLines.clear(); }
+const std::vector<std::string>& Log::dumpLines() { return gDumpLines; }
+void Log::ClearGameLines() {
+    gGameLines.clear();
+    gDumpLines.clear();
+}
 
 }  // namespace kokoro

@@ -20,7 +20,11 @@ public:
     static void Open(const std::string& path);
     static void SetVerbose(bool v);
     static void Close();
+    // The game's own lines, in order.
     static const std::vector<std::string>& gameLines();
+    // What the headless dump shows: the game's lines as they are, and among them, in order, the
+    // warnings and errors met at play time, marked "warn: " and "error: " so they tell apart.
+    static const std::vector<std::string>& dumpLines();
     static void ClearGameLines();
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Scene.h"
+#include "platform/data/Assets.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/Registry.h"
 #include "platform/data/StructCodec.h"
@@ -233,6 +234,19 @@ void ReadRef(const Json& j, LoadContext& ctx, const char* expected,
     if (!SplitRef(text, path, type)) ctx.Fail("expected a reference \"@Path\", found '" + text + "'");
     ctx.pending.push_back(
         LoadContext::Pending{ctx.file, ctx.objectPath, ctx.field, text, ctx.instanceRoot, expected, std::move(assign)});
+}
+
+std::shared_ptr<const void> ReadAsset(const Json& j, LoadContext& ctx, std::type_index type, std::string& name) {
+    name.clear();
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) Expected(j, ctx, "an asset name");
+    name = j.get<std::string>();
+    if (name.empty()) return nullptr;
+    try {
+        return AssetCache::Instance().Get(type, name);
+    } catch (const AssetError& e) {
+        ctx.Fail(e.what());
+    }
 }
 
 void WriteObjectRef(const GameObject* go, Json& out) {

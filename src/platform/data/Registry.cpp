@@ -115,6 +115,22 @@ nlohmann::json Registry::DumpStatics() const {
     return out;
 }
 
+nlohmann::json Registry::DumpStaticDefaults() const {
+    nlohmann::json out = nlohmann::json::object();
+    for (auto& [name, info] : byName_) {
+        if (info->statics.empty()) continue;
+        nlohmann::json& t = out[name];
+        t = nlohmann::json::object();
+        for (const StaticInfo& s : info->statics) s.writeDefault(t[s.name]);
+    }
+    return out;
+}
+
+void Registry::ResetStatics() const {
+    for (auto& [name, info] : byName_)
+        for (const StaticInfo& s : info->statics) s.reset();
+}
+
 bool InvokeOp(Component& c, const std::string& op, const Arg& arg) {
     const TypeInfo* info = Registry::Instance().Of(c);
     const OpInfo* o = info ? info->FindOp(op) : nullptr;

@@ -64,9 +64,13 @@ struct OpInfo {
     std::function<void(Component&, const Arg&)> invoke;
 };
 
+// A game-wide value: it outlives scenes, and its default is the value it held when its type was
+// registered, so that one call can bring every such value back to where the program started.
 struct StaticInfo {
     std::string name;
     std::function<void(nlohmann::json&)> write;
+    std::function<void(nlohmann::json&)> writeDefault;
+    std::function<void()> reset;
 };
 
 struct TypeInfo {
@@ -111,7 +115,10 @@ public:
 
     template <class F>
     Schema& Static(const std::string& name, F* var) {
-        info_.statics.push_back(StaticInfo{name, [var](nlohmann::json& out) { FieldCodec<F>::Write(*var, out); }});
+        F initial = *var;
+        info_.statics.push_back(StaticInfo{name, [var](nlohmann::json& out) { FieldCodec<F>::Write(*var, out); },
+                                           [initial](nlohmann::json& out) { FieldCodec<F>::Write(initial, out); },
+                                           [var, initial] { *var = initial; }});
         return *this;
     }
 
@@ -154,6 +161,10 @@ public:
     nlohmann::json Dump(const Component& c) const;
     // Every registered type's statics, by type name.
     nlohmann::json DumpStatics() const;
+    // The same, with the values they had when registered.
+    nlohmann::json DumpStaticDefaults() const;
+    // Puts every registered static back to its value at registration, as at program start.
+    void ResetStatics() const;
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;

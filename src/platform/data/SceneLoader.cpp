@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/data/Assets.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/Registry.h"
 
@@ -61,7 +62,7 @@ public:
         if (!list.is_array()) Fail("", "children", "expected an array of objects");
         std::set<std::string> names;
         for (const Json& j : list) {
-            GameObject& go = Object(j, parent, ctx_.instanceRoot);
+            GameObject& go = Object(j, parent);
             if (!names.insert(go.name).second)
                 Fail(go.Path(), "name", "another object under the same parent is named '" + go.name + "'");
         }
@@ -80,25 +81,68 @@ private:
         return parent ? parent->Path() + "/" + name : name;
     }
 
-    GameObject& Object(const Json& j, GameObject* parent, GameObject* instanceRoot) {
-        std::string where = parent ? parent->Path() + "/?" : "?";
+    // The one way an object is read, wherever it stands: a scene's object, a child, a prefab's
+    // root, or an instance of a prefab (whose tree is read the same way, then given the
+    // instance's properties, overrides, components and children). `prefabRoot`: the root of a
+    // prefab file, which is what its own subtree's "@./" paths start from; `rename`: the name an
+    // instance gives that root.
+    GameObject& Object(const Json& j, GameObject* parent, bool prefabRoot = false, const std::string& rename = {}) {
+        std::string where = PathOf(parent, "?");
+        if (prefabRoot && rename.empty() && (!j.is_object() || !j.contains("name") || !j["name"].is_string()))
+            Fail(where, "name", "a prefab's root needs a name");
         if (!j.is_object()) Fail(where, "", "expected an object");
         if (j.contains("name") && !j["name"].is_string()) Fail(where, "name", "expected a string");
-        std::string name = j.value("name", std::string());
-        if (j.contains("prefab")) return Instance(j, parent, name);
-        if (name.empty()) Fail(where, "name", "every object needs a name");
-        static const std::set<std::string> kKeys = {"name",     "tag",   "layer",      "active",  "position",
-                                                    "rotation", "scale", "components", "children"};
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kKeys.count(it.key())) Fail(PathOf(parent, name), it.key(), "unknown key");
-        GameObject& go = scene_.CreateGameObject(name, parent);
+        std::string name = rename.empty() ? j.value("name", std::string()) : rename;
+        bool instance = j.contains("prefab");
+        if (!instance && name.empty()) Fail(where, "name", "every object needs a name");
+        where = PathOf(parent, name.empty() ? "?" : name);
+
+        GameObject* go = nullptr;
+        GameObject* root = ctx_.instanceRoot;
+        if (instance) {
+            go = &PrefabTree(j, parent, name, where);
+            root = go;
+        } else {
+            CheckKeys(j, where, false);
+            go = &scene_.CreateGameObject(name, parent);
+            if (prefabRoot) root = go;
+        }
         GameObject* saved = ctx_.instanceRoot;
-        ctx_.instanceRoot = instanceRoot;
-        Properties(go, j);
-        if (j.contains("components")) Components(go, j["components"]);
-        if (j.contains("children")) Objects(j["children"], &go);
+        ctx_.instanceRoot = root;
+        Properties(*go, j);
+        if (j.contains("overrides")) Overrides(*go, j["overrides"]);
+        if (j.contains("components")) Components(*go, j["components"]);
+        if (j.contains("children")) Objects(j["children"], go);
         ctx_.instanceRoot = saved;
-        return go;
+        if (instance) --depth_;
+        return *go;
+    }
+
+    void CheckKeys(const Json& j, const std::string& where, bool instance) {
+        static const std::set<std::string> kObject = {"name",     "tag",   "layer",      "active",  "position",
+                                                      "rotation", "scale", "components", "children"};
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!kObject.count(it.key()) && !(instance && (it.key() == "prefab" || it.key() == "overrides")))
+                Fail(where, it.key(), "unknown key");
+    }
+
+    // The tree of the prefab an instance names, read from its own file; the caller applies the
+    // instance's own keys to its root, which it returns.
+    GameObject& PrefabTree(const Json& j, GameObject* parent, const std::string& name, const std::string& where) {
+        if (!j["prefab"].is_string()) Fail(where, "prefab", "expected a prefab name");
+        std::string prefab = j["prefab"].get<std::string>();
+        if (!PlainName(prefab)) Fail(where, "prefab", "'" + prefab + "' is not a prefab name");
+        if (++depth_ > 8) Fail(where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
+        CheckKeys(j, where, true);
+        const Json& tree = Prefab(prefab, where);
+        std::string savedFile = ctx_.file;
+        GameObject* savedRoot = ctx_.instanceRoot;
+        ctx_.file = gAssetsDir + "/prefabs/" + prefab + ".json";
+        ctx_.instanceRoot = nullptr;
+        GameObject& root = Object(tree, parent, true, name);
+        ctx_.file = savedFile;
+        ctx_.instanceRoot = savedRoot;
+        return root;
     }
 
     void Properties(GameObject& go, const Json& j) {
@@ -156,61 +200,6 @@ private:
             if (!f) ctx_.Fail("unknown field");
             f->read(comp, it.value(), ctx_);
         }
-    }
-
-    GameObject& Instance(const Json& j, GameObject* parent, const std::string& name) {
-        std::string where = PathOf(parent, name.empty() ? "?" : name);
-        if (!j["prefab"].is_string()) Fail(where, "prefab", "expected a prefab name");
-        std::string prefab = j["prefab"].get<std::string>();
-        if (!PlainName(prefab)) Fail(where, "prefab", "'" + prefab + "' is not a prefab name");
-        if (++depth_ > 8) Fail(where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
-        static const std::set<std::string> kKeys = {"prefab",     "name",     "tag",      "layer",
-                                                    "active",     "position", "rotation", "scale",
-                                                    "components", "children", "overrides"};
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kKeys.count(it.key())) Fail(where, it.key(), "unknown key");
-
-        const Json& tree = Prefab(prefab, where);
-        std::string savedFile = ctx_.file;
-        GameObject* savedRoot = ctx_.instanceRoot;
-        ctx_.file = gAssetsDir + "/prefabs/" + prefab + ".json";
-        ctx_.instanceRoot = nullptr;
-        // The prefab's own "@./" paths start from its root, which is the object made first.
-        GameObject* root = nullptr;
-        {
-            Json copy = tree;
-            if (!name.empty()) copy["name"] = name;
-            root = &ObjectWithRoot(copy, parent);
-        }
-        ctx_.file = savedFile;
-        ctx_.instanceRoot = root;
-        Properties(*root, j);
-        if (j.contains("overrides")) Overrides(*root, j["overrides"]);
-        if (j.contains("components")) Components(*root, j["components"]);
-        if (j.contains("children")) Objects(j["children"], root);
-        ctx_.instanceRoot = savedRoot;
-        --depth_;
-        return *root;
-    }
-
-    // Like Object, but the object made is the instance root for its own subtree's "@./" paths.
-    GameObject& ObjectWithRoot(const Json& j, GameObject* parent) {
-        if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
-            Fail(PathOf(parent, "?"), "name", "a prefab's root needs a name");
-        if (j.contains("prefab")) return Instance(j, parent, j["name"].get<std::string>());
-        static const std::set<std::string> kKeys = {"name",     "tag",   "layer",      "active",  "position",
-                                                    "rotation", "scale", "components", "children"};
-        std::string name = j["name"].get<std::string>();
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kKeys.count(it.key())) Fail(PathOf(parent, name), it.key(), "unknown key");
-        GameObject& go = scene_.CreateGameObject(name, parent);
-        GameObject* saved = ctx_.instanceRoot;
-        ctx_.instanceRoot = &go;
-        Properties(go, j);
-        if (j.contains("components")) Components(go, j["components"]);
-        if (j.contains("children")) Objects(j["children"], &go);
-        ctx_.instanceRoot = saved;
-        return go;
     }
 
     void Overrides(GameObject& root, const Json& o) {
@@ -280,7 +269,11 @@ std::unique_ptr<Scene> Build(const Json& doc, const std::string& label, const st
 }  // namespace
 
 const std::string& SceneLoader::AssetsDir() { return gAssetsDir; }
-void SceneLoader::SetAssetsDir(std::string dir) { gAssetsDir = std::move(dir); }
+void SceneLoader::SetAssetsDir(std::string dir) {
+    // Another folder holds other assets under the same names.
+    if (dir != gAssetsDir) AssetCache::Instance().ClearAll();
+    gAssetsDir = std::move(dir);
+}
 
 std::unique_ptr<Scene> SceneLoader::Load(const std::string& nameOrFile) {
     std::string path, name;

@@ -115,7 +115,7 @@ TEST_F(PlayerTest, GravityFallsToTerminalVelocityAndLandsBack) {
     Run(0.5f);
     EXPECT_LE(controller->currentGravity(), -10 + 0.01f);
     Run(1);
-    // It reached the ground (6 m at up to 15 m/s) and holds the small grounding velocity again.
+    // It reached the ground (6 m, falling ever faster) and holds the small grounding velocity again.
     EXPECT_TRUE(cc->isGrounded);
     EXPECT_EQ(controller->currentGravity(), -2.f);
     EXPECT_NEAR(player->transform().position().y, 0, 0.05f);
@@ -123,13 +123,16 @@ TEST_F(PlayerTest, GravityFallsToTerminalVelocityAndLandsBack) {
 
 TEST_F(PlayerTest, FallingStopsAcceleratingAtMaxGravity) {
     MakePlayer({200, 50, 200});  // beyond the floor: a long fall
+    // The player's own tuning, as her prefab sets it.
+    const float maxGravity = controller->MaxGravity, gravity = controller->Gravity;
+    ASSERT_LT(maxGravity, 0.f);
     float lowest = 0;
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < int(-maxGravity / gravity * 60) + 60; ++i) {
         Step(1);
         lowest = std::min(lowest, controller->currentGravity());
     }
-    EXPECT_LT(lowest, -15.f);
-    EXPECT_GT(lowest, -15.f - 20.f / 60 - 1e-3f);  // the last step may go somewhat below
+    EXPECT_LE(lowest, maxGravity + 1e-4f);  // it gets there...
+    EXPECT_GT(lowest, maxGravity - gravity / 60 - 1e-3f);  // the last step may go somewhat below
 }
 
 TEST_F(PlayerTest, CrouchRefusedWhileCarryingKillingOrTalking) {

@@ -197,15 +197,17 @@ TEST_F(ChatTest, TheStudentFacedWithinReachIsNamed) {
         float yaw;
         bool shown;
     };
-    // The probe reaches 10 units from her ray origin; the student's capsule is 0.3 thick.
+    // The probe reaches 10 units from its ray origin; the student's capsule is 0.3 thick.
     std::vector<Case> cases = {
         {"close, facing", 1.2f, 0, true},
         {"within reach", 10.2f, 0, true},
         {"beyond reach", 10.4f, 0, false},
         {"facing away", 1.2f, 180, false},
     };
+    // Distances are from the probe's ray origin, which sits a little ahead of the player.
+    float ahead = player->transform().Find("RayOrigin")->localPosition.z;
     for (auto& c : cases) {
-        player->transform().SetPosition({0, 0, 3 - c.distance});
+        player->transform().SetPosition({0, 0, 3 - c.distance - ahead});
         player->transform().SetEulerAngles({0, c.yaw, 0});
         Step(1);
         EXPECT_EQ(label.enabled, c.shown) << c.what;

@@ -143,6 +143,42 @@ TEST_F(LoaderTest, PrefabsWithOverridesAndRelativeReferences) {
               "t.json: G: overrides: no object 'Hand' in the prefab");
 }
 
+TEST_F(LoaderTest, PrefabsInsidePrefabsReadTheSameWayAsTheSceneAndFaultsNameTheirFile) {
+    auto s = Load(R"({"objects": [{"prefab": "Squad", "name": "North", "children": [{"name": "Flag"}]}]})");
+    GameObject* squad = s->Find("North");
+    ASSERT_TRUE(squad && s->Find("North/Lead/Head") && s->Find("North/Flag"));
+    auto* p = squad->GetComponent<Probe>();
+    EXPECT_EQ(p->_other.get(), s->Find("North/Lead/Head"));
+    ASSERT_EQ(p->_list.size(), 2u);
+    EXPECT_EQ(p->_list[1].get(), s->Find("North/Spare"));
+    auto* lead = s->Find("North/Lead")->GetComponent<Probe>();
+    EXPECT_EQ(lead->speed, 4.f);
+    EXPECT_EQ(lead->_eyes.get(), &s->Find("North/Lead/Head")->transform());  // the inner prefab's own root
+    EXPECT_EQ(s->Find("North/Spare")->GetComponent<Probe>()->_other.get(), s->Find("North/Lead"));
+    EXPECT_EQ(s->Find("North/Lead")->tag, "Studant");
+
+    std::string dir = std::string(KOKORO_TESTS_DIR) + "/platform/data/fixtures/prefabs/";
+    struct Case {
+        const char* scene;
+        std::string error;
+    };
+    Case cases[] = {
+        {R"({"objects": [{"prefab": "Typo", "name": "T"}]})", dir + "Typo.json: T/Arm: Probe.sped: unknown field"},
+        {R"({"objects": [{"prefab": "Guard", "name": "G", "colour": 1}]})", "t.json: G: colour: unknown key"},
+        {R"({"objects": [{"name": "G", "overrides": {}}]})", "t.json: G: overrides: unknown key"},
+        {R"({"objects": [{"prefab": "Guard", "name": "G", "overrides": {"": {"Nope": {}}}}]})",
+         "t.json: G: Nope: unknown component type or property"},
+        {R"({"objects": [{"prefab": "Guard", "name": "G", "overrides": {"Head": {"Probe": {}}}}]})",
+         "t.json: G/Head: Probe: the prefab has no Probe here"},
+        {R"({"objects": [{"prefab": "Nobody", "name": "N"}]})",
+         "t.json: N: prefab: no prefab 'Nobody' (" + dir + "Nobody.json)"},
+        {R"({"objects": [{"prefab": "Loop", "name": "L"}]})",
+         dir + "Loop.json: L/Again/Again/Again/Again/Again/Again/Again/Again: prefab: prefabs nest too deep (a prefab "
+               "that contains itself?)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Error(c.scene), c.error) << c.scene;
+}
+
 TEST_F(LoaderTest, EventBindingsCallOperationsWithFixedOrPassedArguments) {
     auto s = Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onPoke": [
         {"target": "@A:Probe", "op": "Poke"}, {"target": "@A:Probe", "op": "Add"},
