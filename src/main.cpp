@@ -35,19 +35,29 @@ std::string DefaultDataDir() {
     return ".";
 }
 
+// The run's script, if it has one; false with the line to refuse it by.
+bool ReadScript(const Options& o, std::vector<ScriptCommand>& commands, std::string& error) {
+    if (o.script.empty()) return true;
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) {
+        error = o.script + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        commands = ParseScript(ss.str(), o.script);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
 int RunHeadless(const Options& o) {
     std::vector<ScriptCommand> commands;
-    if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) return Refuse(o.script + ": cannot be read");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        try {
-            commands = ParseScript(ss.str(), o.script);
-        } catch (const std::exception& e) {
-            return Refuse(e.what());
-        }
-    }
+    std::string scriptError;
+    if (!ReadScript(o, commands, scriptError)) return Refuse(scriptError);
     ScriptPlayer player(std::move(commands), o.script.empty() ? "(script)" : o.script, o.dt);
     std::string dumpError;
     player.onDump = [&](const std::string& path) {
@@ -68,6 +78,19 @@ int RunHeadless(const Options& o) {
     }
     if (!o.dump.empty() && !WriteDump(o.dump, dumpError)) return Refuse(dumpError);
     return 0;
+}
+
+// A screenshot may play a script first (to place the player), at the screenshot's fixed step.
+int RunScreenshot(const Options& o) {
+    std::vector<ScriptCommand> commands;
+    std::string scriptError;
+    if (!ReadScript(o, commands, scriptError)) return Refuse(scriptError);
+    ScriptPlayer player(std::move(commands), o.script, 1.0 / 60);
+    InputSystem::Instance().AddSource(&player);
+    int code = RunWindowed(o);
+    InputSystem::Instance().RemoveSource(&player);
+    if (code == 0 && !player.error().empty()) return Refuse(player.error());
+    return code;
 }
 }  // namespace
 
@@ -107,7 +130,7 @@ int main(int argc, char** argv) {
     engine.AddSystem(&SettingsStore::Instance());
     ConfigureServices(o);
 
-    int code = o.headless ? RunHeadless(o) : RunWindowed(o);
+    int code = o.headless ? RunHeadless(o) : (o.script.empty() ? RunWindowed(o) : RunScreenshot(o));
 
     SettingsStore::Instance().Save();
     engine.Reset();

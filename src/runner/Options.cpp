@@ -18,7 +18,7 @@ const char* UsageText() {
            "  --data-dir DIR           where the settings and the log live\n"
            "  --verbose                the diagnostic log also on stderr\n"
            "  --headless               no window: run a script and write a dump\n"
-           "  --script FILE            the script of a headless run\n"
+           "  --script FILE            the script of a headless run or a screenshot\n"
            "  --frames N               how many frames to run\n"
            "  --dump FILE              where a headless run writes its dump\n"
            "  --dt S                   the fixed step of a headless run (default 1/60)\n"
@@ -123,8 +123,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
-    if (!o.headless && (!o.script.empty() || !o.dump.empty())) {
-        error = "--script and --dump go with --headless";
+    if (!o.headless && !o.dump.empty()) {
+        error = "--dump goes with --headless";
+        return std::nullopt;
+    }
+    if (!o.headless && !o.script.empty() && o.screenshot.empty()) {
+        error = "--script goes with --headless or --screenshot";
         return std::nullopt;
     }
     if (o.headless && !o.screenshot.empty()) {

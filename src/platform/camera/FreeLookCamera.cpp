@@ -11,8 +11,10 @@
 #include "platform/core/Time.h"
 #include "platform/data/LoadContext.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 
 namespace kokoro {
@@ -43,48 +45,110 @@ Camera* FreeLookCamera::DrivenCamera() const {
     return Camera::main();
 }
 
-Vector3 FreeLookCamera::KeepOutOfWalls(Vector3 from, Vector3 to) const {
-    Vector3 d = to - from;
-    float dist = d.magnitude();
-    if (dist < 1e-4f) return to;
-    Vector3 dir = d / dist;
-    int mask = LayerMask::Everything;
-    if (!m_CollideAgainst.empty()) {
-        mask = 0;
-        for (const std::string& name : m_CollideAgainst) {
-            int layer = LayerMask::NameToLayer(name);
-            if (layer >= 0) mask |= 1 << layer;
-        }
+int FreeLookCamera::CollideMask() const {
+    if (m_CollideAgainst.empty()) return LayerMask::Everything;
+    int mask = 0;
+    for (const std::string& name : m_CollideAgainst) {
+        int layer = LayerMask::NameToLayer(name);
+        if (layer >= 0) mask |= 1 << layer;
     }
-    const Transform* follow = m_Follow.get();
-    Vector3 origin = from;
-    float travelled = 0;
-    // Skip what belongs to the player (and her carried things) by casting on past it.
-    for (int tries = 0; tries < 4; ++tries) {
-        RaycastHit hit;
-        float left = dist + m_CameraRadius - travelled;
-        if (left <= 0 || !Physics::Raycast(origin, dir, left, mask, hit)) return to;
-        GameObject* go = hit.gameObject;
-        bool ignored = go && ((!m_IgnoreTag.empty() && go->CompareTag(m_IgnoreTag)) ||
-                              (follow && (&go->transform() == follow || go->transform().IsChildOf(*follow))));
-        if (!ignored) {
-            float keep = std::max(travelled + hit.distance - m_CameraRadius, 0.f);
-            return from + dir * std::min(keep, dist);
-        }
-        travelled += hit.distance + 0.01f;
-        origin = from + dir * travelled;
-    }
-    return to;
+    return mask;
 }
 
-void FreeLookCamera::Apply() {
+float FreeLookCamera::LensRadius() const {
+    float fov = std::clamp(m_Lens.FieldOfView, 1.f, 179.f);
+    float aspect = float(std::max(1, Screen::width())) / float(std::max(1, Screen::height()));
+    float halfHeight = std::max(m_Lens.NearClipPlane, 0.f) * std::tan(fov * kDeg2Rad * 0.5f);
+    return std::max(m_CameraRadius, halfHeight * std::sqrt(1 + aspect * aspect));
+}
+
+bool FreeLookCamera::InFollow(const GameObject& go) const {
+    const Transform* follow = m_Follow.get();
+    return follow && (&go.transform() == follow || go.transform().IsChildOf(*follow));
+}
+
+bool FreeLookCamera::Fades(const GameObject& go) const {
+    if (InFollow(go)) return false;
+    const Transform* follow = m_Follow.get();
+    int ownLayer = follow ? follow->gameObject().layer : -1;
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (o.layer == ownLayer) return true;
+        for (const std::string& tag : m_FadeTags)
+            if (o.CompareTag(tag)) return true;
+        for (const std::string& name : m_FadeLayers)
+            if (o.layer == LayerMask::NameToLayer(name)) return true;
+    }
+    return false;
+}
+
+bool FreeLookCamera::Pushes(const Collider& c) const {
+    const GameObject& go = c.gameObject();
+    if (!m_IgnoreTag.empty() && go.CompareTag(m_IgnoreTag)) return false;
+    return !InFollow(go) && !Fades(go);
+}
+
+float FreeLookCamera::ClearDistance(Vector3 look, Vector3 dir, float full) const {
+    RaycastHit hit;
+    auto pushes = [this](const Collider& c) { return Pushes(c); };
+    if (!Physics::SphereCast(look, LensRadius(), dir, full, CollideMask(), hit, pushes)) return full;
+    // Where the ball first touches, less a hair so that it does not rest on the surface.
+    return std::clamp(hit.distance - 0.01f, 0.f, full);
+}
+
+void FreeLookCamera::UpdateFades(Vector3 look, Vector3 camera, float dt) {
+    // Everything that stands in the lens's way now, by its whole person (or body).
+    std::vector<Renderer*> inWay;
+    Vector3 d = camera - look;
+    float dist = d.magnitude();
+    std::vector<RaycastHit> hits;
+    if (dist > 1e-4f) Physics::SphereCastAll(look, LensRadius(), d / dist, dist, LayerMask::Everything, hits);
+    for (const RaycastHit& h : hits) {
+        if (!h.gameObject || !Fades(*h.gameObject)) continue;
+        Transform* root = &h.gameObject->transform();
+        while (root->parent() && Fades(root->parent()->gameObject())) root = root->parent();
+        for (Renderer* r : root->gameObject().GetComponentsInChildren<Renderer>(true))
+            if (std::find(inWay.begin(), inWay.end(), r) == inWay.end()) inWay.push_back(r);
+    }
+    if (m_Follow && dist < m_CloseFadeDistance)
+        for (Renderer* r : m_Follow->gameObject().GetComponentsInChildren<Renderer>(true)) inWay.push_back(r);
+    for (Renderer* r : inWay)
+        if (std::find(faded_.begin(), faded_.end(), r) == faded_.end()) faded_.push_back(r);
+    float step = m_FadeTime > 0 ? dt * (1 - m_FadedAlpha) / m_FadeTime : 1.f;
+    for (Renderer* r : faded_) {
+        bool blocking = std::find(inWay.begin(), inWay.end(), r) != inWay.end();
+        float target = blocking ? Mathf::Clamp01(m_FadedAlpha) : 1.f;
+        r->fadeAlpha = Mathf::MoveTowards(r->fadeAlpha, target, step);
+    }
+    std::erase_if(faded_, [](Renderer* r) { return r->fadeAlpha >= 1; });
+    fadedRenderers = int(faded_.size());
+}
+
+void FreeLookCamera::Apply(float dt) {
     Camera* cam = DrivenCamera();
     if (!cam) return;
     cam->fieldOfView = m_Lens.FieldOfView;
     cam->nearClipPlane = m_Lens.NearClipPlane;
     cam->farClipPlane = m_Lens.FarClipPlane;
     Vector3 look = m_LookAt ? m_LookAt->position() : m_Follow->position();
-    Vector3 pos = KeepOutOfWalls(look, DesiredPosition());
+    Vector3 out = DesiredPosition() - look;
+    float full = out.magnitude();
+    Vector3 dir = full > 1e-4f ? out / full : Vector3::back();
+    float clear = full > 1e-4f ? ClearDistance(look, dir, full) : 0.f;
+    // In at once, so no wall is ever seen from inside; back out smoothly.
+    if (!placed_ || clear <= currentDistance) {
+        currentDistance = clear;
+        easeVelocity_ = 0;
+    } else {
+        currentDistance = std::min(
+            Mathf::SmoothDamp(currentDistance, clear, easeVelocity_, m_EaseOutTime, Mathf::Infinity, dt), clear);
+    }
+    placed_ = true;
+    Vector3 pos = look + dir * currentDistance;
+    lensRadius = LensRadius();
+    auto pushes = [this](const Collider& c) { return Pushes(c); };
+    nearestScenery = Physics::NearestSurface(pos, kSceneryReach, CollideMask(), pushes);
+    UpdateFades(look, pos, dt);
     Transform& t = cam->transform();
     t.SetPosition(pos);
     t.LookAt(look);
@@ -112,7 +176,7 @@ void FreeLookCamera::LateUpdate() {
     // inverts it, so dragging up lowers the camera and the view looks up.
     m_YAxis.Value += (m_YAxis.m_InvertInput ? -yIn : yIn) * m_YAxis.m_MaxSpeed;
     m_YAxis.Value = Mathf::Clamp01(m_YAxis.Value);
-    Apply();
+    Apply(dt);
 }
 
 void FreeLookCamera::Describe(Schema<FreeLookCamera>& s) {
@@ -124,7 +188,17 @@ void FreeLookCamera::Describe(Schema<FreeLookCamera>& s) {
         .Field("m_Lens", &FreeLookCamera::m_Lens)
         .Field("m_CollideAgainst", &FreeLookCamera::m_CollideAgainst)
         .Field("m_IgnoreTag", &FreeLookCamera::m_IgnoreTag)
-        .Field("m_CameraRadius", &FreeLookCamera::m_CameraRadius);
+        .Field("m_CameraRadius", &FreeLookCamera::m_CameraRadius)
+        .Field("m_EaseOutTime", &FreeLookCamera::m_EaseOutTime)
+        .Field("m_FadeLayers", &FreeLookCamera::m_FadeLayers)
+        .Field("m_FadeTags", &FreeLookCamera::m_FadeTags)
+        .Field("m_FadedAlpha", &FreeLookCamera::m_FadedAlpha)
+        .Field("m_FadeTime", &FreeLookCamera::m_FadeTime)
+        .Field("m_CloseFadeDistance", &FreeLookCamera::m_CloseFadeDistance)
+        .Field("currentDistance", &FreeLookCamera::currentDistance)
+        .Field("lensRadius", &FreeLookCamera::lensRadius)
+        .Field("nearestScenery", &FreeLookCamera::nearestScenery)
+        .Field("fadedRenderers", &FreeLookCamera::fadedRenderers);
 }
 
 }  // namespace kokoro

@@ -3,7 +3,10 @@
 // height above the target and a radius around it. Dragging on the world (not on a widget) or
 // the gamepad's right stick turns it, on real time, so a paused or slowed game still looks
 // around. It places the camera it drives (a Camera on its own object, else the main camera)
-// late in the frame, after the player has moved, and pulls it in front of walls.
+// late in the frame, after the player has moved. Walls pull it in: a ball as wide as the lens's
+// near plane is swept from the player out to the orbit, so scenery beside the line stays out of
+// the picture too; once the way is clear it eases back out. People and bodies never push it:
+// while they stand between the camera and the player they fade, and come back after.
 //
 // In scene files and dumps the axes, orbits and lens are JSON objects named as in code:
 //   "m_XAxis": { "Value": 0, "m_MaxSpeed": 300, "m_InvertInput": false },
@@ -26,6 +29,9 @@
 namespace kokoro {
 
 class Camera;
+class Collider;
+class GameObject;
+class Renderer;
 
 struct AxisState {
     float Value = 0;
@@ -73,7 +79,26 @@ public:
     std::vector<std::string> m_CollideAgainst;
     // Colliders on objects with this tag (and the follow target's own) never push the camera.
     std::string m_IgnoreTag = "Player";
-    float m_CameraRadius = 0.2f;  // kept between the camera and a wall
+    float m_CameraRadius = 0.2f;  // kept between the camera and a wall, at least
+    float m_EaseOutTime = 0.35f;  // smoothing time (real seconds) of the way back out
+    // What fades instead of pushing: these layers and tags (on the object or an ancestor) and
+    // the follow target's own layer.
+    std::vector<std::string> m_FadeLayers{"Student"};
+    std::vector<std::string> m_FadeTags{"Dead"};
+    float m_FadedAlpha = 0.3f;  // how opaque something in the way is drawn
+    float m_FadeTime = 0.25f;   // real seconds to fade out, and to come back
+    // Pulled in closer than this to the point it looks at, the camera fades the follow target
+    // too, so a wall at her back does not leave the view full of the back of her head.
+    float m_CloseFadeDistance = 1.f;
+
+    // Read-outs, for dumps: how far the camera stands from the point it looks at, the lens's
+    // radius, the nearest pushing surface around the camera (up to kSceneryReach) and how many
+    // renderers are faded now.
+    float currentDistance = 0;
+    float lensRadius = 0;
+    float nearestScenery = 0;
+    int fadedRenderers = 0;
+    static constexpr float kSceneryReach = 1.f;
 
     // The screen width a drag must cover to turn an axis by one second of its maximum speed.
     static constexpr float kDragScreenFraction = 1.f;
@@ -84,15 +109,29 @@ public:
     Orbit OrbitAt(float y) const;
     // The camera this rig drives this frame, or nullptr.
     Camera* DrivenCamera() const;
-    // Moves and turns the camera (and applies the lens) for the current values.
-    void Apply();
+    // The ball that keeps the lens clear: the near plane's half-diagonal at the lens's field of
+    // view and the screen's aspect, never below m_CameraRadius.
+    float LensRadius() const;
+    // Whether a collider keeps the camera out, and whether an object fades when in the way.
+    bool Pushes(const Collider& c) const;
+    bool Fades(const GameObject& go) const;
+    // Moves and turns the camera (and applies the lens) for the current values; `dt` (real
+    // seconds) paces the way back out and the fades.
+    void Apply(float dt);
 
     void LateUpdate() override;
     static void Describe(Schema<FreeLookCamera>& s);
 
 private:
-    Vector3 KeepOutOfWalls(Vector3 from, Vector3 to) const;
+    // How far out along `dir` from `look` the lens may stand, up to `full`.
+    float ClearDistance(Vector3 look, Vector3 dir, float full) const;
+    void UpdateFades(Vector3 look, Vector3 camera, float dt);
+    int CollideMask() const;
+    bool InFollow(const GameObject& go) const;
     bool dragging_ = false;
+    bool placed_ = false;
+    float easeVelocity_ = 0;
+    std::vector<Renderer*> faded_;  // renderers this rig has made see-through
 };
 
 }  // namespace kokoro

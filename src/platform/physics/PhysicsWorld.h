@@ -2,9 +2,11 @@
 // step, trigger reports, ray casts and the character controller's sweeps.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/System.h"
@@ -50,6 +52,18 @@ public:
     // The nearest non-trigger live collider on a layer of `layerMask` within maxDistance.
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit& hit);
 
+    // A ball of `radius` swept from origin along direction (SphereCast.cpp). SphereCastAll
+    // gives every collider met, nearest first, once each; SphereCast the nearest that `stops`
+    // accepts (any, when empty). A ball that starts against a surface and moves away from it
+    // does not meet it.
+    int SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, int layerMask,
+                      std::vector<RaycastHit>& hits);
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, int layerMask, RaycastHit& hit,
+                    const std::function<bool(const Collider&)>& stops = {});
+    // How far the nearest counted non-trigger surface is from `center`, up to `reach` (0 inside).
+    float NearestSurface(Vector3 center, float reach, int layerMask,
+                         const std::function<bool(const Collider&)>& counts = {});
+
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 g);
 
@@ -80,6 +94,12 @@ struct Physics {
                         int layerMask = LayerMask::Everything);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                         int layerMask = LayerMask::Everything);
+    static bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, int layerMask,
+                           RaycastHit& hit, const std::function<bool(const Collider&)>& stops = {});
+    static int SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, int layerMask,
+                             std::vector<RaycastHit>& hits);
+    static float NearestSurface(Vector3 center, float reach, int layerMask,
+                                const std::function<bool(const Collider&)>& counts = {});
 };
 
 }  // namespace kokoro

@@ -22,6 +22,7 @@ struct MeshInstance {
 struct MeshBatch {
     const Mesh* mesh = nullptr;
     std::vector<MeshInstance> visible;  // in the camera's view
+    std::vector<MeshInstance> faded;    // in view but see-through (colour alpha below 1), drawn blended
     std::vector<MeshInstance> casters;  // anywhere, casting into the shadow map
 };
 

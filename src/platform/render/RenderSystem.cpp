@@ -70,7 +70,7 @@ void Copy4(const Color& c, float* out, bool linear = true) {
 MeshBatch& BatchFor(std::vector<MeshBatch>& batches, const Mesh* m) {
     for (auto& b : batches)
         if (b.mesh == m) return b;
-    batches.push_back(MeshBatch{m, {}, {}});
+    batches.push_back(MeshBatch{m, {}, {}, {}});
     return batches.back();
 }
 
@@ -107,16 +107,32 @@ void FillInstance(MeshInstance& inst, const glm::mat4& m, const MeshRenderer& r)
     inst.receiveShadows = r.receiveShadows ? 1.f : 0.f;
 }
 
-}  // namespace
+// What one camera's pass needs while the scene's drawables are sorted into it.
+struct PassBuilder {
+    PassBuilder(const FramePacket& f, Camera& c, CameraPass& p, int h) : frame(f), cam(c), pass(p), screenHeight(h) {}
+    const FramePacket& frame;
+    Camera& cam;
+    CameraPass& pass;
+    int screenHeight;
+    glm::vec3 shadowCentre{0};
+    float shadowRadius = 0;
+    glm::vec3 lightDir{0};
+    Frustum frustum{glm::mat4(1)};
+    glm::vec3 camPos{0}, camFwd{0};
+    float halfTan = 1, nearClip = 0.1f;
+    std::unordered_map<const LODGroup*, int> levels;
 
-void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& out) {
-    out.width = width;
-    out.height = height;
-    out.passes.clear();
-    RenderScene& rs = scene.GetSystem<RenderScene>();
+    bool LodAllows(const Renderer& r) {
+        const LODGroup* g = r.lodGroup();
+        if (!g || !Alive(*g)) return true;
+        auto it = levels.find(g);
+        if (it == levels.end()) it = levels.emplace(g, g->SelectLevel(cam)).first;
+        return g->Draws(r, it->second);
+    }
+    bool Draws(const Renderer& r) const { return Alive(r) && cam.DrawsLayer(r.gameObject().layer); }
+};
 
-    static const RenderSettings kDefaults;
-    const RenderSettings& set = rs.Settings() ? *rs.Settings() : kDefaults;
+void FillEnvironment(const RenderSettings& set, FramePacket& out) {
     float amb = std::max(0.f, set.ambientIntensity);
     rmath::LinearRgb(set.ambientSky, out.ambientSky);
     rmath::LinearRgb(set.ambientGround, out.ambientGround);
@@ -129,118 +145,149 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
     out.fogDensity = set.fog ? std::max(0.f, set.fogDensity) : 0.f;
     out.shadowDistance = std::max(1.f, set.shadowDistance);
     out.shadowMapSize = QualitySettings::shadowResolution();
+}
 
-    out.sun = SunLight{};
-    if (Light* sun = rs.Sun()) {
-        out.sun.present = true;
-        out.sun.direction = sun->transform().forward();
-        rmath::LinearRgb(sun->color, out.sun.color);
-        for (float& c : out.sun.color) c *= std::max(0.f, sun->intensity);
-        out.sun.shadowStrength = std::clamp(sun->shadowStrength, 0.f, 1.f);
-        out.sun.shadows = sun->shadows && out.sun.shadowStrength > 0;
-    }
+SunLight SunOf(const Light* sun) {
+    SunLight out;
+    if (!sun) return out;
+    out.present = true;
+    out.direction = sun->transform().forward();
+    rmath::LinearRgb(sun->color, out.color);
+    for (float& c : out.color) c *= std::max(0.f, sun->intensity);
+    out.shadowStrength = std::clamp(sun->shadowStrength, 0.f, 1.f);
+    out.shadows = sun->shadows && out.shadowStrength > 0;
+    return out;
+}
 
+// Live cameras in drawing order: lower depth first.
+std::vector<Camera*> CamerasInOrder(const RenderScene& rs) {
     std::vector<Camera*> cams;
     for (Camera* c : rs.cameras)
         if (Alive(*c)) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cams;
+}
 
-    std::unordered_map<const LODGroup*, int> levels;
-    for (Camera* cam : cams) {
-        CameraPass& pass = out.passes.emplace_back();
-        pass.view = cam->worldToCameraMatrix();
-        pass.projection = cam->projectionMatrix();
-        glm::mat4 vp = rmath::ToGlm(pass.projection) * rmath::ToGlm(pass.view);
-        pass.viewProjection = rmath::FromGlm(vp);
-        pass.position = cam->transform().position();
-        pass.forward = cam->transform().forward();
-        pass.nearClip = cam->nearClipPlane;
-        pass.farClip = cam->farClipPlane;
-        pass.fieldOfView = cam->fieldOfView;
-        pass.clearFlags = cam->clearFlags;
-        Copy4(cam->backgroundColor, pass.background, false);  // a clear writes pixels as they are
+// The camera's matrices, clear and shadow fit; what the sorting below measures against.
+void BeginPass(PassBuilder& b) {
+    Camera& cam = b.cam;
+    CameraPass& pass = b.pass;
+    pass.view = cam.worldToCameraMatrix();
+    pass.projection = cam.projectionMatrix();
+    glm::mat4 vp = rmath::ToGlm(pass.projection) * rmath::ToGlm(pass.view);
+    pass.viewProjection = rmath::FromGlm(vp);
+    pass.position = cam.transform().position();
+    pass.forward = cam.transform().forward();
+    pass.nearClip = cam.nearClipPlane;
+    pass.farClip = cam.farClipPlane;
+    pass.fieldOfView = cam.fieldOfView;
+    pass.clearFlags = cam.clearFlags;
+    Copy4(cam.backgroundColor, pass.background, false);  // a clear writes pixels as they are
 
-        glm::vec3 shadowCentre(0);
-        float shadowRadius = 0;
-        if (out.sun.shadows)
-            pass.lightViewProjection = rmath::FromGlm(
-                FitShadow(out.sun.direction, rmath::ToGlm(pass.position), rmath::ToGlm(pass.forward), cam->fieldOfView,
-                          cam->aspect(), out.shadowDistance, out.shadowMapSize, shadowCentre, shadowRadius));
-        glm::vec3 lightDir = glm::normalize(rmath::ToGlm(out.sun.direction));
+    const FramePacket& f = b.frame;
+    if (f.sun.shadows)
+        pass.lightViewProjection = rmath::FromGlm(
+            FitShadow(f.sun.direction, rmath::ToGlm(pass.position), rmath::ToGlm(pass.forward), cam.fieldOfView,
+                      cam.aspect(), f.shadowDistance, f.shadowMapSize, b.shadowCentre, b.shadowRadius));
+    b.lightDir = glm::normalize(rmath::ToGlm(f.sun.direction));
+    b.frustum = Frustum(vp);
+    b.camPos = rmath::ToGlm(pass.position);
+    b.camFwd = rmath::ToGlm(pass.forward);
+    b.halfTan = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.f)) * 0.5f);
+    b.nearClip = std::max(cam.nearClipPlane, 1e-3f);
+}
 
-        Frustum frustum(vp);
-        const glm::vec3 camPos = rmath::ToGlm(pass.position), camFwd = rmath::ToGlm(pass.forward);
-        const float halfTan = std::tan(glm::radians(std::clamp(cam->fieldOfView, 0.01f, 179.f)) * 0.5f);
-        const float nearClip = std::max(cam->nearClipPlane, 1e-3f);
-        levels.clear();
-        auto lodAllows = [&](const Renderer& r) {
-            const LODGroup* g = r.lodGroup();
-            if (!g || !Alive(*g)) return true;
-            auto it = levels.find(g);
-            if (it == levels.end()) it = levels.emplace(g, g->SelectLevel(*cam)).first;
-            return g->Draws(r, it->second);
-        };
-
-        for (MeshRenderer* r : rs.meshes) {
-            if (!Alive(*r) || !cam->DrawsLayer(r->gameObject().layer)) continue;
-            const Mesh* mesh = r->GetMesh();
-            if (!mesh) continue;
-            if (!lodAllows(*r)) {
-                pass.culledByLod++;
-                continue;
-            }
-            glm::mat4 m = rmath::ModelMatrix(r->transform());
-            glm::vec3 lmin = rmath::ToGlm(mesh->boundsMin()), lmax = rmath::ToGlm(mesh->boundsMax());
-            glm::vec3 centre = glm::vec3(m * glm::vec4((lmin + lmax) * 0.5f, 1));
-            float scale =
-                std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-            float radius = glm::length(lmax - lmin) * 0.5f * scale;
-            bool inView = frustum.Sphere(centre, radius);
-            bool casts = out.sun.shadows && r->castShadows;
-            if (casts) {
-                // Only what can throw a shadow into the mapped area: near it across the light.
-                glm::vec3 d = centre - shadowCentre;
-                glm::vec3 across = d - lightDir * glm::dot(d, lightDir);
-                casts = glm::length(across) < shadowRadius + radius;
-            }
-            if (!inView) pass.culledByFrustum++;
-            if (!inView && !casts) continue;
-            MeshInstance inst;
-            FillInstance(inst, m, *r);
-            if (inView) {
-                // Small on screen: the coarse twin looks the same and costs a fraction.
-                float dist = std::max(glm::dot(centre - camPos, camFwd), nearClip);
-                float pixels = 2 * radius / (dist * 2 * halfTan) * float(height);
-                const Mesh* shown = pixels < kCoarseBelowPixels ? LowDetail(mesh) : mesh;
-                BatchFor(pass.batches, shown).visible.push_back(inst);
-                pass.drawn++;
-            }
-            // Shadows are soft and small: the coarse twin always does.
-            if (casts) BatchFor(pass.batches, LowDetail(mesh)).casters.push_back(inst);
+// One mesh renderer: into the view (full or coarse by its size on screen, faded ones apart) and
+// into the shadow map when it can throw a shadow into the mapped area.
+void AddMesh(PassBuilder& b, const MeshRenderer& r) {
+    const Mesh* mesh = r.GetMesh();
+    if (!mesh) return;
+    CameraPass& pass = b.pass;
+    if (!b.LodAllows(r)) {
+        pass.culledByLod++;
+        return;
+    }
+    glm::mat4 m = rmath::ModelMatrix(r.transform());
+    glm::vec3 lmin = rmath::ToGlm(mesh->boundsMin()), lmax = rmath::ToGlm(mesh->boundsMax());
+    glm::vec3 centre = glm::vec3(m * glm::vec4((lmin + lmax) * 0.5f, 1));
+    float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    float radius = glm::length(lmax - lmin) * 0.5f * scale;
+    bool inView = b.frustum.Sphere(centre, radius);
+    bool casts = b.frame.sun.shadows && r.castShadows;
+    if (casts) {
+        glm::vec3 d = centre - b.shadowCentre;
+        glm::vec3 across = d - b.lightDir * glm::dot(d, b.lightDir);
+        casts = glm::length(across) < b.shadowRadius + radius;
+    }
+    if (!inView) pass.culledByFrustum++;
+    if (!inView && !casts) return;
+    MeshInstance inst;
+    FillInstance(inst, m, r);
+    if (inView) {
+        // Small on screen: the coarse twin looks the same and costs a fraction.
+        float dist = std::max(glm::dot(centre - b.camPos, b.camFwd), b.nearClip);
+        float pixels = 2 * radius / (dist * 2 * b.halfTan) * float(b.screenHeight);
+        const Mesh* shown = pixels < kCoarseBelowPixels ? LowDetail(mesh) : mesh;
+        float fade = std::clamp(r.fadeAlpha, 0.f, 1.f);
+        MeshBatch& batch = BatchFor(pass.batches, shown);
+        if (fade < 1) {
+            inst.color[3] *= fade;
+            batch.faded.push_back(inst);
+        } else {
+            batch.visible.push_back(inst);
         }
+        pass.drawn++;
+    }
+    // Shadows are soft and small: the coarse twin always does. A faded body still throws one.
+    if (casts) {
+        inst.color[3] = r.color.a;
+        BatchFor(pass.batches, LowDetail(mesh)).casters.push_back(inst);
+    }
+}
 
-        for (ParticleSystem* p : rs.particles) {
-            if (!Alive(*p) || !cam->DrawsLayer(p->gameObject().layer) || !lodAllows(*p)) continue;
-            for (const auto& part : p->particles()) {
-                SpriteInstance s;
-                s.center = part.position;
-                s.size = part.size;
-                Copy4(p->ColorAt(part), s.color);
-                pass.particles.push_back(s);
-            }
-        }
+void AddParticles(PassBuilder& b, const ParticleSystem& p) {
+    if (!b.LodAllows(p)) return;
+    for (const auto& part : p.particles()) {
+        SpriteInstance s;
+        s.center = part.position;
+        s.size = part.size;
+        Copy4(p.ColorAt(part), s.color);
+        b.pass.particles.push_back(s);
+    }
+}
 
-        for (PromptLabel* l : rs.labels) {
-            if (!Alive(*l) || !cam->DrawsLayer(l->gameObject().layer) || !lodAllows(*l) || l->text.empty()) continue;
-            LabelDraw d;
-            d.anchor = l->transform().position() + l->offset;
-            if (!frustum.Sphere(rmath::ToGlm(d.anchor), l->size)) continue;
-            d.text = l->text;
-            d.height = l->size;
-            Copy4(l->color, d.color);
-            Copy4(l->background, d.background);
-            pass.labels.push_back(std::move(d));
-        }
+void AddLabel(PassBuilder& b, const PromptLabel& l) {
+    if (!b.LodAllows(l) || l.text.empty()) return;
+    LabelDraw d;
+    d.anchor = l.transform().position() + l.offset;
+    if (!b.frustum.Sphere(rmath::ToGlm(d.anchor), l.size)) return;
+    d.text = l.text;
+    d.height = l.size;
+    Copy4(l.color, d.color);
+    Copy4(l.background, d.background);
+    b.pass.labels.push_back(std::move(d));
+}
+
+}  // namespace
+
+void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& out) {
+    out.width = width;
+    out.height = height;
+    out.passes.clear();
+    RenderScene& rs = scene.GetSystem<RenderScene>();
+    static const RenderSettings kDefaults;
+    FillEnvironment(rs.Settings() ? *rs.Settings() : kDefaults, out);
+    out.sun = SunOf(rs.Sun());
+
+    for (Camera* cam : CamerasInOrder(rs)) {
+        PassBuilder b(out, *cam, out.passes.emplace_back(), height);
+        BeginPass(b);
+        for (MeshRenderer* r : rs.meshes)
+            if (b.Draws(*r)) AddMesh(b, *r);
+        for (ParticleSystem* p : rs.particles)
+            if (b.Draws(*p)) AddParticles(b, *p);
+        for (PromptLabel* l : rs.labels)
+            if (b.Draws(*l)) AddLabel(b, *l);
     }
 }
 

@@ -23,6 +23,10 @@ public:
 
     LODGroup* lodGroup() const { return lodGroup_; }
 
+    // How opaque it is drawn, 0..1: the camera rig fades what stands between it and the player.
+    // Not scene data; below 1 the renderer draws it blended, after everything opaque.
+    float fadeAlpha = 1;
+
 private:
     friend class LODGroup;
     LODGroup* lodGroup_ = nullptr;

@@ -71,6 +71,7 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform int uBlended;       // the see-through pass: the instance's alpha is kept
 out vec4 fragColor;
 
 float ShadowAt(vec4 lp) {
@@ -106,7 +107,7 @@ void main() {
     float d = length(vWorld - uCamPos) * uFogDensity;
     float fog = 1.0 - exp(-d * d);
     color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
-    fragColor = vec4(sqrt(max(color, vec3(0.0))), 1.0);
+    fragColor = vec4(sqrt(max(color, vec3(0.0))), uBlended == 1 ? vColor.a : 1.0);
 }
 )";
 
@@ -446,6 +447,14 @@ struct GlRenderer::Impl {
         glUniformMatrix4fv(sky["uInvViewProj"], 1, GL_FALSE, inv);
     }
 
+    void DrawInstances(const Mesh* m, const std::vector<MeshInstance>& inst) {
+        if (inst.empty()) return;
+        GpuMesh& g = Upload(m);
+        UploadInstances(g, inst);
+        glBindVertexArray(g.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(inst.size()));
+    }
+
     void Meshes(const FramePacket& f, const CameraPass& pass) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -477,13 +486,17 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glUniform1i(mesh["uShadowMap"], 0);
-        for (const MeshBatch& b : pass.batches) {
-            if (b.visible.empty()) continue;
-            GpuMesh& g = Upload(b.mesh);
-            UploadInstances(g, b.visible);
-            glBindVertexArray(g.vao);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.visible.size()));
-        }
+        glUniform1i(mesh["uBlended"], 0);
+        for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.visible);
+        // See-through things over the opaque picture: they test depth but do not hide what is
+        // behind them, and the picture's alpha stays opaque.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        glUniform1i(mesh["uBlended"], 1);
+        for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.faded);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
     }
 
