@@ -69,11 +69,8 @@ bool FreeLookCamera::InFollow(const GameObject& go) const {
 
 bool FreeLookCamera::Fades(const GameObject& go) const {
     if (InFollow(go)) return false;
-    const Transform* follow = m_Follow.get();
-    int ownLayer = follow ? follow->gameObject().layer : -1;
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         const GameObject& o = t->gameObject();
-        if (o.layer == ownLayer) return true;
         for (const std::string& tag : m_FadeTags)
             if (o.CompareTag(tag)) return true;
         for (const std::string& name : m_FadeLayers)

@@ -81,9 +81,8 @@ public:
     std::string m_IgnoreTag = "Player";
     float m_CameraRadius = 0.2f;  // kept between the camera and a wall, at least
     float m_EaseOutTime = 0.35f;  // smoothing time (real seconds) of the way back out
-    // What fades instead of pushing: these layers and tags (on the object or an ancestor) and
-    // the follow target's own layer.
-    std::vector<std::string> m_FadeLayers{"Student"};
+    // What fades instead of pushing: these layers and tags, on the object or an ancestor.
+    std::vector<std::string> m_FadeLayers{"Student", "Player"};
     std::vector<std::string> m_FadeTags{"Dead"};
     float m_FadedAlpha = 0.3f;  // how opaque something in the way is drawn
     float m_FadeTime = 0.25f;   // real seconds to fade out, and to come back

@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/camera/CameraTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -17,6 +20,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -184,10 +188,179 @@ TEST_F(FreeLookCameraTest, AWallBetweenPullsTheCameraInFrontOfIt) {
     float full = Vector3::Distance(look, rig->DesiredPosition());
     float now = Vector3::Distance(look, p);
     EXPECT_LT(now, full * 0.6f);
-    EXPECT_GT(p.z, 1.5f);  // on the player's side of the wall (wall face at z 1.4..1.6)
+    EXPECT_GT(p.z, 1.6f + rig->LensRadius() - 0.01f);  // the whole lens on the player's side of the wall
+    EXPECT_NEAR(rig->currentDistance, now, 1e-4f);
+    EXPECT_GE(rig->nearestScenery, rig->lensRadius);
     wall.SetActive(false);
-    Frame();
+    for (int i = 0; i < 120; ++i) Frame();
     EXPECT_NEAR(Vector3::Distance(look, cam->transform().position()), full, 1e-3f);
+}
+
+// Scenery beside the line from the player to the camera: a ray passes it, the lens would not.
+TEST_F(FreeLookCameraTest, ScenerySideOnWithinTheLensRadiusPullsTheCameraIn) {
+    rig->m_CameraRadius = 0.2f;
+    Frame();
+    float full = rig->currentDistance;
+    struct Case {
+        float gap;  // from the camera's line to the pillar's face
+        bool pulled;
+    } cases[] = {{0.15f, true}, {0.19f, true}, {0.21f, false}, {0.3f, false}};
+    for (const auto& c : cases) {
+        // A pillar beside the camera's line, halfway out; the camera stands at x = 2.
+        GameObject& pillar = scene->CreateGameObject("Pillar");
+        pillar.transform().SetPosition({2 + c.gap + 0.5f, 1.25f, 1.5f});
+        pillar.AddComponent<BoxCollider>().size = {1, 6, 0.4f};
+        Frame();
+        EXPECT_EQ(rig->currentDistance < full - 0.1f, c.pulled) << "gap " << c.gap << ": " << rig->currentDistance;
+        pillar.SetActive(false);
+        for (int i = 0; i < 120; ++i) Frame();
+    }
+}
+
+// The lens's ball covers the near plane's corners at the lens's field of view and the screen's
+// aspect, and is never smaller than the rig's camera radius.
+TEST_F(FreeLookCameraTest, LensRadiusCoversTheNearPlane) {
+    struct Case {
+        float fov, nearClip, cameraRadius;
+        int width, height;
+        float radius;
+    } cases[] = {
+        {50, 0.1f, 0.2f, 1280, 720, 0.2f},        // half-diagonal 0.095: the camera radius
+        {50, 0.5f, 0.2f, 1280, 720, 0.4757f},     // 0.5 tan 25° sqrt(1 + (16/9)²)
+        {50, 0.5f, 0.2f, 720, 720, 0.3297f},      // square screen
+        {90, 0.2f, 0.2f, 1280, 720, 0.4079f},     // wide lens
+        {40, 0.2f, 0.1514f, 1280, 720, 0.1486f},  // just below the near plane's corners
+        {40, 0.2f, 0.1486f - 0.004f, 1280, 720, 0.1486f},
+        {40, 0.2f, 0.1486f + 0.004f, 1280, 720, 0.1526f},
+    };
+    for (const auto& c : cases) {
+        Screen::SetHeadlessSize(c.width, c.height);
+        rig->m_Lens.FieldOfView = c.fov;
+        rig->m_Lens.NearClipPlane = c.nearClip;
+        rig->m_CameraRadius = c.cameraRadius;
+        EXPECT_NEAR(rig->LensRadius(), std::max(c.radius, c.cameraRadius), 1e-3f)
+            << c.fov << " " << c.nearClip << " " << c.width << "x" << c.height;
+    }
+    Screen::SetHeadlessSize(1280, 720);
+}
+
+// In at once, out smoothly on real time: a wall that goes away lets the camera glide back.
+TEST_F(FreeLookCameraTest, EasesBackOutOnRealTimeWithoutSnapping) {
+    struct Case {
+        float timeScale;
+    } cases[] = {{1}, {0}, {0.05f}};
+    for (const auto& c : cases) {
+        GameObject& wall = scene->CreateGameObject("Wall");
+        wall.transform().SetPosition({2, 1.5f, 1.5f});
+        wall.AddComponent<BoxCollider>().size = {6, 6, 0.2f};
+        Frame();
+        float in = rig->currentDistance;
+        Time::SetTimeScale(c.timeScale);
+        wall.SetActive(false);
+        float full = Vector3::Distance(player->transform().position(), rig->DesiredPosition());
+        float gap = full - in;
+        ASSERT_GT(gap, 1.f);
+        // SmoothDamp with the rig's smoothing time: after t, (1 + wt) e^-wt of the gap is left.
+        auto left = [&](float t) {
+            float w = 2 / rig->m_EaseOutTime;
+            return (1 + w * t) * std::exp(-w * t);
+        };
+        float last = in;
+        for (int i = 1; i <= 90; ++i) {
+            Frame();
+            float d = rig->currentDistance;
+            EXPECT_GE(d, last - 1e-5f) << "frame " << i;
+            last = d;
+            if (i == 1) {
+                EXPECT_LT(d - in, 0.05f * gap) << "no snap";
+            }
+            if (i == 21 || i == 42) {  // 0.35 s and 0.7 s of real time
+                EXPECT_NEAR((full - d) / gap, left(i / 60.f), 0.02f) << "time scale " << c.timeScale << " frame " << i;
+            }
+        }
+        EXPECT_NEAR(rig->currentDistance, full, 0.01f * gap);
+        Time::SetTimeScale(1);
+        for (int i = 0; i < 60; ++i) Frame();
+    }
+}
+
+// People and bodies never push the camera: while they stand in the way they fade, then come back.
+TEST_F(FreeLookCameraTest, StudentsAndBodiesInTheWayFadeInsteadOfPushing) {
+    scene->SetLayers({"Default", "Player", "Student"});
+    player->layer = 1;
+    auto person = [&](const char* name, int layer, const char* tag) -> GameObject& {
+        GameObject& go = scene->CreateGameObject(name);
+        go.layer = layer;
+        go.tag = tag;
+        go.transform().SetPosition({2, 1.25f, 1.5f});  // between the player and the camera
+        go.AddComponent<MeshRenderer>();
+        GameObject& part = scene->CreateGameObject("Part", &go);
+        part.AddComponent<CapsuleCollider>();
+        part.AddComponent<MeshRenderer>();
+        return go;
+    };
+    Frame();
+    float full = rig->currentDistance;
+    rig->m_FadeTime = 0.25f;
+    rig->m_FadedAlpha = 0.3f;
+    struct Case {
+        const char* what;
+        int layer;
+        const char* tag;
+    } cases[] = {
+        {"a student", 2, "Studant"},
+        {"a body", 0, "Dead"},
+        {"on the player's layer", 1, "Untagged"},
+    };
+    for (const auto& c : cases) {
+        GameObject& go = person(c.what, c.layer, c.tag);
+        auto* root = go.GetComponent<MeshRenderer>();
+        auto* part = go.transform().children()[0]->gameObject().GetComponent<MeshRenderer>();
+        Frame();
+        EXPECT_NEAR(rig->currentDistance, full, 1e-3f) << c.what << " pushed the camera";
+        // 0.7 of opacity to lose over 0.25 s of real time: 15 frames at 1/60 s.
+        for (int i = 1; i < 14; ++i) Frame();
+        EXPECT_GT(root->fadeAlpha, 0.3f + 0.01f) << c.what;
+        Frame();
+        Frame();
+        EXPECT_NEAR(root->fadeAlpha, 0.3f, 1e-4f) << c.what;
+        EXPECT_NEAR(part->fadeAlpha, 0.3f, 1e-4f) << c.what << ": the whole of her fades";
+        EXPECT_EQ(rig->fadedRenderers, 2);
+        // Out of the way: back within the fade time.
+        go.transform().SetPosition({8, 1.25f, 1.5f});
+        Engine::Instance().Frame(0);  // lets physics take her new place
+        for (int i = 0; i < 16; ++i) Frame();
+        EXPECT_EQ(root->fadeAlpha, 1.f) << c.what;
+        EXPECT_EQ(part->fadeAlpha, 1.f) << c.what;
+        EXPECT_EQ(rig->fadedRenderers, 0);
+        go.SetActive(false);
+    }
+
+    // Scenery does not fade: it pushes.
+    GameObject& crate = scene->CreateGameObject("Crate");
+    crate.transform().SetPosition({2, 1.25f, 1.5f});
+    crate.AddComponent<BoxCollider>().size = {1, 1, 1};
+    auto& crateLook = crate.AddComponent<MeshRenderer>();
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(crateLook.fadeAlpha, 1.f);
+    EXPECT_LT(rig->currentDistance, full - 1);
+}
+
+TEST_F(FreeLookCameraTest, PulledRightUpToHerTheCameraFadesThePlayerToo) {
+    auto& look = player->AddComponent<MeshRenderer>();
+    rig->m_CloseFadeDistance = 1;
+    GameObject& wall = scene->CreateGameObject("Wall");
+    wall.AddComponent<BoxCollider>().size = {6, 6, 0.2f};
+    struct Case {
+        float wallZ, distance;  // where the wall stands, and so how far out the camera may go
+        bool fades;
+    } cases[] = {{2.0f, 0.911f, true}, {1.85f, 1.107f, false}, {-1.f, 3.905f, false}};
+    for (const auto& c : cases) {
+        wall.transform().SetPosition({2, 1.5f, c.wallZ});
+        for (int i = 0; i < 120; ++i) Frame();  // eased out and faded, whichever way
+        EXPECT_NEAR(rig->currentDistance, c.distance, 0.02f) << "wall at " << c.wallZ;
+        EXPECT_EQ(look.fadeAlpha < 1, c.fades) << "wall at " << c.wallZ;
+    }
 }
 
 TEST_F(FreeLookCameraTest, NestedSettingsLoadFromSceneFilesAndDump) {

@@ -144,5 +144,36 @@ TEST_F(CameraTest, RenderersOffAndCamerasInDepthOrder) {
     EXPECT_EQ(f.passes[1].batches[0].casters.size(), 1u);
 }
 
+// A faded renderer is drawn see-through, after the opaque ones, and still throws its shadow.
+TEST_F(CameraTest, FadedRenderersGoToTheSeeThroughList) {
+    CameraAt({0, 1, -5}, {});
+    test::AddSun(*scene_);
+    auto& r = test::Prim(*scene_, "Student", "capsule", {0, 1, 0}, Vector3::one(), Color{1, 1, 1, 0.8f});
+    struct Case {
+        float fade;
+        size_t visible, faded;
+        float alpha;
+    } cases[] = {{1, 1, 0, 0.8f}, {0.999f, 0, 1, 0.7992f}, {0.3f, 0, 1, 0.24f}, {0, 0, 1, 0}};
+    FramePacket f;
+    for (const Case& c : cases) {
+        r.fadeAlpha = c.fade;
+        RenderSystem::BuildFrame(*scene_, 1280, 720, f);
+        size_t visible = 0, faded = 0, casters = 0;
+        float alpha = -1;
+        for (const MeshBatch& b : f.passes[0].batches) {
+            visible += b.visible.size();
+            faded += b.faded.size();
+            casters += b.casters.size();
+            for (const MeshInstance& m : b.visible) alpha = m.color[3];
+            for (const MeshInstance& m : b.faded) alpha = m.color[3];
+        }
+        EXPECT_EQ(visible, c.visible) << "fade " << c.fade;
+        EXPECT_EQ(faded, c.faded) << "fade " << c.fade;
+        EXPECT_NEAR(alpha, c.alpha, 1e-5f) << "fade " << c.fade;
+        EXPECT_EQ(casters, 1u) << "fade " << c.fade;
+        EXPECT_EQ(f.passes[0].drawn, 1) << "fade " << c.fade;
+    }
+}
+
 }  // namespace
 }  // namespace kokoro
