@@ -9,7 +9,7 @@
 #include "platform/render/BenchWindow.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/Window.h"
 
 namespace kokoro {
 namespace {

@@ -8,11 +8,10 @@
 #include <chrono>
 #include <thread>
 
-#include <SDL.h>
-
 #include "AppConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/sdl/SdlPlatform.h"
 
 extern char** environ;
 
@@ -31,7 +30,7 @@ void Application::Configure(bool mobile, bool editor, bool headless) {
 
 std::string Application::platform() {
     if (mobile_) return "Android";
-    return SDL_GetPlatform();
+    return sdl::PlatformName();
 }
 
 double Application::FrameInterval() {

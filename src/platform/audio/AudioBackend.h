@@ -1,4 +1,4 @@
-// Where sounds go: the real mixer (SDL2_mixer) or the silent backend of headless runs and tests,
+// Where sounds go: the real mixer (MixerBackend.cpp) or the silent backend of headless runs and tests,
 // behind one interface. Sound effects follow game time (they pause while the time scale is 0);
 // music plays on through pauses. The silent backend keeps a voice "playing" for its clip's
 // length in game time (real time for music), as the mixer would.

@@ -1,6 +1,6 @@
 // What the player presses: keyboard keys (held, pressed and released this frame), the raw axes,
-// the mouse, the on-screen button layer (E, Q, F, C) and the on-screen joystick. Backends (SDL,
-// the headless script) feed it during the frame's first step; components only read it.
+// the mouse, the on-screen button layer (E, Q, F, C) and the on-screen joystick. Backends (the window's
+// event pump, the headless script) feed it during the frame's first step; components only read it.
 #pragma once
 
 #include <string_view>
@@ -123,7 +123,7 @@ public:
     static void Set(float horizontal, float vertical);  // from the widget or the script
 };
 
-// Something that feeds input at the start of a frame: the SDL event pump, the headless script.
+// Something that feeds input at the start of a frame: the window's event pump, the headless script.
 class InputSource {
 public:
     virtual ~InputSource() = default;

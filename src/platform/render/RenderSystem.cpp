@@ -1,5 +1,5 @@
 // The frame's drawing: what each camera sees (layers, LOD groups, the view's bounds), handed to
-// the GL backend, then the overlays and the present.
+// the renderer backend, then the overlays and the present.
 #include "platform/render/RenderSystem.h"
 
 #include <stb/stb_image_write.h>
@@ -14,11 +14,11 @@
 #include "platform/render/Light.h"
 #include "platform/render/LowDetailMeshes.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderMath.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "platform/render/gl/GlRenderer.h"
+#include "platform/sdl/Window.h"
 
 namespace kokoro {
 
@@ -294,7 +294,7 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
 bool RenderSystem::EnsureBackend() {
     if (!Window::isOpen()) return false;
     if (backend_) return true;
-    auto b = std::make_unique<gl::GlRenderer>();
+    auto b = RenderBackend::MakeGl();
     std::string error;
     if (!b->Init(&error)) {
         static bool logged = false;
@@ -308,8 +308,11 @@ bool RenderSystem::EnsureBackend() {
     bool software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos;
     if (software && !QualitySettings::shadowResolutionSet_) QualitySettings::shadowResolution_ = 1024;
     backend_ = std::move(b);
+    if (closeListener_ < 0) closeListener_ = Window::AddCloseListener([this] { Shutdown(); });
     return true;
 }
+
+RenderBackend* RenderSystem::backend() { return EnsureBackend() ? backend_.get() : nullptr; }
 
 bool RenderSystem::Draw() {
     if (!EnsureBackend()) return false;
@@ -329,7 +332,11 @@ void RenderSystem::Render() {
     if (Draw()) Window::Swap();
 }
 
-void RenderSystem::Shutdown() { backend_.reset(); }
+void RenderSystem::Shutdown() {
+    backend_.reset();
+    if (closeListener_ >= 0) Window::RemoveCloseListener(closeListener_);
+    closeListener_ = -1;
+}
 
 std::string RenderSystem::gpuName() { return EnsureBackend() ? backend_->gpuName() : std::string(); }
 

@@ -1,6 +1,6 @@
 // The engine-wide renderer: at the end of each frame it draws the active scene through every
 // active camera, in depth order, then the overlays, and presents. Without a window it draws
-// nothing (cameras still project).
+// nothing (cameras still project). What draws is a RenderBackend, chosen here.
 #pragma once
 
 #include <memory>
@@ -13,9 +13,7 @@
 namespace kokoro {
 
 class Scene;
-namespace gl {
-class GlRenderer;
-}
+class RenderBackend;
 
 class RenderSystem : public System {
 public:
@@ -26,8 +24,12 @@ public:
     // Draws the active scene and the overlays into the back buffer without presenting; false
     // without a window.
     bool Draw();
-    // Frees the GL objects; called before the window closes.
+    // Frees the backend's objects; called before the window closes.
     void Shutdown();
+    // The backend drawing into the window, opened on first use; null without a window.
+    RenderBackend* backend();
+    // The backend if one is open now, without opening one.
+    RenderBackend* openBackend() const { return backend_.get(); }
     // The GPU's renderer string, once a window is open ("" before).
     std::string gpuName();
 
@@ -40,7 +42,8 @@ public:
 private:
     RenderSystem() = default;
     bool EnsureBackend();
-    std::unique_ptr<gl::GlRenderer> backend_;
+    std::unique_ptr<RenderBackend> backend_;
+    int closeListener_ = -1;
     FramePacket frame_;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/Window.h"
 
 namespace kokoro {
 namespace {

@@ -2,13 +2,9 @@
 // headless runs have no window but keep a screen size so that cameras still project.
 #pragma once
 
-namespace kokoro {
+#include "platform/sdl/Window.h"
 
-struct Resolution {
-    int width = 0;
-    int height = 0;
-    int refreshRate = 60;
-};
+namespace kokoro {
 
 class Screen {
 public:

@@ -4,22 +4,21 @@
 // only inside the focused input field, in a borderless window over the field.
 #include "platform/ui/UiOverlay.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <map>
+#include <fstream>
 #include <string>
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
 #include <imgui_stdlib.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/Window.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdl/ImGuiPlatform.h"
+#include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/UiSystem.h"
@@ -36,15 +35,13 @@ struct State {
     int listener = -1, overlay = -1;
     ImFont* regular = nullptr;
     ImFont* bold = nullptr;
-    std::map<SDL_FingerID, int> fingers;
-    int nextFinger = 1;
     InputField* editing = nullptr;
     bool focusRequested = false;
 };
 State gState;
 
-// Screen pixels (y up) <-> ImGui points (y down).
-float Fb() { return ImGui::GetIO().DisplayFramebufferScale.x > 0 ? ImGui::GetIO().DisplayFramebufferScale.x : 1.f; }
+// Screen pixels (y up) <-> ImGui points (y down): ImGui works in the window's points.
+float Fb() { return Window::pixelsPerPoint(); }
 ImVec2 ToIm(Vector2 p) {
     float k = Fb();
     return {p.x / k, (Canvas::screenSize().y - p.y) / k};
@@ -59,59 +56,12 @@ ImU32 Col(Color c, float alphaScale = 1) {
 }
 Color Shade(Color c, float k) { return {std::min(c.r * k, 1.f), std::min(c.g * k, 1.f), std::min(c.b * k, 1.f), c.a}; }
 
-Vector2 MouseToScreen(int x, int y) {
-    auto* w = static_cast<SDL_Window*>(Window::nativeWindow());
-    int ww = 1, wh = 1;
-    if (w) SDL_GetWindowSize(w, &ww, &wh);
-    Vector2 s = Canvas::screenSize();
-    float px = float(x) * s.x / float(std::max(ww, 1));
-    float py = float(y) * s.y / float(std::max(wh, 1));
-    return {px, s.y - py};
-}
-
-void OnEvent(const void* raw) {
-    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-    ImGui_ImplSDL2_ProcessEvent(&e);
+void OnPointer(const WindowPointer& p) {
     Scene* scene = Engine::Instance().activeScene();
     if (!scene || !scene->FindSystem<UiSystem>()) return;
-    Vector2 s = Canvas::screenSize();
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches arrive as fingers below; SDL's mouse copies of them would press twice.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            UiSystem::Queue({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up, 0,
-                             MouseToScreen(e.button.x, e.button.y)});
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            UiSystem::Queue({PointerEvent::Move, 0, MouseToScreen(e.motion.x, e.motion.y)});
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            auto it = gState.fingers.find(e.tfinger.fingerId);
-            if (it == gState.fingers.end()) {
-                if (e.type != SDL_FINGERDOWN) return;
-                it = gState.fingers.emplace(e.tfinger.fingerId, gState.nextFinger++).first;
-            }
-            Vector2 p{e.tfinger.x * s.x, (1 - e.tfinger.y) * s.y};
-            auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Down
-                                                 : (e.type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move);
-            UiSystem::Queue({kind, it->second, p});
-            if (e.type == SDL_FINGERUP) gState.fingers.erase(it);
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            // Alt-tab in the middle of a drag: let every held control go.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                UiSystem::Queue({PointerEvent::Cancel, 0, {}});
-                for (auto& [id, n] : gState.fingers) UiSystem::Queue({PointerEvent::Cancel, n, {}});
-                gState.fingers.clear();
-            }
-            break;
-        default: break;
-    }
+    static constexpr PointerEvent::Kind kKinds[] = {PointerEvent::Down, PointerEvent::Up, PointerEvent::Move,
+                                                    PointerEvent::Cancel};
+    UiSystem::Queue({kKinds[p.kind], p.id, p.position});
 }
 
 // --- drawing helpers --------------------------------------------------------------------------
@@ -381,9 +331,9 @@ void DrawOnScreenButton(ImDrawList* dl, const OnScreenButton& ob, ImVec2 a, ImVe
 
 void DrawInterface(UiSystem& ui) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    // ImGui keeps the mouse in window points, as SDL reports it; off the window it is -FLT_MAX.
+    // ImGui keeps the mouse in window points, as the window reports it; off the window it is -FLT_MAX.
     ImVec2 m = ImGui::GetIO().MousePos;
-    Vector2 mouse = m.x < -1e30f ? Vector2{-1, -1} : MouseToScreen(int(m.x), int(m.y));
+    Vector2 mouse = m.x < -1e30f ? Vector2{-1, -1} : Window::PointToPixel({m.x, m.y});
     Widget* hovered = ui.HitTest(mouse);
     InputField* editing = ui.focusedField();
     if (editing != gState.editing) {
@@ -414,21 +364,20 @@ void DrawInterface(UiSystem& ui) {
 }
 
 void DrawFrame() {
-    if (!gState.attached) return;
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    RenderBackend* backend = RenderSystem::Instance().openBackend();
+    if (!gState.attached || !backend) return;
+    backend->NewInterfaceFrame();
+    sdl::ImGuiNewFrame();
     ImGui::NewFrame();
     Scene* scene = Engine::Instance().activeScene();
     if (UiSystem* ui = scene ? scene->FindSystem<UiSystem>() : nullptr) DrawInterface(*ui);
     else gState.editing = nullptr;
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    backend->DrawInterface(ImGui::GetDrawData());
 }
 
 ImFont* LoadFont(const char* path, const ImWchar* ranges) {
-    SDL_RWops* f = SDL_RWFromFile(path, "rb");
-    if (!f) return nullptr;
-    SDL_RWclose(f);
+    if (!std::ifstream(path, std::ios::binary)) return nullptr;
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     cfg.OversampleV = 2;
@@ -459,13 +408,19 @@ bool AttachToWindow() {
     style.FrameRounding = 12;
     style.WindowRounding = 16;
     style.WindowBorderSize = 0;
-    if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(Window::nativeWindow()), Window::glContext()) ||
-        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    RenderBackend* backend = RenderSystem::Instance().backend();
+    if (!backend || !sdl::ImGuiAttach()) {
         Log::Error("ui: could not start the interface's drawing on this window");
         ImGui::DestroyContext();
         return false;
     }
-    gState.listener = Window::AddEventListener(OnEvent);
+    if (!backend->InitInterface()) {
+        Log::Error("ui: could not start the interface's drawing on this window");
+        sdl::ImGuiDetach();
+        ImGui::DestroyContext();
+        return false;
+    }
+    gState.listener = Window::AddPointerListener(OnPointer);
     gState.overlay = Window::AddOverlay(DrawFrame);
     gState.attached = true;
     return true;
@@ -473,10 +428,10 @@ bool AttachToWindow() {
 
 void DetachFromWindow() {
     if (!gState.attached) return;
-    Window::RemoveEventListener(gState.listener);
+    Window::RemovePointerListener(gState.listener);
     Window::RemoveOverlay(gState.overlay);
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
+    if (RenderBackend* backend = RenderSystem::Instance().openBackend()) backend->ShutdownInterface();
+    sdl::ImGuiDetach();
     ImGui::DestroyContext();
     gState = State{};
 }

@@ -15,7 +15,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/VirtualDisplay.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/Window.h"
 
 namespace kokoro {
 namespace {

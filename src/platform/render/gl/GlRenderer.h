@@ -1,4 +1,5 @@
 // Internal to the render layer: the OpenGL 3.3 backend that turns a frame packet into pixels.
+// Made through RenderBackend::MakeGl.
 // All GL calls of the game live under this folder.
 #pragma once
 
@@ -6,26 +7,30 @@
 #include <string>
 #include <vector>
 
-namespace kokoro {
-struct FramePacket;
-}
+#include "platform/render/RenderBackend.h"
 
 namespace kokoro::gl {
 
-class GlRenderer {
+class GlRenderer : public RenderBackend {
 public:
     GlRenderer();
-    ~GlRenderer();
-    // Needs the window's context current; false with a reason when GL 3.3 is missing.
-    bool Init(std::string* error);
-    void Draw(const FramePacket& frame);
-    // The back buffer, rows bottom-up, RGBA with opaque alpha.
-    void ReadPixels(int width, int height, std::vector<unsigned char>& rgba);
-    std::string gpuName() const;
+    ~GlRenderer() override;
+    const char* name() const override { return "OpenGL 3.3"; }
+    bool Init(std::string* error) override;
+    void Draw(const FramePacket& frame) override;
+    void ReadPixels(int width, int height, std::vector<unsigned char>& rgba) override;
+    std::string gpuName() const override;
+
+    // Dear ImGui's OpenGL 3 side (GlInterface.cpp).
+    bool InitInterface() override;
+    void NewInterfaceFrame() override;
+    void DrawInterface(void* imguiDrawData) override;
+    void ShutdownInterface() override;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    bool interface_ = false;
 };
 
 }  // namespace kokoro::gl

@@ -1,6 +1,6 @@
 // The SDL event pump as an input source: keyboard, mouse, wheel, touch (as the pointer),
-// gamepads and the window's close button. Every event also goes to the window's listeners
-// (the UI) first.
+// gamepads and the window's close button. Every event also goes to the window first (its size,
+// the interface's pointer listeners).
 #pragma once
 
 #include "platform/input/Input.h"

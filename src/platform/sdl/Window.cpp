@@ -1,12 +1,12 @@
-// The SDL window and its OpenGL 3.3 core context.
-#include "platform/render/Window.h"
+// The SDL window and its OpenGL 3.3 core context, the window-to-pixel mapping and the pointers.
+#include "platform/sdl/Window.h"
 
 #include <SDL.h>
 
 #include <map>
 
 #include "platform/core/Log.h"
-#include "platform/render/RenderSystem.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace kokoro {
 namespace {
@@ -20,8 +20,13 @@ struct WindowState {
     int askedW = -1, askedH = -1;
     bool askedFull = false;
     int nextId = 1;
-    std::map<int, Window::EventListener> listeners;
+    std::map<int, Window::PointerListener> pointers;
     std::map<int, std::function<void()>> overlays;
+    std::map<int, std::function<void()>> closing;
+    // SDL's finger ids to the pointer numbers handed out (from 1) while they touch.
+    std::map<SDL_FingerID, int> fingers;
+    int nextFinger = 1;
+    bool imgui = false;
 };
 WindowState& W() {
     static WindowState s;
@@ -87,7 +92,8 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
 void Window::Close() {
     auto& w = W();
     if (!w.window) return;
-    RenderSystem::Instance().Shutdown();
+    auto closing = w.closing;
+    for (auto& [id, f] : closing) f();
     SDL_GL_DeleteContext(w.context);
     SDL_DestroyWindow(w.window);
     w.window = nullptr;
@@ -142,30 +148,101 @@ void Window::Swap() {
     if (W().window) SDL_GL_SwapWindow(W().window);
 }
 
-void* Window::nativeWindow() { return W().window; }
-void* Window::glContext() { return W().context; }
+Vector2 Window::PointDeltaToPixels(Vector2 delta) {
+    float k = pixelsPerPoint();
+    return {delta.x * k, -delta.y * k};
+}
 
-int Window::AddEventListener(EventListener listener) {
+Vector2 Window::PointToPixel(Vector2 point) {
+    float k = pixelsPerPoint();
+    return {point.x * k, float(W().height) - point.y * k};
+}
+
+float Window::pixelsPerPoint() {
+    auto& w = W();
+    int ww = 0, wh = 0;
+    if (w.window) SDL_GetWindowSize(w.window, &ww, &wh);
+    return ww > 0 && w.width > 0 ? float(w.width) / float(ww) : 1.f;
+}
+
+int Window::AddPointerListener(PointerListener listener) {
     int id = W().nextId++;
-    W().listeners[id] = std::move(listener);
+    W().pointers[id] = std::move(listener);
     return id;
 }
-void Window::RemoveEventListener(int id) { W().listeners.erase(id); }
+void Window::RemovePointerListener(int id) { W().pointers.erase(id); }
 int Window::AddOverlay(std::function<void()> draw) {
     int id = W().nextId++;
     W().overlays[id] = std::move(draw);
     return id;
 }
 void Window::RemoveOverlay(int id) { W().overlays.erase(id); }
+int Window::AddCloseListener(std::function<void()> onClose) {
+    int id = W().nextId++;
+    W().closing[id] = std::move(onClose);
+    return id;
+}
+void Window::RemoveCloseListener(int id) { W().closing.erase(id); }
+
+namespace {
+void TellPointers(WindowPointer::Kind kind, int id, Vector2 position) {
+    // Copied, so a listener may remove itself.
+    auto listeners = W().pointers;
+    for (auto& [n, f] : listeners) f({kind, id, position});
+}
+
+void PointerEvents(const SDL_Event& e) {
+    auto& w = W();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as fingers below; SDL's mouse copies of them would press twice.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            TellPointers(e.type == SDL_MOUSEBUTTONDOWN ? WindowPointer::Down : WindowPointer::Up, 0,
+                         Window::PointToPixel({float(e.button.x), float(e.button.y)}));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            TellPointers(WindowPointer::Move, 0, Window::PointToPixel({float(e.motion.x), float(e.motion.y)}));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto it = w.fingers.find(e.tfinger.fingerId);
+            if (it == w.fingers.end()) {
+                if (e.type != SDL_FINGERDOWN) return;
+                it = w.fingers.emplace(e.tfinger.fingerId, w.nextFinger++).first;
+            }
+            // Fingers come as fractions of the window.
+            Vector2 p{e.tfinger.x * float(w.width), (1 - e.tfinger.y) * float(w.height)};
+            auto kind = e.type == SDL_FINGERDOWN ? WindowPointer::Down
+                                                 : (e.type == SDL_FINGERUP ? WindowPointer::Up : WindowPointer::Move);
+            int id = it->second;
+            if (e.type == SDL_FINGERUP) w.fingers.erase(it);
+            TellPointers(kind, id, p);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            // Alt-tab in the middle of a drag: let every held control go.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                auto fingers = w.fingers;
+                w.fingers.clear();
+                TellPointers(WindowPointer::Cancel, 0, {});
+                for (auto& [f, n] : fingers) TellPointers(WindowPointer::Cancel, n, {});
+            }
+            break;
+        default: break;
+    }
+}
+}  // namespace
 
 void Window::DispatchEvent(const void* sdlEvent) {
     const auto* e = static_cast<const SDL_Event*>(sdlEvent);
     if (e->type == SDL_WINDOWEVENT &&
         (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESIZED))
         RefreshSize();
-    // Copied, so a listener may remove itself.
-    auto listeners = W().listeners;
-    for (auto& [id, f] : listeners) f(sdlEvent);
+    sdl::ImGuiProcessEvent(*e);
+    PointerEvents(*e);
 }
 
 void Window::DrawOverlays() {
@@ -174,3 +251,10 @@ void Window::DrawOverlays() {
 }
 
 }  // namespace kokoro
+
+namespace kokoro::sdl {
+SDL_Window* NativeWindow() { return W().window; }
+SDL_GLContext NativeContext() { return W().context; }
+bool ImGuiAttached() { return W().imgui; }
+void SetImGuiAttached(bool on) { W().imgui = on; }
+}  // namespace kokoro::sdl

@@ -1,5 +1,5 @@
 // SDL events to the engine's input state.
-#include "platform/input/sdl/SdlInput.h"
+#include "platform/sdl/SdlInput.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/Window.h"
 
 namespace kokoro {
 namespace {
@@ -55,22 +55,6 @@ KeyCode PadButton(Uint8 b) {
     }
 }
 
-// Window points to drawable pixels, y up from the bottom-left.
-Vector2 ToScreen(float x, float y, float dx = 0, float dy = 0, bool delta = false) {
-    SDL_Window* w = static_cast<SDL_Window*>(Window::nativeWindow());
-    float sx = 1, sy = 1;
-    int ww = 0, wh = 0;
-    if (w) {
-        SDL_GetWindowSize(w, &ww, &wh);
-        if (ww > 0 && wh > 0) {
-            sx = float(Window::width()) / float(ww);
-            sy = float(Window::height()) / float(wh);
-        }
-    }
-    if (delta) return {dx * sx, -dy * sy};
-    return {x * sx, float(Window::height()) - y * sy};
-}
-
 Vector2 Stick(SDL_GameController* c, SDL_GameControllerAxis ax, SDL_GameControllerAxis ay) {
     float x = float(SDL_GameControllerGetAxis(c, ax)) / 32767.f;
     float y = -float(SDL_GameControllerGetAxis(c, ay)) / 32767.f;  // SDL's y runs down
@@ -111,12 +95,12 @@ void SdlInputSource::Poll() {
                 break;
             // Touches arrive as the mouse too (SDL's default), which makes a finger the pointer.
             case SDL_MOUSEMOTION:
-                Input::SetMousePosition(ToScreen(float(e.motion.x), float(e.motion.y)));
-                Input::AddMouseDelta(ToScreen(0, 0, float(e.motion.xrel), float(e.motion.yrel), true));
+                Input::SetMousePosition(Window::PointToPixel({float(e.motion.x), float(e.motion.y)}));
+                Input::AddMouseDelta(Window::PointDeltaToPixels({float(e.motion.xrel), float(e.motion.yrel)}));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                Input::SetMousePosition(ToScreen(float(e.button.x), float(e.button.y)));
+                Input::SetMousePosition(Window::PointToPixel({float(e.button.x), float(e.button.y)}));
                 Input::SetKey(MouseButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_MOUSEWHEEL: Input::AddScroll(e.wheel.preciseY); break;

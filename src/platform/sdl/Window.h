@@ -1,0 +1,80 @@
+// The game's one window and its OpenGL 3.3 context (SDL2 underneath, which stays out of this
+// header). It owns the one mapping from window points (what the mouse and touches report) to
+// the drawable's pixels (what the renderer, the screen size, the interface and screenshots use),
+// hands the window's pointer events to listeners (the interface), and draws overlays over the
+// 3D picture.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace kokoro {
+
+struct Resolution {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 60;
+};
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    // A run started with --windowed (or for a screenshot) keeps its window: the game's
+    // full-screen resolution requests are noted but not applied.
+    bool keepWindowed = false;
+    int msaaSamples = 4;
+    std::string title = "Kokoro";
+};
+
+// A mouse button or a finger on the window, in drawable pixels, y up from the bottom-left.
+// The mouse is pointer 0; fingers are numbered from 1 while they touch.
+struct WindowPointer {
+    enum Kind { Down, Up, Move, Cancel } kind = Move;
+    int id = 0;
+    Vector2 position;
+};
+
+class Window {
+public:
+    // Opens the window and its GL context; false with a one-line reason on failure.
+    static bool Open(const WindowOptions& options, std::string* error = nullptr);
+    static void Close();
+    static bool isOpen();
+
+    static int width();  // drawable pixels
+    static int height();
+    static bool fullscreen();
+    static void SetSize(int width, int height, bool fullscreen);
+    static Resolution displayResolution();
+    static void SetVsync(bool on);
+    static void Swap();
+
+    // Window points (y down from the top-left, as the mouse reports them) to drawable pixels
+    // (y up from the bottom-left); a movement by points to one by pixels.
+    static Vector2 PointToPixel(Vector2 point);
+    static Vector2 PointDeltaToPixels(Vector2 delta);
+    static float pixelsPerPoint();
+
+    // The left mouse button and fingers, as they reach the window (touches are not doubled
+    // by the mouse events SDL makes of them); losing focus cancels every pointer.
+    using PointerListener = std::function<void(const WindowPointer&)>;
+    static int AddPointerListener(PointerListener listener);
+    static void RemovePointerListener(int id);
+    // Drawn after the 3D pass and before the picture is presented (the UI draws here).
+    static int AddOverlay(std::function<void()> draw);
+    static void RemoveOverlay(int id);
+    // Called just before the window and its context go (the renderer frees its GL objects).
+    static int AddCloseListener(std::function<void()> onClose);
+    static void RemoveCloseListener(int id);
+
+    // Called by the SDL input pump for each event (a `const SDL_Event*`): keeps the size up to
+    // date, feeds the interface's platform side, then tells the pointer listeners.
+    static void DispatchEvent(const void* sdlEvent);
+    static void DrawOverlays();
+};
+
+}  // namespace kokoro
