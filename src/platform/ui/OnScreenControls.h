@@ -12,6 +12,8 @@ namespace kokoro {
 
 class OnScreenJoystick : public Widget {
 public:
+    static constexpr WidgetKind kKind = WidgetKind::Joystick;
+    OnScreenJoystick() : Widget(kKind) {}
     // How far the knob travels from the centre, as a fraction of the rect's half size.
     float handleRange = 1;
     float deadZone = 0.05f;  // below this the stick reads 0
@@ -38,6 +40,8 @@ private:
 
 class OnScreenButton : public Widget {
 public:
+    static constexpr WidgetKind kKind = WidgetKind::OnScreenButton;
+    OnScreenButton() : Widget(kKind) {}
     std::string key = "E";  // E interacts, Q drops, F kills, C crouches
     std::string label;      // drawn on the button; the key's name when empty
     bool showOnDesktop = false;

@@ -343,17 +343,21 @@ void DrawInterface(UiSystem& ui) {
     for (Widget* w : ui.DrawOrder()) {
         ImVec2 a, b;
         ToIm(w->screenRect(), a, b);
-        if (auto* img = dynamic_cast<Image*>(w)) DrawImage(dl, *img, a, b);
-        else if (auto* t = dynamic_cast<Text*>(w))
-            DrawText(dl, FontOf(t->bold), Px(*t, t->fontSize), a, b, t->text, t->color, t->alignment, t->wrap,
-                     t->shadow);
-        else if (auto* btn = dynamic_cast<Button*>(w)) DrawButton(dl, *btn, a, b, hovered == w);
-        else if (auto* s = dynamic_cast<Slider*>(w)) DrawSlider(dl, *s, a, b);
-        else if (auto* tg = dynamic_cast<Toggle*>(w)) DrawToggle(dl, *tg, a, b);
-        else if (auto* d = dynamic_cast<Dropdown*>(w)) DrawDropdown(dl, *d, a, b);
-        else if (auto* f = dynamic_cast<InputField*>(w)) DrawInputField(dl, *f, a, b);
-        else if (auto* j = dynamic_cast<OnScreenJoystick*>(w)) DrawJoystick(dl, *j, a, b);
-        else if (auto* ob = dynamic_cast<OnScreenButton*>(w)) DrawOnScreenButton(dl, *ob, a, b);
+        switch (w->kind()) {
+            case WidgetKind::Image: DrawImage(dl, *w->As<Image>(), a, b); break;
+            case WidgetKind::Text: {
+                const Text& t = *w->As<Text>();
+                DrawText(dl, FontOf(t.bold), Px(t, t.fontSize), a, b, t.text, t.color, t.alignment, t.wrap, t.shadow);
+                break;
+            }
+            case WidgetKind::Button: DrawButton(dl, *w->As<Button>(), a, b, hovered == w); break;
+            case WidgetKind::Slider: DrawSlider(dl, *w->As<Slider>(), a, b); break;
+            case WidgetKind::Toggle: DrawToggle(dl, *w->As<Toggle>(), a, b); break;
+            case WidgetKind::Dropdown: DrawDropdown(dl, *w->As<Dropdown>(), a, b); break;
+            case WidgetKind::InputField: DrawInputField(dl, *w->As<InputField>(), a, b); break;
+            case WidgetKind::Joystick: DrawJoystick(dl, *w->As<OnScreenJoystick>(), a, b); break;
+            case WidgetKind::OnScreenButton: DrawOnScreenButton(dl, *w->As<OnScreenButton>(), a, b); break;
+        }
     }
     if (editing && editing->isShown()) {
         ImVec2 a, b;

@@ -1,6 +1,7 @@
 // Puts the interface on the game's window: Dear ImGui with the window's platform side and the
 // renderer backend's drawing side, the window's mouse and touch events routed to the active
-// scene's widgets, and the widgets drawn after the 3D pass. Headless runs never call it: the widgets work the same without it.
+// scene's widgets, and the widgets drawn after the 3D pass. Headless runs never call it: the widgets work the same
+// without it.
 #pragma once
 
 namespace kokoro::ui {

@@ -17,7 +17,7 @@ namespace {
 std::string Unusable(const GameObject& go, const Selectable& s) {
     if (!go.activeInHierarchy()) return go.Path() + " is inactive";
     if (!s.enabled)
-        return go.Path() + ": its " + std::string(dynamic_cast<const Button*>(&s) ? "Button" : "control") +
+        return go.Path() + ": its " + std::string(s.kind() == WidgetKind::Button ? "Button" : "control") +
                " is disabled";
     if (!s.isShown()) return go.Path() + " is not on an active canvas";
     if (!s.interactable) return go.Path() + " is not interactable";
@@ -49,6 +49,69 @@ std::string Fmt(float v) {
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
+
+bool SetSlider(Slider& s, const std::string& value, std::string& error) {
+    const GameObject& go = s.gameObject();
+    float v = 0;
+    if (!ParseFloat(value, v)) {
+        error = go.Path() + ": '" + value + "' is not a number for the slider";
+        return false;
+    }
+    float lo = std::fmin(s.minValue, s.maxValue), hi = std::fmax(s.minValue, s.maxValue);
+    if (v < lo || v > hi) {
+        error = go.Path() + ": " + value + " is outside the slider's range " + Fmt(lo) + " to " + Fmt(hi);
+        return false;
+    }
+    if (s.wholeNumbers && v != std::round(v)) {
+        error = go.Path() + ": " + value + " is not a whole number, which the slider needs";
+        return false;
+    }
+    s.SetValue(v);
+    return true;
+}
+
+bool SetToggle(Toggle& t, const std::string& value, std::string& error) {
+    const GameObject& go = t.gameObject();
+    bool on;
+    if (value == "true" || value == "on" || value == "1") on = true;
+    else if (value == "false" || value == "off" || value == "0") on = false;
+    else {
+        error = go.Path() + ": '" + value + "' is not true or false for the toggle";
+        return false;
+    }
+    t.SetIsOn(on);
+    return true;
+}
+
+bool SetDropdown(Dropdown& d, const std::string& value, std::string& error) {
+    const GameObject& go = d.gameObject();
+    int index = -1;
+    if (!ParseInt(value, index)) {
+        for (size_t i = 0; i < d.options.size() && index < 0; ++i)
+            if (d.options[i] == value) index = int(i);
+        if (index < 0) {
+            error = go.Path() + ": '" + value + "' is neither an option's index nor its text";
+            return false;
+        }
+    }
+    if (index < 0 || index >= int(d.options.size())) {
+        error = go.Path() + ": option " + value + " does not exist (the dropdown has " +
+                std::to_string(d.options.size()) + ")";
+        return false;
+    }
+    d.SetValue(index);
+    return true;
+}
+
+bool SetField(InputField& f, const std::string& value) {
+    GameObject& go = f.gameObject();
+    f.SetText(value);
+    // Typing ends with the player confirming, which is when games read the text.
+    UiSystem& ui = go.scene().GetSystem<UiSystem>();
+    if (ui.focusedField() == &f) ui.SetFocus(nullptr);
+    else f.onEndEdit.Invoke(f.text);
+    return true;
+}
 }  // namespace
 
 bool ScriptClick(GameObject& go, std::string& error) {
@@ -75,60 +138,13 @@ bool ScriptSet(GameObject& go, const std::string& value, std::string& error) {
     error = Unusable(go, *target);
     if (!error.empty()) return false;
 
-    if (auto* s = dynamic_cast<Slider*>(target)) {
-        float v = 0;
-        if (!ParseFloat(value, v)) {
-            error = go.Path() + ": '" + value + "' is not a number for the slider";
-            return false;
-        }
-        float lo = std::fmin(s->minValue, s->maxValue), hi = std::fmax(s->minValue, s->maxValue);
-        if (v < lo || v > hi) {
-            error = go.Path() + ": " + value + " is outside the slider's range " + Fmt(lo) + " to " + Fmt(hi);
-            return false;
-        }
-        if (s->wholeNumbers && v != std::round(v)) {
-            error = go.Path() + ": " + value + " is not a whole number, which the slider needs";
-            return false;
-        }
-        s->SetValue(v);
-        return true;
+    switch (target->kind()) {
+        case WidgetKind::Slider: return SetSlider(*target->As<Slider>(), value, error);
+        case WidgetKind::Toggle: return SetToggle(*target->As<Toggle>(), value, error);
+        case WidgetKind::Dropdown: return SetDropdown(*target->As<Dropdown>(), value, error);
+        case WidgetKind::InputField: return SetField(*target->As<InputField>(), value);
+        default: error = go.Path() + " has no control to set"; return false;
     }
-    if (auto* t = dynamic_cast<Toggle*>(target)) {
-        bool on;
-        if (value == "true" || value == "on" || value == "1") on = true;
-        else if (value == "false" || value == "off" || value == "0") on = false;
-        else {
-            error = go.Path() + ": '" + value + "' is not true or false for the toggle";
-            return false;
-        }
-        t->SetIsOn(on);
-        return true;
-    }
-    if (auto* d = dynamic_cast<Dropdown*>(target)) {
-        int index = -1;
-        if (!ParseInt(value, index)) {
-            for (size_t i = 0; i < d->options.size() && index < 0; ++i)
-                if (d->options[i] == value) index = int(i);
-            if (index < 0) {
-                error = go.Path() + ": '" + value + "' is neither an option's index nor its text";
-                return false;
-            }
-        }
-        if (index < 0 || index >= int(d->options.size())) {
-            error = go.Path() + ": option " + value + " does not exist (the dropdown has " +
-                    std::to_string(d->options.size()) + ")";
-            return false;
-        }
-        d->SetValue(index);
-        return true;
-    }
-    auto* f = static_cast<InputField*>(target);
-    f->SetText(value);
-    // Typing ends with the player confirming, which is when games read the text.
-    UiSystem& ui = go.scene().GetSystem<UiSystem>();
-    if (ui.focusedField() == f) ui.SetFocus(nullptr);
-    else f->onEndEdit.Invoke(f->text);
-    return true;
 }
 
 }  // namespace kokoro::ui

@@ -15,9 +15,20 @@
 
 namespace kokoro {
 
+// Every kind of widget, so that drawing and scripts pick a kind with one switch.
+enum class WidgetKind { Text, Image, Button, Slider, Toggle, Dropdown, InputField, Joystick, OnScreenButton };
+
 // Something drawn on a canvas that may take the pointer. Pointer positions are screen pixels.
 class Widget : public Component {
 public:
+    explicit Widget(WidgetKind kind) : kind_(kind) {}
+    WidgetKind kind() const { return kind_; }
+    // The widget as its own kind, or null when it is another: a checked static_cast.
+    template <class T>
+    T* As() {
+        return kind_ == T::kKind ? static_cast<T*>(this) : nullptr;
+    }
+
     RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
     Rect screenRect() const;
     // Drawn and hit this frame: enabled, on an active object, under an enabled canvas.
@@ -37,6 +48,9 @@ public:
 
 protected:
     bool pressed_ = false;
+
+private:
+    WidgetKind kind_;
 };
 
 enum class TextAnchor {
@@ -53,6 +67,8 @@ enum class TextAnchor {
 
 class Text : public Widget {
 public:
+    static constexpr WidgetKind kKind = WidgetKind::Text;
+    Text() : Widget(kKind) {}
     std::string text;
     Color color = Color::white();
     float fontSize = 28;  // canvas units
@@ -69,6 +85,8 @@ enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
 
 class Image : public Widget {
 public:
+    static constexpr WidgetKind kKind = WidgetKind::Image;
+    Image() : Widget(kKind) {}
     Color color = Color::white();
     ImageShape shape = ImageShape::Rounded;
     FillMethod fillMethod = FillMethod::None;
@@ -83,6 +101,7 @@ public:
 // presses without acting, so a press on them never turns the camera either.
 class Selectable : public Widget {
 public:
+    using Widget::Widget;
     bool interactable = true;
     bool BlocksPointer() const override { return true; }
     bool IsInteractable() const { return interactable && isShown(); }
@@ -90,6 +109,8 @@ public:
 
 class Button : public Selectable {
 public:
+    static constexpr WidgetKind kKind = WidgetKind::Button;
+    Button() : Selectable(kKind) {}
     Event onClick;
     Color color{1.f, 1.f, 1.f, 0.92f};  // the panel; alpha 0 for an invisible hit area
     std::string label;                  // optional caption, centred
@@ -109,6 +130,8 @@ enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, 
 
 class Slider : public Selectable {
 public:
+    static constexpr WidgetKind kKind = WidgetKind::Slider;
+    Slider() : Selectable(kKind) {}
     float minValue = 0;
     float maxValue = 1;
     float value = 0;
@@ -142,6 +165,8 @@ private:
 
 class Toggle : public Selectable {
 public:
+    static constexpr WidgetKind kKind = WidgetKind::Toggle;
+    Toggle() : Selectable(kKind) {}
     bool isOn = true;
     Event onValueChanged;  // fires with the new state (bool)
     std::string label;     // optional caption, right of the switch
@@ -159,6 +184,8 @@ public:
 
 class Dropdown : public Selectable {
 public:
+    static constexpr WidgetKind kKind = WidgetKind::Dropdown;
+    Dropdown() : Selectable(kKind) {}
     std::vector<std::string> options;
     int value = 0;
     Event onValueChanged;  // fires with the new index (int)
@@ -193,6 +220,8 @@ private:
 
 class InputField : public Selectable {
 public:
+    static constexpr WidgetKind kKind = WidgetKind::InputField;
+    InputField() : Selectable(kKind) {}
     std::string text;
     std::string placeholder = "Type here...";
     int characterLimit = 0;  // 0: no limit (in characters, not bytes)
