@@ -82,6 +82,10 @@ TEST(Runner, BadInputExitsTwoWithOneClearLine) {
         {{"--headless", "--scene", "Sample", "--script", dir + "/bad.txt"}, "bad.txt:2: unknown command 'jump'\n"},
         {{"--headless", "--scene", "Sample", "--script", dir + "/late.txt"}, "late.txt:1: no object 'Nobody'"},
         {{"--headless", "--scene", "../../etc/passwd"}, "is not a scene name"},
+        {{"--scene", "Sample", "--script", dir + "/bad.txt"}, "--script goes with --headless or --screenshot\n"},
+        {{"--screenshot", dir + "/x.png", "--dump", dir + "/d.json"}, "--dump goes with --headless\n"},
+        // A screenshot's script is read before any window opens.
+        {{"--screenshot", dir + "/x.png", "--script", dir + "/bad.txt"}, "bad.txt:2: unknown command 'jump'\n"},
     };
     for (const Case& c : cases) {
         RunResult r = RunGame(c.args);
