@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/app/Application.h"
+#include "platform/camera/FreeLookCamera.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
@@ -194,6 +195,12 @@ GameObject& GameFixture::MakeTrigger(const std::string& name, Vector3 at, Vector
     box.isTrigger = true;
     box.size = size;
     return go;
+}
+
+void GameFixture::MakeGameOverView(GameManager& gm) {
+    MakeMainCamera({0, 5, -5});
+    gm._freelook = &Point("Rig", {}).AddComponent<FreeLookCamera>();
+    gm.camPosition = &Point("View", {0, 3, -3}).transform();
 }
 
 }  // namespace kokoro::test

@@ -88,6 +88,8 @@ protected:
     Student MakeStudent(const std::string& name, Vector3 at, std::vector<Vector3> route);
     GameObject& Point(const std::string& name, Vector3 at);
     GameManager& MakeGameManager();
+    // What the game-over view needs: a main camera, the camera rig and where the camera goes.
+    void MakeGameOverView(GameManager& gm);
 
     // Pieces the missions' screens and volumes need: a canvas (made on first use) with labels
     // and images on it, the main camera, and a box trigger volume.

@@ -138,11 +138,12 @@ TEST(School, KillHarumiBuryHerCleanUpAndEndTheDay) {
                                "at 5.8 release E\n"
                                "at 6.2 warp Player @Spots/Gate\n"
                                "at 6.3 hold E\n"
-                               "at 6.6 release E\n"
-                               "at 7.0 dump " +
+                               // The won day stands still: game time stops, so frames count.
+                               "at frame 396 release E\n"
+                               "at frame 420 dump " +
                                dir +
                                "/done.json\n"
-                               "at 7.1 click Canvas/DayEnd/PlayAgain\n",
+                               "at frame 426 click Canvas/DayEnd/PlayAgain\n",
                            450);
     const std::string rival = "Students/Rival1", spot = "BurialSpots/Burial1";
     const std::string objective = "Canvas/HUD/Objective/Text";

@@ -1,6 +1,7 @@
 // School day, clock and money.
 #include "game/state/DayManager.h"
 
+#include "game/state/GameManager.h"
 #include "game/violence/KillNpc.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -54,6 +55,8 @@ void FinishDay::OnTriggerStay(Collider& other) {
 void FinishDay::FinishToday() {
     Time::SetTimeScale(0);
     _imageFinish->SetActive(true);
+    // The game manager holds the game at 0 from now on, instead of applying its speed again.
+    GameManager::_endDay = true;
 }
 
 void FinishDay::NotFinished() {

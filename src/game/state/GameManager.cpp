@@ -17,6 +17,7 @@ void GameManager::Start() {
     isArmed = false;
     isRide = isKill = isTalk = isCarry = false;
     _endGame = false;
+    _endDay = false;
     _timeScale = 1;
 }
 
@@ -27,12 +28,18 @@ void GameManager::Update() {
     isCarryCheck = isCarry;
     isArmedCheck = isArmed;  // the value from before this frame's refresh
     isArmed = _weaponManager->isArmed;
-    Time::SetTimeScale(_timeScale);
+    // The finish point stops the engine's clock directly; the game's speed (a pause, double
+    // speed) must not start it again behind "Day complete".
+    Time::SetTimeScale(_endDay ? 0 : _timeScale);
     _timeScaleCheck = Time::timeScale();
 }
 
 void GameManager::LateUpdate() {
-    if (_endGame) GameOver();
+    if (_endGame && !_endDay) GameOver();
+    // A kill that ends behind the view gives her controls back as it always does; the view takes
+    // them again before she can take a step. The hold is this scene's, so a later scene (the
+    // menu's walk) is not frozen by a game-wide flag left raised.
+    if (isEnd) Ref<PlayerController>(_player->GetComponent<PlayerController>())->enabled = false;
 }
 
 void GameManager::GameOver() {
@@ -83,7 +90,8 @@ void GameManager::Describe(Schema<GameManager>& s) {
         .Static("isLeavedLetter", &GameManager::isLeavedLetter)
         .Static("_timeScale", &GameManager::_timeScale)
         .Static("_letter", &GameManager::_letter)
-        .Static("_endGame", &GameManager::_endGame);
+        .Static("_endGame", &GameManager::_endGame)
+        .Static("_endDay", &GameManager::_endDay);
 }
 
 }  // namespace kokoro

@@ -26,6 +26,9 @@ public:
     static inline float _timeScale = 1;
     static inline bool _letter = false;
     static inline bool _endGame = false;
+    // The day is won: the finish point has shown its screen. From then on the game stands still
+    // behind it and can no longer be lost.
+    static inline bool _endDay = false;
 
     Ref<WeaponManager> _weaponManager;
     Ref<GameObject> _player;
@@ -38,7 +41,10 @@ public:
     std::vector<Ref<GameObject>> _enableObjects;
 
     void Start() override;
+    // Applies the game's speed, or holds the game still once the day is won.
     void Update() override;
+    // The game-over view once a witness has escaped (never over a won day); once it is up, it
+    // keeps the player's movement off, whatever handed it back during the frame.
     void LateUpdate() override;
 
     // Sets up the game-over view once; a missing reference stops it at that step and it is

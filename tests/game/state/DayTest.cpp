@@ -2,6 +2,7 @@
 #include "game/GameFixture.h"
 #include "game/state/DayManager.h"
 #include "platform/app/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
@@ -94,6 +95,44 @@ TEST_F(DayTest, FinishPointNeedsTheBuriedRivalOtherwiseShowsTheBalloon) {
     EXPECT_TRUE(fd._imageFinish->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0.f);
     Time::SetTimeScale(1);
+}
+
+TEST_F(DayTest, AWonDayHoldsTheGameStillAndCannotBeLost) {
+    MakePlayer({0, 0, 0});
+    GameManager& gm = MakeGameManager();
+    MakeGameOverView(gm);
+    FinishDay& fd = MakeFinish();
+    Step(1);
+    fd._dayManager->isRivalBury = true;
+    keys.Hold(KeyCode::E);
+    Step(2);
+    keys.Release(KeyCode::E);
+    ASSERT_TRUE(fd._imageFinish->activeSelf());
+    EXPECT_TRUE(GameManager::_endDay);
+    // The game manager's next steps keep it at 0, even when a pause or its end sets the speed.
+    Step(3);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    EXPECT_EQ(gm._timeScaleCheck, 0.f);
+    for (float speed : {0.05f, 1.f, 2.f}) {
+        GameManager::_timeScale = speed;
+        Step(1);
+        EXPECT_EQ(Time::timeScale(), 0.f) << speed;
+    }
+    // A witness who got away now changes nothing: the screen stays the day's.
+    GameManager::_endGame = true;
+    Step(2);
+    EXPECT_FALSE(gm.isEnd);
+    EXPECT_TRUE(controller->enabled);
+    EXPECT_TRUE(Log::gameLines().empty() || Log::gameLines().back() != "End");
+
+    // The day played again: a new game manager lowers the flag and the game runs.
+    world = std::make_unique<World>("School");
+    MakePlayer({0, 0, 0});
+    MakeGameManager();
+    Step(1);
+    EXPECT_FALSE(GameManager::_endDay);
+    EXPECT_FALSE(GameManager::_endGame);
+    EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
 TEST_F(DayTest, OnlyTheObjectNamedPlayerCounts) {

@@ -129,6 +129,36 @@ TEST_F(ViolenceTest, KillSequenceTakesControlForOnePointTwoSeconds) {
     Log::ClearGameLines();
 }
 
+TEST_F(ViolenceTest, AKillThatEndsBehindTheGameOverViewLeavesHerStill) {
+    MakePlayer({0, 0, 0});
+    GameManager& gm = MakeGameManager();
+    MakeGameOverView(gm);
+    Student s = MakeStudent("Rival1", {0, 0, 3}, {{0, 0, 8}});
+    Step(1);
+    Arm();
+    Face(s, 1);
+    keys.Press(KeyCode::F);
+    Step(1);
+    ASSERT_TRUE(GameManager::isKill);
+    Run(0.5f);
+    GameManager::_endGame = true;  // a witness gets away during the kill
+    Step(1);
+    ASSERT_TRUE(gm.isEnd);
+    Step(40);  // 71 frames after F: the last frame before 1.2 s
+    EXPECT_TRUE(GameManager::isKill);
+    EXPECT_FALSE(controller->enabled);
+    Step(1);  // 1.2 s after F: the kill ends as always, and she stays still
+    EXPECT_FALSE(GameManager::isKill);
+    EXPECT_EQ(BloodManager::_blood, 1);
+    EXPECT_FALSE(controller->enabled);
+    keys.Hold(KeyCode::W);
+    Vector3 at = player->transform().position();
+    Run(1);
+    EXPECT_FALSE(controller->enabled);
+    EXPECT_EQ(player->transform().position(), at);
+    Log::ClearGameLines();
+}
+
 TEST_F(ViolenceTest, KillPromptShowsOnlyWithinOnePointThreeUnits) {
     MakePlayer({0, 0, 0});
     Student s = MakeStudent("Target", {0, 0, 3}, {});
