@@ -1,5 +1,4 @@
-// The school day: the day counter, the day's objective line, the finish point, the clock and
-// the money on the screen.
+// The day counter, the day's objective line and whether the day's rival has been buried.
 #pragma once
 
 #include <string>
@@ -27,53 +26,6 @@ public:
     void Update() override;
     void RestartScene();
     static void Describe(Schema<DayManager>& s);
-};
-
-// The finish point: E held inside it ends the day once the rival is buried; before that the
-// player's speech balloon shows for 3 s.
-class FinishDay : public Component {
-public:
-    Ref<DayManager> _dayManager;
-    Ref<GameObject> _imageFinish;
-    Ref<GameObject> _spriteBalãoPlayer;
-    bool isSpriteActive = false;
-
-    void OnTriggerStay(Collider& other) override;
-    void FinishToday();
-    void NotFinished();
-    static void Describe(Schema<FinishDay>& s);
-
-private:
-    Routine WaitNotFinished();
-};
-
-// The on-screen clock: one clock minute per SecondsInMin of game time, with AM and PM.
-class TimeNow : public Component {
-public:
-    float LastChange = 0;
-    float SecondsInMin = 0;
-    int HourInt = 0;
-    int FirstMinSlot = 0;
-    int SecondMinSlot = 0;
-    Ref<Text> textTime;
-    std::string AmPm;
-    float InicialSecond = 0;
-
-    void Start() override { InicialSecond = SecondsInMin; }
-    void Update() override;
-    void EndDay();
-    static void Describe(Schema<TimeNow>& s);
-};
-
-// The player's money: loaded from the store when the display starts, shown with a yen sign.
-class Money : public Component {
-public:
-    static inline int _money = 0;
-    Ref<Text> _text;
-
-    void Start() override;
-    void Update() override;
-    static void Describe(Schema<Money>& s);
 };
 
 }  // namespace kokoro

@@ -25,31 +25,6 @@ private:
     void MoveToRoof() {}
 };
 
-// Switches a head-aim object on while the player is close, and off once when she leaves.
-class Interest : public Component {
-public:
-    Ref<GameObject> _headAim;
-    Ref<GameObject> _player;
-    float Distance = 1;
-    bool isAim = false;
-
-    void Start() override;
-    void Update() override;
-    static void Describe(Schema<Interest>& s);
-};
-
-// Plays its sound once each time the watched animator's "Kill" turns on.
-class Animator;
-class KillSound : public Component {
-public:
-    Ref<Animator> _anim;
-    bool isKill = false;
-
-    void Update() override;
-    void LateUpdate() override;
-    static void Describe(Schema<KillSound>& s);
-};
-
 // The renderer of a prompt marker, switched on or off; a marker without one is a setup error.
 void SetMarkerShown(GameObject& marker, bool shown);
 

@@ -1,8 +1,7 @@
-// Blood marks and cleaning.
+// Blood marks.
 #include "game/violence/BloodManager.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 
 namespace kokoro {
 
@@ -26,11 +25,6 @@ void BloodManager::Update() {
 void BloodManager::Describe(Schema<BloodManager>& s) {
     s.Field("_bloodCheck", &BloodManager::_bloodCheck).Field("_projects", &BloodManager::_projects);
     s.Static("_blood", &BloodManager::_blood);
-}
-
-void ClearBlood::Update() {
-    if (Vector3::Distance(_player->position(), transform().position()) < 2 && ButtonLayer::GetKey(KeyCode::E))
-        BloodManager::_blood = 0;
 }
 
 }  // namespace kokoro

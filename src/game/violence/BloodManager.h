@@ -1,4 +1,4 @@
-// Blood left by kills, up to three marks, and the spot where the player cleans it.
+// Blood left by kills: up to three marks, one more shown for each kill since the last cleaning.
 #pragma once
 
 #include <vector>
@@ -19,13 +19,6 @@ public:
     void Start() override { _blood = 0; }
     void Update() override;
     static void Describe(Schema<BloodManager>& s);
-};
-
-class ClearBlood : public Component {
-public:
-    Ref<Transform> _player;
-    void Update() override;
-    static void Describe(Schema<ClearBlood>& s) { s.Field("_player", &ClearBlood::_player); }
 };
 
 }  // namespace kokoro

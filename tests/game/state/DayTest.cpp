@@ -1,6 +1,9 @@
 // The school day: the objective line, the finish point, the clock and the money.
 #include "game/GameFixture.h"
 #include "game/state/DayManager.h"
+#include "game/state/FinishDay.h"
+#include "game/state/Money.h"
+#include "game/state/TimeNow.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -3,6 +3,7 @@
 #include "game/state/DayManager.h"
 #include "game/violence/BloodManager.h"
 #include "game/violence/Bury.h"
+#include "game/violence/ClearBlood.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/Renderer.h"

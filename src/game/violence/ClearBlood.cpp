@@ -1,0 +1,15 @@
+// Cleaning the blood.
+#include "game/violence/ClearBlood.h"
+
+#include "game/violence/BloodManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+
+namespace kokoro {
+
+void ClearBlood::Update() {
+    if (Vector3::Distance(_player->position(), transform().position()) < 2 && ButtonLayer::GetKey(KeyCode::E))
+        BloodManager::_blood = 0;
+}
+
+}  // namespace kokoro
