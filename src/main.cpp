@@ -18,7 +18,7 @@
 #include "runner/Dump.h"
 #include "runner/Options.h"
 #include "runner/Runtime.h"
-#include "runner/Script.h"
+#include "runner/ScriptPlayer.h"
 
 using namespace kokoro;
 

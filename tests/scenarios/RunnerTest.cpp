@@ -94,6 +94,42 @@ TEST(Runner, BadInputExitsTwoWithOneClearLine) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
+
+// Every kind of bad line, read before the run or met while it plays, is refused by its number.
+TEST(Runner, ABadScriptLineIsNamedByItsNumber) {
+    struct Case {
+        std::string script;
+        std::string line;
+    };
+    std::vector<Case> cases = {
+        {"hold E\n", ":1: expected 'at TIME COMMAND' or 'at frame N COMMAND'"},
+        {"at soon press E\n", ":1: bad time 'soon'"},
+        {"at frame 1.5 press E\n", ":1: bad frame number"},
+        {"at 1.0 hold Jump\n", ":1: unknown key 'Jump'"},
+        {"# a comment\n\nat 1.0 joystick 0 up\n", ":3: 'up' is not a number"},
+        {"at 0.5 warp Player @Props/Top 0 1\n", ":1: usage: warp OBJECT @TARGET [DX DY DZ]"},
+        {"at 0.5 warp Player 1 2\n", ":1: usage: warp OBJECT X Y Z"},
+        {"at 0.5 warp Player 1 2 z\n", ":1: 'z' is not a number"},
+        {"at 0.5 face Player Props/Top\n", ":1: face takes a target '@Path'"},
+        {"at 0.5 call Clock:Blinker SetPeriod 2\n", ":1: call takes '@Path:Type'"},
+        {"at 0.5 click\n", ":1: usage: click PATH"},
+        {"at 0.5 set Props/Lamp\n", ":1: usage: set PATH VALUE"},
+        {"at 0.5 dump\n", ":1: usage: dump FILE"},
+        // Met while playing: the typed call still finds its object, type, operation and argument.
+        {"at 0.1 hold E\nat 0.2 call @Clock:Blinker Nope\n", ":2: Blinker has no operation 'Nope'"},
+        {"at 0.1 call @Clock:Blinker SetPeriod\n", ":1: Blinker.SetPeriod takes 1 argument(s)"},
+        {"at 0.1 call @Clock:Spinner Reverse\n", ":1: 'Clock' has no Spinner"},
+        {"at 0.1 warp Player @Nowhere\n", ":1: no object 'Nowhere'"},
+    };
+    for (const Case& c : cases) {
+        std::string dir = TempDir();
+        WriteText(dir + "/s.txt", c.script);
+        RunResult r = RunGame({"--headless", "--scene", "Sample", "--script", dir + "/s.txt", "--frames", "30"});
+        EXPECT_EQ(r.exitCode, 2) << c.script;
+        EXPECT_NE(r.err.find("s.txt" + c.line), std::string::npos) << c.script << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
 }  // namespace
 
 namespace {

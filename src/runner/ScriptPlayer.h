@@ -1,5 +1,4 @@
-// The headless runner's script: one command a line, each acting at the start of the first frame
-// that reaches its time ("at 1.5 ...", game seconds) or its frame ("at frame 90 ...").
+// Plays a read script as an input source: keys, the joystick, moves, clicks, calls and dumps.
 #pragma once
 
 #include <functional>
@@ -7,22 +6,12 @@
 #include <vector>
 
 #include "platform/input/Input.h"
+#include "runner/ScriptCommand.h"
 
 namespace kokoro {
 
-struct ScriptCommand {
-    int line = 0;
-    bool byFrame = false;
-    double time = 0;
-    int frame = 0;
-    std::string verb;
-    std::vector<std::string> args;
-};
+class GameObject;
 
-// Parses a script; throws std::runtime_error with "FILE:LINE: what" on the first bad line.
-std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& file);
-
-// Plays a script as an input source: keys, the joystick, moves, clicks, calls and dumps.
 class ScriptPlayer : public InputSource {
 public:
     ScriptPlayer(std::vector<ScriptCommand> commands, std::string file, double dt);
@@ -35,9 +24,10 @@ public:
 private:
     void Run(const ScriptCommand& c);
     void Fail(const ScriptCommand& c, const std::string& what);
+    GameObject* Find(const ScriptCommand& c, const std::string& path);
 
     std::vector<ScriptCommand> commands_;
-    size_t next_ = 0;
+    std::vector<bool> done_;
     std::string file_;
     double dt_;
     std::vector<KeyCode> releaseNext_;

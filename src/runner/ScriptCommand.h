@@ -1,0 +1,63 @@
+// The headless runner's script, read once into typed commands: one command a line, each acting at
+// the start of the first frame that reaches its time ("at 1.5 ...", game seconds) or its frame
+// ("at frame 90 ...").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/data/Registry.h"
+#include "platform/input/Input.h"
+
+namespace kokoro {
+
+// Object paths are kept without their leading '@'.
+struct KeyCommand {
+    enum class Kind { Hold, Release, Press };
+    Kind kind;
+    KeyCode key;
+};
+struct JoystickCommand {
+    float horizontal, vertical;
+};
+// To `target`'s position plus `offset`, or to `offset` itself when there is no target.
+struct WarpCommand {
+    std::string object;
+    std::optional<std::string> target;
+    Vector3 offset;
+};
+struct FaceCommand {
+    std::string object, target;
+};
+struct ClickCommand {
+    std::string widget;
+};
+struct SetCommand {
+    std::string widget, value;  // the widget reads the value as its kind needs
+};
+struct CallCommand {
+    std::string object, type, operation;
+    std::optional<Arg> arg;
+};
+struct DumpCommand {
+    std::string file;
+};
+
+using ScriptAction = std::variant<KeyCommand, JoystickCommand, WarpCommand, FaceCommand, ClickCommand, SetCommand,
+                                  CallCommand, DumpCommand>;
+
+struct ScriptCommand {
+    int line = 0;
+    bool byFrame = false;
+    double time = 0;
+    int frame = 0;
+    ScriptAction action;
+};
+
+// Reads a script; throws std::runtime_error with "FILE:LINE: what" on the first bad line.
+std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& file);
+
+}  // namespace kokoro
