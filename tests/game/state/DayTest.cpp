@@ -130,6 +130,7 @@ TEST_F(DayTest, AWonDayHoldsTheGameStillAndCannotBeLost) {
 
     // The day played again: a new game manager lowers the flag and the game runs.
     world = std::make_unique<World>("School");
+    world->scene().SetLayers({"Default", "Player", "Student", "Weapon"});
     MakePlayer({0, 0, 0});
     MakeGameManager();
     Step(1);
