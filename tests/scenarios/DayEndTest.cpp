@@ -48,28 +48,28 @@ TEST(DayEnd, AWonDayStandsStillBehindItsScreenAndCannotBeLost) {
     std::string dir = TempDir();
     // Once the day is won game time stands still, so the commands after it count frames.
     auto end = RunScenario("School",
-                           "at 0.3 warp Player @Weapons/Knife 0 0 -0.6\n"
+                           "at 0.3 warp Player @Spots/Knife 0 0 -0.6\n"
                            "at 0.4 press E\n"
                            "at 1.0 warp Player @Students/Rival1 0 0 -1.5\n"
                            "at 1.0 face Player @Students/Rival1\n"
                            "at 1.05 press F\n"
                            "at 2.6 warp Player @Students/Rival1/Hips 0 0 -0.6\n"
                            "at 2.7 press E\n"
-                           "at 3.0 warp Player @BurialSpots/Garden 0 0 -1.5\n"
-                           "at 3.0 face Player @BurialSpots/Garden\n"
+                           "at 3.0 warp Player @Spots/Burial1 0 0 -1.5\n"
+                           "at 3.0 face Player @Spots/Burial1\n"
                            "at 3.3 press Q\n"
-                           "at 3.8 warp Player @BurialSpots/Garden 0 0 1.2\n"
+                           "at 3.8 warp Player @Spots/Burial1 0 0 1.2\n"
                            "at 3.9 hold E\n"
                            "at 4.1 release E\n"
-                           "at 4.3 warp Player @BurialSpots/Garden 0 0 -1.5\n"
+                           "at 4.3 warp Player @Spots/Burial1 0 0 -1.5\n"
                            "at 4.4 press E\n"
                            "at 4.8 hold E\n"
                            "at 5.0 release E\n"
-                           "at 5.5 warp Player @CleaningSpot 0 0 0.5\n"
+                           "at 5.5 warp Player @Spots/Cleaning 0 0 0.5\n"
                            "at 5.6 hold E\n"
                            "at 5.8 release E\n"
-                           "at 6.0 warp Player @FinishPoint\n"
-                           "at 6.0 warp Students/Hana @FinishPoint 0 0 5\n"
+                           "at 6.0 warp Player @Spots/Gate\n"
+                           "at 6.0 warp Students/Hana @Spots/Gate 0 0 5\n"
                            "at 6.1 call @Students/Hana:NPC RunAway\n" +
                                Dump("6.2", dir, "before") + "at 6.3 hold E\n" + Dump("frame 385", dir, "won") +
                                "at frame 386 release E\n"
@@ -130,9 +130,9 @@ TEST(DayEnd, AWonDaysMenuButtonLeadsToTheMenu) {
 TEST(DayEnd, ALostGameKeepsSakuraStillWhenAKillEndsBehindTheView) {
     std::string dir = TempDir();
     auto end = RunScenario("School",
-                           "at 0.3 warp Player @Weapons/Knife 0 0 -0.6\n"
+                           "at 0.3 warp Player @Spots/Knife 0 0 -0.6\n"
                            "at 0.4 press E\n"
-                           "at 0.5 warp Students/Hana -10 0 -14\n"
+                           "at 0.5 warp Students/Hana @Spots/Lawn\n"
                            "at 0.55 call @Students/Hana:NPC RunAway\n"
                            "at 5.0 warp Player @Students/Rival1 0 0 -1.5\n"
                            "at 5.0 face Player @Students/Rival1\n"

@@ -1,6 +1,4 @@
-// The love letter: E held at a letter fills a progress bar and the player takes it; E held at a
-// desk fills the desk's own progress and leaves it there. A desk also seats the student whose
-// route stops at it.
+// The love letter: E held at a letter fills a progress bar and the player takes it.
 #pragma once
 
 #include <vector>
@@ -29,29 +27,6 @@ public:
 
 private:
     void Take();
-};
-
-class DeskNPC : public Component {
-public:
-    std::vector<Ref<GameObject>> _studants;
-    Ref<Slider> _slider;
-    Ref<Transform> _player;
-    Ref<GameObject> _letterLeave;
-    Ref<GameObject> _letraE;
-    Vector3 _inicialLetra;
-    bool isSit = false;
-    bool isLetter = false;
-    float _time = 0;
-    float speed = 1;
-
-    void Start() override;
-    void Update() override;
-    static void Describe(Schema<DeskNPC>& s);
-
-private:
-    void Seat();
-    void LeaveLetter();
-    Vector3 Spot() const;
 };
 
 }  // namespace kokoro

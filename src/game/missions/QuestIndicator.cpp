@@ -1,4 +1,4 @@
-// Mission markers and look-at points.
+// The on-screen mission marker.
 #include "game/missions/QuestIndicator.h"
 
 #include <cmath>
@@ -44,36 +44,6 @@ void QuestIndicator::Describe(Schema<QuestIndicator>& s) {
         .Field("target", &QuestIndicator::target)
         .Field("meter", &QuestIndicator::meter)
         .Field("offset", &QuestIndicator::offset);
-}
-
-void PontosLookAt::Start() {
-    _studant.clear();
-    for (GameObject* go : scene().FindGameObjectsWithTag("Studant")) _studant.emplace_back(go);
-    _teachers.clear();
-    for (GameObject* go : scene().FindGameObjectsWithTag("Teacher")) _teachers.emplace_back(go);
-}
-
-void PontosLookAt::Update() {
-    Vector3 aim = _target->position();
-    for (auto& s : _studant) {
-        Ref<NPC> npc = s->GetComponent<NPC>();
-        Ref<Talk> talk = s->GetComponent<Talk>();
-        Ref<NavMeshAgent> agent = s->GetComponent<NavMeshAgent>();
-        if (Vector3::Distance(s->transform().position(), aim) < 2 && !npc->isAway && !talk->isTalking &&
-            agent->velocity().magnitude() <= 0.9f)
-            s->transform().LookAt(aim);
-    }
-    for (auto& t : _teachers) {
-        Ref<NavMeshAgent> agent = t->GetComponent<NavMeshAgent>();
-        if (Vector3::Distance(t->transform().position(), aim) < 2 && agent->velocity().magnitude() <= 0.9f)
-            t->transform().LookAt(aim);
-    }
-}
-
-void PontosLookAt::Describe(Schema<PontosLookAt>& s) {
-    s.Field("_target", &PontosLookAt::_target)
-        .Field("_studant", &PontosLookAt::_studant)
-        .Field("_teachers", &PontosLookAt::_teachers);
 }
 
 }  // namespace kokoro

@@ -1,6 +1,5 @@
-// Markers that point at places: an on-screen marker with the distance in metres, held inside the
-// screen and pinned to a side edge when its target is behind the camera; and a look-at point
-// that standing students and teachers near it turn to face.
+// An on-screen marker that points at a place, with the distance in metres, held inside the
+// // screen and pinned to a side edge when its target is behind the camera.
 #pragma once
 
 #include <vector>
@@ -24,17 +23,6 @@ public:
 
     void Update() override;
     static void Describe(Schema<QuestIndicator>& s);
-};
-
-class PontosLookAt : public Component {
-public:
-    Ref<Transform> _target;
-    std::vector<Ref<GameObject>> _studant;
-    std::vector<Ref<GameObject>> _teachers;
-
-    void Start() override;
-    void Update() override;
-    static void Describe(Schema<PontosLookAt>& s);
 };
 
 }  // namespace kokoro

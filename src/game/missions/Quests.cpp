@@ -4,6 +4,7 @@
 #include "game/player/PlayerController.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
+#include "game/state/Money.h"
 #include "game/state/Statics.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"

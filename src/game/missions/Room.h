@@ -1,4 +1,4 @@
-// The door to the town, and a tag probe that remembers what last touched it.
+// The door to the town.
 #pragma once
 
 #include <string>
@@ -12,19 +12,6 @@ namespace kokoro {
 class Room : public Component {
 public:
     void OnTriggerStay(Collider& other) override;
-};
-
-// Stay mode (isPlayer false): whether the collider staying inside carries `_tag`. Hit mode
-// (isPlayer true): whether what this object's character controller ran into is the player.
-class ActiveTrigger : public Component {
-public:
-    std::string _tag;
-    bool isTrigged = false;
-    bool isPlayer = false;
-
-    void OnTriggerStay(Collider& other) override;
-    void OnControllerColliderHit(ControllerColliderHit& hit) override;
-    static void Describe(Schema<ActiveTrigger>& s);
 };
 
 }  // namespace kokoro

@@ -1,4 +1,4 @@
-// Conversations with students and the name over the one the player faces.
+// Conversations with students.
 #include "game/students/StudentChat.h"
 
 #include <algorithm>
@@ -22,9 +22,8 @@
 
 namespace kokoro {
 
-namespace {
 // The object the player's probe ray meets, if any.
-GameObject* Faced(GameObject& player) {
+GameObject* FacedObject(GameObject& player) {
     Ref<PlayerRaycast> probe = player.GetComponent<PlayerRaycast>();
     RaycastHit hit;
     if (!Physics::Raycast(probe->_rayOrigin->position(), player.transform().forward(), probe->Distance,
@@ -32,7 +31,6 @@ GameObject* Faced(GameObject& player) {
         return nullptr;
     return hit.gameObject;
 }
-}  // namespace
 
 std::string StudentDisplayName(const GameObject& student) {
     if (student.name == "Rival1") return "Harumi";
@@ -50,7 +48,7 @@ void StudentChat::Update() {
         return;
     }
     if (!ButtonLayer::GetKeyDown(KeyCode::E)) return;
-    GameObject* s = Faced(gameObject());
+    GameObject* s = FacedObject(gameObject());
     if (!s) return;
     bool armed = Ref<WeaponManager>(GetComponent<WeaponManager>())->isArmed;
     if (!CanTalkTo(*s, armed)) return;
@@ -131,22 +129,6 @@ void StudentChat::Describe(Schema<StudentChat>& s) {
     s.Op("FollowMe", &StudentChat::FollowMe)
         .Op("StopFollowing", &StudentChat::StopFollowing)
         .Op("Bye", &StudentChat::Bye);
-}
-
-void StudentNameLabel::Start() { _player = scene().FindWithTag("Player"); }
-
-void StudentNameLabel::LateUpdate() {
-    Ref<PromptLabel> label = GetComponent<PromptLabel>();
-    GameObject* s = Faced(*_player);
-    bool shown = s && s->CompareTag("Studant");
-    label->enabled = shown;
-    if (!shown) return;
-    label->text = StudentDisplayName(*s);
-    transform().SetPosition(s->transform().position() + Vector3{0, height, 0});
-}
-
-void StudentNameLabel::Describe(Schema<StudentNameLabel>& s) {
-    s.Field("height", &StudentNameLabel::height).Field("_player", &StudentNameLabel::_player);
 }
 
 }  // namespace kokoro

@@ -1,8 +1,8 @@
 // Talking to students. E pressed while the player faces a student she could talk to opens a chat
-// panel with the student's name and a line of hers; while it is open the player stands still,
-// the student stops and faces her, and GameManager.isTalk and the student's Talk.isTalking are
-// raised. The first conversation with each student of a scene counts towards
-// Statics.TalkStudants. Also the label that names the student the player faces.
+// // panel with the student's name and a line of hers; while it is open the player stands still,
+// // the student stops and faces her, and GameManager.isTalk and the student's Talk.isTalking are
+// // raised. The first conversation with each student of a scene counts towards
+// // Statics.TalkStudants.
 #pragma once
 
 #include <string>
@@ -18,6 +18,8 @@ class Text;
 
 // The name a student is known by: the rival and Senpai carry role names in the scene.
 std::string StudentDisplayName(const GameObject& student);
+// The object the player's probe ray meets, if any.
+GameObject* FacedObject(GameObject& player);
 
 // Sits on the player, beside her probe, whose ray and reach it shares.
 class StudentChat : public Component {
@@ -46,18 +48,6 @@ private:
     void Open(GameObject& student);
     void Close();
     void SetWalking(bool on);
-};
-
-// Floats the name of the student the player faces, within her probe's reach, over that
-// student's head. Sits on an object with a PromptLabel.
-class StudentNameLabel : public Component {
-public:
-    float height = 2.1f;  // above the student's feet
-    Ref<GameObject> _player;
-
-    void Start() override;
-    void LateUpdate() override;
-    static void Describe(Schema<StudentNameLabel>& s);
 };
 
 }  // namespace kokoro

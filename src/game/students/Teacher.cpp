@@ -1,4 +1,4 @@
-// Teachers and the forced physics switches.
+// Teacher patrol.
 #include "game/students/Teacher.h"
 
 #include "platform/anim/Animator.h"
@@ -27,18 +27,6 @@ void Teacher::Update() {
 
 void Teacher::Describe(Schema<Teacher>& s) {
     s.Field("_movePositions", &Teacher::_movePositions).Field("_move", &Teacher::_move);
-}
-
-void EnableAllTime::Update() {
-    for (auto& c : _meshColl) c->enabled = true;
-    for (auto& r : _rigid) r->useGravity = false;
-    for (auto& c : _capsule) c->enabled = true;
-}
-
-void EnableAllTime::Describe(Schema<EnableAllTime>& s) {
-    s.Field("_meshColl", &EnableAllTime::_meshColl)
-        .Field("_rigid", &EnableAllTime::_rigid)
-        .Field("_capsule", &EnableAllTime::_capsule);
 }
 
 }  // namespace kokoro

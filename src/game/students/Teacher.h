@@ -1,5 +1,4 @@
-// A teacher walking to one point of her list with her walk in step with her speed, and a switch
-// that keeps chosen colliders on and chosen bodies free of gravity whatever else touches them.
+// A teacher walking to one point of her list with her walk in step with her speed.
 #pragma once
 
 #include <vector>
@@ -11,10 +10,7 @@
 namespace kokoro {
 
 class Animator;
-class CapsuleCollider;
-class MeshCollider;
 class NavMeshAgent;
-class Rigidbody;
 
 class Teacher : public Component {
 public:
@@ -28,16 +24,6 @@ public:
 private:
     Ref<NavMeshAgent> _agent;
     Ref<Animator> _anim;
-};
-
-class EnableAllTime : public Component {
-public:
-    std::vector<Ref<MeshCollider>> _meshColl;
-    std::vector<Ref<Rigidbody>> _rigid;
-    std::vector<Ref<CapsuleCollider>> _capsule;
-
-    void Update() override;
-    static void Describe(Schema<EnableAllTime>& s);
 };
 
 }  // namespace kokoro

@@ -1,6 +1,7 @@
 // The love letter: taking it, leaving it on a desk, the fill speeds, and the desks' seating.
 #include "game/GameFixture.h"
 #include "game/missions/Carta.h"
+#include "game/missions/DeskNPC.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/Renderer.h"

@@ -1,5 +1,6 @@
 // Mission markers on the screen and look-at points.
 #include "game/GameFixture.h"
+#include "game/missions/PontosLookAt.h"
 #include "game/missions/QuestIndicator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/Screen.h"

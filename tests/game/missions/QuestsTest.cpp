@@ -3,6 +3,7 @@
 #include "game/GameFixture.h"
 #include "game/missions/Quests.h"
 #include "game/state/DayManager.h"
+#include "game/state/Money.h"
 #include "game/state/Statics.h"
 #include "platform/app/Application.h"
 #include "platform/store/SettingsStore.h"

@@ -1,5 +1,6 @@
 // The door to the town, the generic scene door and the tag probe.
 #include "game/GameFixture.h"
+#include "game/missions/ActiveTrigger.h"
 #include "game/missions/Room.h"
 #include "platform/app/SceneDoor.h"
 

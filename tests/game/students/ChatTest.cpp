@@ -3,6 +3,7 @@
 #include "game/GameFixture.h"
 #include "game/state/Statics.h"
 #include "game/students/StudentChat.h"
+#include "game/students/StudentNameLabel.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/Renderer.h"
 

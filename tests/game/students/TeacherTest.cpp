@@ -1,5 +1,6 @@
 // Teachers walk to their point with the walk in step; forced physics switches hold every frame.
 #include "game/GameFixture.h"
+#include "game/students/EnableAllTime.h"
 #include "game/students/Teacher.h"
 #include "platform/nav/NavMeshAgent.h"
 
