@@ -7,6 +7,7 @@
 #include "game/player/PlayerRaycast.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
+#include "game/state/Money.h"
 #include "game/state/Statics.h"
 #include "game/violence/BloodManager.h"
 #include "platform/data/Registry.h"
@@ -23,6 +24,7 @@ TEST(GameStatics, EveryGameWideValueIsListedWithItsProgramStartValueAndResets) {
     // Leave every value away from its start, as a day of play would.
     GameManager::isRide = GameManager::isKill = GameManager::isTalk = GameManager::isCarry = true;
     GameManager::isArmed = GameManager::isLeavedLetter = GameManager::_letter = GameManager::_endGame = true;
+    GameManager::_endDay = true;
     GameManager::_timeScale = 0.05f;
     Statics::TalkStudants = 5;
     PlayerRaycast::isColliderInStudant = PlayerRaycast::isColliderTalk = true;
@@ -32,7 +34,8 @@ TEST(GameStatics, EveryGameWideValueIsListedWithItsProgramStartValueAndResets) {
 
     nlohmann::json expected = nlohmann::json::parse(R"({
         "GameManager": {"isRide": false, "isKill": false, "isTalk": false, "isCarry": false, "isArmed": false,
-                        "isLeavedLetter": false, "_timeScale": 1, "_letter": false, "_endGame": false},
+                        "isLeavedLetter": false, "_timeScale": 1, "_letter": false, "_endGame": false,
+                        "_endDay": false},
         "Statics": {"TalkStudants": 0},
         "PlayerRaycast": {"isColliderInStudant": false, "isColliderTalk": false},
         "BloodManager": {"_blood": 0}, "DayManager": {"Day": 0}, "Money": {"_money": 0}})");
