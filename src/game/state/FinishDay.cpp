@@ -13,6 +13,8 @@ namespace kokoro {
 void FinishDay::OnTriggerStay(Collider& other) {
     // The name decides, not the tag.
     if (other.gameObject().name != "Player" || !ButtonLayer::GetKey(KeyCode::E)) return;
+    // A witness who got away has ended the day already: the gate cannot turn it into a win.
+    if (GameManager::_endGame) return;
     if (_dayManager->isRivalBury) FinishToday();
     else if (!isSpriteActive) NotFinished();
 }

@@ -139,6 +139,23 @@ TEST_F(DayTest, AWonDayHoldsTheGameStillAndCannotBeLost) {
     EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
+TEST_F(DayTest, ALostGameCannotBeWonAtTheGate) {
+    MakePlayer({0, 0, 0});
+    GameManager& gm = MakeGameManager();
+    MakeGameOverView(gm);
+    FinishDay& fd = MakeFinish();
+    fd._dayManager->isRivalBury = true;
+    Step(1);
+    GameManager::_endGame = true;  // a witness got away while she stood at the gate
+    Step(1);
+    ASSERT_TRUE(gm.isEnd);
+    keys.Hold(KeyCode::E);
+    Step(3);
+    EXPECT_FALSE(fd._imageFinish->activeSelf());
+    EXPECT_FALSE(GameManager::_endDay);
+    EXPECT_FALSE(fd.isSpriteActive);
+}
+
 TEST_F(DayTest, OnlyTheObjectNamedPlayerCounts) {
     MakePlayer({10, 0, 10});
     FinishDay& fd = MakeFinish();
