@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
+#include "platform/ads/AdService.h"
 #include "platform/store/SettingsStore.h"
 #include "runner/Dump.h"
 #include "runner/Options.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     engine.SetSceneFactory(SceneLoader::Factory());
     engine.AddSystem(&InputSystem::Instance());
     engine.AddSystem(&SettingsStore::Instance());
+    engine.AddSystem(&AdService::Instance());
     ConfigureServices(o);
 
     int code = o.headless ? RunHeadless(o) : (o.script.empty() ? RunWindowed(o) : RunScreenshot(o));

@@ -1,6 +1,7 @@
 // The game's component types, by the names scenes use.
 #include "game/GameTypes.h"
 
+#include "game/ads/Ads.h"
 #include "game/missions/ActiveTrigger.h"
 #include "game/missions/Carta.h"
 #include "game/missions/ClassRoom.h"
@@ -9,8 +10,14 @@
 #include "game/missions/QuestIndicator.h"
 #include "game/missions/Quests.h"
 #include "game/missions/Room.h"
+#include "game/player/Bike.h"
+#include "game/player/CameraSettings.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerRaycast.h"
+#include "game/player/Sit.h"
+#include "game/settings/ConfigMenu.h"
+#include "game/settings/Hud.h"
+#include "game/settings/PauseMenu.h"
 #include "game/state/DayManager.h"
 #include "game/state/FinishDay.h"
 #include "game/state/GameManager.h"
@@ -66,6 +73,24 @@ void RegisterGameTypes() {
     r.Register<DeskNPC>("DeskNPC");
     r.Register<Room>("Room");
     r.Register<ActiveTrigger>("ActiveTrigger");
+    r.Register<Sit>("Sit");
+    r.Register<WalkNew>("WalkNew");
+    r.Register<Bike>("Bike");
+    r.Register<Cine>("Cine");
+    r.Register<FOVswitch>("FOVswitch");
+    r.Register<LookAt>("LookAt");
+    r.Register<PauseMenu>("PauseMenu");
+    r.Register<ConfigMenu>("ConfigMenu");
+    r.Register<ConfigPortable>("ConfigPortable");
+    r.Register<MainSound>("MainSound");
+    r.Register<SetRenderLOD>("SetRenderLOD");
+    r.Register<FPS>("FPS");
+    r.Register<AppVersion>("AppVersion");
+    r.Register<CanvasSwitch>("CanvasSwitch");
+    r.Register<SliderCircle>("SliderCircle");
+    r.Register<sdk>("sdk");
+    r.Register<Interstitial>("Interstitial");
+    r.Register<Banner>("Banner");
 }
 
 }  // namespace kokoro

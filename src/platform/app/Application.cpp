@@ -105,6 +105,24 @@ void Application::Reset() {
     vSyncCount_ = 1;
     opened_.clear();
     gNextFrame = {};
+    focused_ = true;
+    focusListeners_.clear();
 }
+
+void Application::SetFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    // Copied, so a listener may remove itself.
+    auto listeners = focusListeners_;
+    for (auto& [id, f] : listeners) f(focused);
+}
+
+int Application::AddFocusListener(std::function<void(bool)> listener) {
+    int id = nextFocusId_++;
+    focusListeners_[id] = std::move(listener);
+    return id;
+}
+
+void Application::RemoveFocusListener(int id) { focusListeners_.erase(id); }
 
 }  // namespace kokoro

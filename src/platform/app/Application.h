@@ -3,6 +3,8 @@
 // web pages the build allows. All static: there is one application.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,14 @@ public:
     // Addresses accepted by OpenURL, in order (what a headless run would have opened).
     static const std::vector<std::string>& openedUrls() { return opened_; }
 
+    // Whether the window has the player's attention. The window calls SetFocused(false) when it
+    // loses the keyboard focus or is minimised and SetFocused(true) when it is back; listeners
+    // (the pause menu) hear each change once, on the frame loop.
+    static bool hasFocus() { return focused_; }
+    static void SetFocused(bool focused);
+    static int AddFocusListener(std::function<void(bool hasFocus)> listener);
+    static void RemoveFocusListener(int id);
+
     // Back to a desktop, non-editor, windowed application with nothing opened; for tests.
     static void Reset();
 
@@ -54,6 +64,9 @@ private:
     static inline bool mobile_ = false, editor_ = false, headless_ = false;
     static inline int targetFrameRate_ = -1, vSyncCount_ = 1;
     static inline std::vector<std::string> opened_;
+    static inline bool focused_ = true;
+    static inline int nextFocusId_ = 1;
+    static inline std::map<int, std::function<void(bool)>> focusListeners_;
 };
 
 }  // namespace kokoro

@@ -100,6 +100,10 @@ public:
     static void SetLookStick(Vector2 v);  // the gamepad's right stick
     static void SetPointerOverUi(bool over);
     static void SetTypingText(bool typing);
+    // While blocked (a full-screen card is up) the game reads every key, button, stick, the
+    // joystick and pointer motion as released; the backends go on feeding the real state.
+    static void SetBlocked(bool blocked);
+    static bool blocked();
     // Clears the this-frame flags; called once at the start of each frame.
     static void BeginFrame();
     static void Reset();

@@ -1,0 +1,72 @@
+// Camera settings.
+#include "game/player/CameraSettings.h"
+
+#include "platform/app/Application.h"
+#include "platform/camera/FreeLookCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Widgets.h"
+
+namespace kokoro {
+
+void Cine::Start() {
+    if (!Application::isMobilePlatform() && !(_test && Application::isEditor())) {
+        enabled = false;
+        return;
+    }
+    XSensiInicial = cam->m_XAxis.m_MaxSpeed;
+    YSensiInicial = cam->m_YAxis.m_MaxSpeed;
+}
+
+void Cine::Update() {
+    bool free = Background->activeInHierarchy();
+    cam->m_XAxis.m_MaxSpeed = free ? XSensiInicial : 0.f;
+    cam->m_YAxis.m_MaxSpeed = free ? YSensiInicial : 0.f;
+}
+
+void Cine::Describe(Schema<Cine>& s) {
+    s.Field("cam", &Cine::cam)
+        .Field("Background", &Cine::Background)
+        .Field("_test", &Cine::_test)
+        .Field("XSensiInicial", &Cine::XSensiInicial)
+        .Field("YSensiInicial", &Cine::YSensiInicial);
+}
+
+void FOVswitch::Start() {
+    if (SettingsStore::HasKey("FOV")) {
+        _FOV = SettingsStore::GetFloat("FOV", kDefaultFOV);
+    } else {
+        _FOV = kDefaultFOV;
+        SettingsStore::SetFloat("FOV", kDefaultFOV);
+    }
+    // Without notifying: the slider's binding would store its clamped value as the player's.
+    _FOVSlider->SetValueWithoutNotify(_FOV);
+}
+
+void FOVswitch::Update() { _cine->m_Lens.FieldOfView = _FOV; }
+
+void FOVswitch::SwitchFOV(float fov) {
+    _FOV = fov;
+    SettingsStore::SetFloat("FOV", fov);
+}
+
+void FOVswitch::Describe(Schema<FOVswitch>& s) {
+    s.Field("_cine", &FOVswitch::_cine).Field("_FOVSlider", &FOVswitch::_FOVSlider).Field("_FOV", &FOVswitch::_FOV);
+    s.Op("SwitchFOV", &FOVswitch::SwitchFOV);
+}
+
+void LookAt::Start() {
+    if (!_target)
+        if (Camera* main = Camera::main()) _target = &main->transform();
+}
+
+void LookAt::Update() {
+    // A target whose object is gone stops the turning.
+    if (!_target || _target->gameObject().destroyed()) return;
+    transform().LookAt(_target->position());
+}
+
+void LookAt::Describe(Schema<LookAt>& s) { s.Field("_target", &LookAt::_target); }
+
+}  // namespace kokoro

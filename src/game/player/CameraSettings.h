@@ -1,0 +1,51 @@
+// Camera settings: Cine freezes the orbit while its background object is hidden (on a phone),
+// FOVswitch keeps the rig's field of view in line with its slider and the store, and LookAt
+// turns an object to face a target, the main camera by default.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Registry.h"
+
+namespace kokoro {
+
+class FreeLookCamera;
+class Slider;
+
+class Cine : public Component {
+public:
+    Ref<FreeLookCamera> cam;
+    Ref<GameObject> Background;
+    bool _test = false;  // keeps it on outside a phone, in a development run only
+    float XSensiInicial = 0;
+    float YSensiInicial = 0;
+
+    void Start() override;
+    void Update() override;
+    static void Describe(Schema<Cine>& s);
+};
+
+class FOVswitch : public Component {
+public:
+    static constexpr float kDefaultFOV = 40;
+
+    Ref<FreeLookCamera> _cine;
+    Ref<Slider> _FOVSlider;
+    float _FOV = kDefaultFOV;
+
+    void Start() override;
+    void Update() override;
+    void SwitchFOV(float fov);
+    static void Describe(Schema<FOVswitch>& s);
+};
+
+class LookAt : public Component {
+public:
+    Ref<Transform> _target;  // the main camera when the scene leaves it empty
+
+    void Start() override;
+    void Update() override;
+    static void Describe(Schema<LookAt>& s);
+};
+
+}  // namespace kokoro

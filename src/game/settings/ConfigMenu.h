@@ -1,0 +1,96 @@
+// The settings panel: the resolution dropdown and the shadows toggle, kept in the store; the
+// stored resolution is applied every frame and the shadows choice published game-wide. Beside
+// it, the pieces that carry the choices out: a light's shadows, the volumes, and the
+// level-of-detail set-up of scenery.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Registry.h"
+
+namespace kokoro {
+
+class Dropdown;
+class Toggle;
+class Slider;
+class Light;
+class AudioSource;
+class LODGroup;
+class Renderer;
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+class ConfigMenu : public Component {
+public:
+    // The fixed sizes of the dropdown's first four options; the fifth is the screen's own.
+    static constexpr ScreenSize kResolutions[4] = {{800, 480}, {1280, 720}, {1920, 1080}, {2160, 1080}};
+    static constexpr int kNativeIndex = 4;
+
+    Ref<GameObject> _configMenu;
+    Ref<Dropdown> Resolution_drop;
+    Ref<Toggle> _shadowsToggle;
+    int ScreenWidth = 0;
+    int ScreenHeight = 0;
+    static inline bool _shadow = false;
+    int res = 0;
+
+    void Start() override;
+    void Update() override;
+
+    void ChangeRes();
+    void OpenConfig(bool open);
+    void ChangeShadows();
+
+    // The size an index asks for; false for an index outside 0..4, which asks for nothing.
+    bool SizeOf(int index, ScreenSize& out) const;
+    static void Describe(Schema<ConfigMenu>& s);
+};
+
+// Switches one light's shadows by the game-wide choice, back to its own strength when on.
+class ConfigPortable : public Component {
+public:
+    bool _shadows = false;
+    Ref<Light> _light;
+    float _inicialShadows = 0;
+
+    void Start() override;
+    void Update() override;
+    static void Describe(Schema<ConfigPortable>& s);
+};
+
+// The master and music volume sliders; the volumes reach the mixer every frame.
+class MainSound : public Component {
+public:
+    Ref<Slider> _soundSlider;  // may be absent
+    float _sound = 1;
+    Ref<Slider> _musicSlider;  // may be absent
+    Ref<AudioSource> _musicSource;
+    float _music = 0.6f;
+
+    void Start() override;
+    void Update() override;
+    void SoundChange(float volume);
+    void MusicSoundChange(float musicvolume);
+    static void Describe(Schema<MainSound>& s);
+};
+
+// Scenery stops being drawn once it is under 7 % of the screen's height; set up once at start.
+class SetRenderLOD : public Component {
+public:
+    static constexpr float kTransitionHeight = 0.07f;
+
+    Ref<LODGroup> _lod;
+    std::vector<Ref<Renderer>> _render;
+    bool MultiRendersInChild = false;
+    int RendersNumbers = 0;
+
+    void Start() override;
+    static void Describe(Schema<SetRenderLOD>& s);
+};
+
+}  // namespace kokoro
