@@ -8,13 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ads/AdService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
-#include "platform/ads/AdService.h"
 #include "platform/store/SettingsStore.h"
 #include "runner/Dump.h"
 #include "runner/Options.h"

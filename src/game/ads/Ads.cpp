@@ -39,9 +39,10 @@ void Interstitial::Awake() { _adUnitId = IsIos() ? _iOsAdUnitId : _androidAdUnit
 
 void Interstitial::LoadAd() {
     Log::Game("Loading Ad: " + _adUnitId);
-    AdService::Instance().Load(
-        _adUnitId, {[this](const std::string& id) { OnAdLoaded(id); },
-                    [this](const std::string& id, AdLoadError e, const std::string& m) { OnAdFailedToLoad(id, e, m); }});
+    AdService::Instance().Load(_adUnitId, {[this](const std::string& id) { OnAdLoaded(id); },
+                                           [this](const std::string& id, AdLoadError e, const std::string& m) {
+                                               OnAdFailedToLoad(id, e, m);
+                                           }});
 }
 
 void Interstitial::ShowAd() {
@@ -75,8 +76,8 @@ void Banner::Start() {
 }
 
 void Banner::LoadBanner() {
-    AdService::Instance().LoadBanner(_adUnitId,
-                                     {[this] { OnBannerLoaded(); }, [this](const std::string& m) { OnBannerError(m); }});
+    AdService::Instance().LoadBanner(
+        _adUnitId, {[this] { OnBannerLoaded(); }, [this](const std::string& m) { OnBannerError(m); }});
 }
 
 void Banner::OnBannerLoaded() {
@@ -86,7 +87,9 @@ void Banner::OnBannerLoaded() {
 
 void Banner::OnBannerError(std::string message) { Log::Game("Banner Error: " + message); }
 
-void Banner::ShowBannerAd() { AdService::Instance().ShowBanner(_adUnitId, {[] {}, [] {}, [] {}}); }
+void Banner::ShowBannerAd() {
+    AdService::Instance().ShowBanner(_adUnitId, {[] {}, [] {}, [] {}});
+}
 
 void Banner::Describe(Schema<Banner>& s) {
     s.Field("_bannerPosition", &Banner::_bannerPosition)

@@ -55,8 +55,8 @@ void Bike::Update() {
         float yaw = transform().eulerAngles().y;
         float diff = Mathf::Repeat(targetAngle - yaw, 360.f);
         if (diff > 180.f) diff -= 360.f;
-        float angle = Mathf::SmoothDamp(yaw, yaw + diff, TurnSmoothVelocity, TurnSmoothTime, Mathf::Infinity,
-                                        Time::deltaTime());
+        float angle =
+            Mathf::SmoothDamp(yaw, yaw + diff, TurnSmoothVelocity, TurnSmoothTime, Mathf::Infinity, Time::deltaTime());
         transform().SetRotation(Quaternion::Euler(0, angle, 0));
         Vector3 moveDirection = (Quaternion::Euler(0, targetAngle, 0) * Vector3::forward()).normalized();
         controller->Move(moveDirection * speed * Time::deltaTime());

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 
@@ -18,7 +18,7 @@ class AudioSource;
 
 class Sit : public Component {
 public:
-    static constexpr float kReach = 1;        // the player must be nearer than this
+    static constexpr float kReach = 1;         // the player must be nearer than this
     static constexpr float kCoolDownRate = 2;  // _time climbs back to 1 in 0.5 s
 
     Ref<GameObject> _player;

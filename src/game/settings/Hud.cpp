@@ -36,7 +36,8 @@ std::string FPS::Readout() const {
     char number[32];
     std::snprintf(number, sizeof number, "%.0f", double(avgFramerate));
     std::string out = display;
-    for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + std::char_traits<char>::length(number)))
+    for (size_t at = out.find("{0}"); at != std::string::npos;
+         at = out.find("{0}", at + std::char_traits<char>::length(number)))
         out.replace(at, 3, number);
     return out;
 }

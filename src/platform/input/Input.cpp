@@ -140,8 +140,12 @@ bool ButtonLayer::GetKeyDown(KeyCode k) { return !gBlocked && (At(gButtons.press
 bool ButtonLayer::GetKeyUp(KeyCode k) { return !gBlocked && (At(gButtons.released, k) || At(gKeys.released, k)); }
 void ButtonLayer::SetButton(KeyCode k, bool down) { gButtons.Set(k, down); }
 
-float Joystick::Horizontal() { return gBlocked ? 0.f : std::clamp(gJoystick.x != 0 ? gJoystick.x : gMoveStick.x, -1.f, 1.f); }
-float Joystick::Vertical() { return gBlocked ? 0.f : std::clamp(gJoystick.y != 0 ? gJoystick.y : gMoveStick.y, -1.f, 1.f); }
+float Joystick::Horizontal() {
+    return gBlocked ? 0.f : std::clamp(gJoystick.x != 0 ? gJoystick.x : gMoveStick.x, -1.f, 1.f);
+}
+float Joystick::Vertical() {
+    return gBlocked ? 0.f : std::clamp(gJoystick.y != 0 ? gJoystick.y : gMoveStick.y, -1.f, 1.f);
+}
 void Joystick::Set(float h, float v) { gJoystick = {h, v}; }
 
 InputSystem& InputSystem::Instance() {

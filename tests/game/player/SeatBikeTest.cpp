@@ -81,6 +81,8 @@ TEST_F(SeatTest, SittingPlacesHerFacingTheLookPointAndStandingKeepsHerThere) {
     EXPECT_FALSE(seat.isSit);
     EXPECT_TRUE(controller->enabled);
     EXPECT_FALSE(playerAnim->GetBool("Sit"));
+    EXPECT_LT(Vector3::Distance(player->transform().position(), {0, 0, 5}), 0.05f);  // not moved off
+    Step(1);  // the seat's own step shows its free object the frame after
     EXPECT_TRUE(free->activeSelf());
 }
 
@@ -131,7 +133,7 @@ TEST_F(SeatTest, FootstepClipTableAndTheNextPickAfterAFifthOfASecond) {
     walk.Walk();
     EXPECT_TRUE(source.isPlaying());
     EXPECT_EQ(source.clip.name(), "StepWood");
-    StepTo(t0 + 0.19);
+    StepTo(t0 + 0.18);  // the last frame before the deadline
     EXPECT_EQ(walk.WalkInt, 3);
     // Draws from 1..8 until one differs from 3, so the change is visible.
     int seen = 3;
@@ -189,8 +191,8 @@ TEST_F(BikeTest, MountsOnlyNearerThanItsReachWithEmptyArmsAndEHeld) {
         bool carrying;
         bool mounts;
     };
-    for (Case c : {Case{0.9f, false, true}, Case{0.99f, false, true}, Case{1.0f, false, false},
-                   Case{0.9f, true, false}}) {
+    for (Case c :
+         {Case{0.9f, false, true}, Case{0.99f, false, true}, Case{1.0f, false, false}, Case{0.9f, true, false}}) {
         SetUp();
         MakePlayer({c.distance, 0, 0});
         cam->transform().SetEulerAngles({0, 0, 0});

@@ -211,8 +211,8 @@ TEST_F(ConfigTest, EachStoredIndexRequestsItsSizeAndOthersRequestNothing) {
         int stored;
         int width, height;  // what the screen is after a frame; 1000x500 is "untouched"
     };
-    for (Case c : {Case{0, 800, 480}, Case{1, 1280, 720}, Case{2, 1920, 1080}, Case{3, 2160, 1080},
-                   Case{4, 1600, 900}, Case{-1, 1000, 500}, Case{5, 1000, 500}, Case{7, 1000, 500}}) {
+    for (Case c : {Case{0, 800, 480}, Case{1, 1280, 720}, Case{2, 1920, 1080}, Case{3, 2160, 1080}, Case{4, 1600, 900},
+                   Case{-1, 1000, 500}, Case{5, 1000, 500}, Case{7, 1000, 500}}) {
         SetUp();
         Screen::SetHeadlessSize(1600, 900);  // the display's own size
         SettingsStore::SetInt("Resolution", c.stored);
@@ -350,7 +350,8 @@ TEST_F(SoundTest, LevelOfDetailGroupsAtSevenPercent) {
     auto& multi = many.AddComponent<SetRenderLOD>();
     multi.MultiRendersInChild = true;
     std::vector<MeshRenderer*> kids;
-    for (int i = 0; i < 3; ++i) kids.push_back(&world->Make("Bush" + std::to_string(i), &many).AddComponent<MeshRenderer>());
+    for (int i = 0; i < 3; ++i)
+        kids.push_back(&world->Make("Bush" + std::to_string(i), &many).AddComponent<MeshRenderer>());
     world->Make("Hidden", &many).AddComponent<MeshRenderer>().gameObject().SetActive(false);
     Step(1);
     ASSERT_TRUE(lod._lod);
