@@ -20,7 +20,8 @@ SPOTS = {
     "Park": [20, 0, -5],            # the little square at the east end
 }
 
-SHOPS = [("Bakery", -10, [0.98, 0.82, 0.6, 1], [0.85, 0.35, 0.3, 1]),
+SHOPS = [("Station", -20, [0.86, 0.84, 0.8, 1], [0.3, 0.3, 0.5, 1]),
+         ("Bakery", -10, [0.98, 0.82, 0.6, 1], [0.85, 0.35, 0.3, 1]),
          ("Books", 0, [0.7, 0.82, 0.95, 1], [0.25, 0.35, 0.6, 1]),
          ("Cafe", 10, [0.95, 0.9, 0.78, 1], [0.3, 0.55, 0.35, 1]),
          ("Flowers", 20, [1.0, 0.86, 0.9, 1], [0.85, 0.4, 0.6, 1])]
@@ -88,7 +89,7 @@ def city():
                for i, x in enumerate(range(-26, 30, 5))]
     # Walls at every edge she can reach: the shop fronts, the houses and the fences between them.
     edges = []
-    edges += wall_x("NorthFence", -30, 30, 5.1, [(-14, 24)], h=2.0, thick=0.2, color=METAL)
+    edges += wall_x("NorthFence", -30, 30, 5.1, [(-24, 24)], h=2.0, thick=0.2, color=METAL)
     edges += wall_x("SouthFence", -30, 14, -6.1, [(-15.5, 11.5)], h=1.4, thick=0.2, color=WALL_TRIM)
     edges += wall_x("SquareFence", 14, 30, -10.1, [], h=1.4, thick=0.2, color=WALL_TRIM)
     edges += wall_z("SquareWest", -10.1, -6.1, 14, [], h=1.4, thick=0.2, color=WALL_TRIM)
@@ -131,13 +132,13 @@ def city():
                                                             "LeftJoystick": "@Canvas/Touch/Joystick:OnScreenJoystick"},
                                        "WeaponManager": {"_weaponsFloor": [], "_letra": []},
                                        "StudentChat": CHAT_REFS}}})
-    objects.append(obj("MainCamera", [-28, 3, -2.5], [
+    objects.append(obj("MainCamera", [-28.5, 3, -2.5], [
         {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 200},
         {"type": "AudioListener"},
         {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
          "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
                       {"m_Height": 0.4, "m_Radius": 2.2}],
-         "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}], tag="MainCamera"))
+         "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}], tag="MainCamera", rot=[12, 90, 0]))
     objects.append(obj("GameManager", comps=[
         {"type": "GameManager", "_weaponManager": "@Player:WeaponManager", "_player": "@Player",
          "_freelook": "@MainCamera:FreeLookCamera", "camPosition": "@Player/GameOverView",
