@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True  # nothing of ours lands in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import canvases  # noqa: E402
+import city  # noqa: E402
 import main_menu  # noqa: E402
 import prefabs  # noqa: E402
 import sample  # noqa: E402
@@ -31,10 +32,12 @@ def outputs():
     return {
         "prefabs/Player.json": prefabs.player_prefab(),
         "prefabs/Student.json": prefabs.student_prefab(),
+        "prefabs/Teacher.json": prefabs.teacher_prefab(),
         "prefabs/Knife.json": prefabs.weapon_prefab("Knife", prefabs.knife_parts(), 0.45),
         "prefabs/Bat.json": prefabs.weapon_prefab("Bat", prefabs.bat_parts(), 0.45),
         **{"prefabs/%s.json" % name: make() for name, make in canvases.PREFABS.items()},
         "scenes/School.json": school.school(),
+        "scenes/City.json": city.city(),
         "scenes/MainMenu.json": main_menu.main_menu(),
         "scenes/Sample.json": sample.sample(),
     }

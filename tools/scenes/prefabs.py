@@ -160,6 +160,10 @@ def player_prefab():
             layer="Player"),                                              # 8
         obj("LookPoint", [0, 1.45, 0], layer="Player"),                   # 9: the game-over camera looks here
         obj("GameOverView", [0.35, 1.5, 1.7], layer="Player"),            # 10: and stands here
+        # 11: the camera that shows her waving when a mission is done, in front of her face.
+        obj("WaveCamera", [0.2, 1.45, 2.0], [{"type": "Camera", "fieldOfView": 40, "clearFlags": 1,
+                                               "farClipPlane": 200}], rot=[8, 185, 0], layer="Player",
+            active=False),
     ]
     comps = [
         {"type": "CharacterController", "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0], "skinWidth": 0.05,
@@ -173,6 +177,8 @@ def player_prefab():
          "_weaponsHand": ["@./" + bone_path("LowerArm.R") + "/Knife", "@./" + bone_path("LowerArm.R") + "/Bat"],
          "_handDrop": "@./HandDrop", "_effect": ["@./SparkleKnife", "@./SparkleBat"], "_distance": 1.2},
         {"type": "PlayerRaycast", "_rayOrigin": "@./RayOrigin", "Distance": 10, "_studentLayer": SIGHT_MASK},
+        # Talking to the student she faces; each scene gives it its own chat panel.
+        {"type": "StudentChat"},
     ]
     return obj("Player", comps=comps, children=children, tag="Player", layer="Player")
 
@@ -192,7 +198,11 @@ def sensor(tag, parameter, offset):
 
 
 def student_prefab():
-    hips = skeleton(STUDENT_STYLE, "Student", ragdoll=True)
+    # She notices the player close by: a blush on her cheeks while the head aim is on.
+    blush = obj("HeadAim", [0, 0.08, 0.09], layer="Student", active=False, children=[
+        look("CheekL", "sphere", [-0.06, 0, 0], [0.035, 0.02, 0.01], BLUSH, layer="Student", shadows=False),
+        look("CheekR", "sphere", [0.06, 0, 0], [0.035, 0.02, 0.01], BLUSH, layer="Student", shadows=False)])
+    hips = skeleton(STUDENT_STYLE, "Student", ragdoll=True, extra={"Head": [blush]})
     children = [
         hips,
         obj("KillPos", [0, 0, 0.75], layer="Student"),  # the player steps here, face to face
@@ -210,12 +220,33 @@ def student_prefab():
         {"type": "KillNpc", "_killPos": "@./KillPos", "_letra": "@./KillPrompt"},
         {"type": "Carry", "_hips": "@./Hips", "_letra": "@./TalkPrompt"},
         {"type": "Talk", "_letraE": "@./TalkPrompt"},
+        {"type": "Interest", "_headAim": "@./" + bone_path("Head") + "/HeadAim", "Distance": 2},
         # What alarms her: the player killing or carrying in her sight, or a body.
         sensor("Player", "Kill", [0, 1, 0]),
         sensor("Player", "Carry", [0, 1, 0]),
         sensor("Dead", None, [0, 0.3, 0]),
     ]
     return obj("Student", comps=comps, children=children, tag="Studant", layer="Student")
+
+
+# ---------------------------------------------------------------- teacher
+TEACHER_STYLE = {"skin": SKIN_TAN, "hair": [0.22, 0.2, 0.2, 1], "top": [0.3, 0.3, 0.34, 1],
+                 "collar": [0.85, 0.85, 0.88, 1], "ribbon": [0.3, 0.3, 0.34, 1], "skirt": [0.24, 0.24, 0.28, 1],
+                 "arm": [0.3, 0.3, 0.34, 1], "thigh": [0.24, 0.24, 0.28, 1], "sock": [0.24, 0.24, 0.28, 1],
+                 "long": True}
+
+
+def teacher_prefab():
+    """A teacher: the humanoid in a grey suit who walks to her post; no ragdoll, never a target."""
+    hips = skeleton(TEACHER_STYLE, "Student", ragdoll=False)
+    comps = [
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
+        {"type": "NavMeshAgent", "speed": 1, "acceleration": 8, "angularSpeed": 360, "radius": 0.3, "height": 1.7},
+        {"type": "HumanoidRig"},
+        {"type": "Animator", "controller": "Student"},
+        {"type": "Teacher"},
+    ]
+    return obj("Teacher", comps=comps, children=[hips], tag="Teacher", layer="Student")
 
 
 def student_overrides(look_):

@@ -5,6 +5,7 @@ import math
 from kit import *
 from canvases import BUTTON_INK, BUTTON_PINK, game_canvas
 from prefabs import student_overrides
+from school_upper import DOWN, FLOOR2, UP, behind_desk, desks, second_floor
 
 def classroom(idx, cx):
     items = []
@@ -21,7 +22,20 @@ def classroom(idx, cx):
             n += 1
     items.append(obj("TeacherDesk", [cx, 0.42, 10.6], [{"type": "BoxCollider"}, mesh("box", [0.55, 0.4, 0.28, 1])],
                      scale=[1.8, 0.84, 0.7]))
-    room = obj("Classroom%d" % (idx + 1), children=[
+    extra = []
+    if idx == 1:
+        # The math class: E held before the blackboard opens the class screen.
+        m = "@Canvas/MathClass"
+        extra.append(obj("MathClass", [cx, 0, 9.6], [
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [3, 2, 1.4]},
+            {"type": "ClassRoom", "_aulaImage": m, "_player": "@Player", "_firstNumberText": m + "/First:Text",
+             "_secondNumberText": m + "/Second:Text", "_operator": m + "/Operator:Text",
+             "_recordText": m + "/Record:Text", "_timeSlider": m + "/Time:Slider"}], children=[
+            look("Mat", "cylinder", [0, 0.01, 0], [2.2, 0.005, 1.2], [0.55, 0.75, 0.95, 1], shadows=False),
+            look("Problems", "box", [-1.6, 1.9, 2.2], [1.2, 0.5, 0.02], WHITE, shadows=False),
+            prompt("Prompt", "E", [0, 2.0, 0], size=0.3),
+        ]))
+    room = obj("Classroom%d" % (idx + 1), children=extra + [
         solid("Floor", [cx, -0.1, 7], [16, 0.2, 10], WOOD, True),
         obj("Furniture", comps=[{"type": "NavStatic", "walkable": False}], children=items),
         look("Blackboard", "box", [cx, 1.6, 11.84], [6, 1.3, 0.06], BOARD),
@@ -63,8 +77,8 @@ STUDENTS = [
     ("Saki", [-12, 0, -21], [[-12, 0, -4.5], [-21, 0, -4.5], [-21, 0, -21], [-12, 0, -21], [-12, 0, -4.5],
                              [-21, 0, -4.5], [-21, 0, -21]],
      {"hair": [0.35, 0.12, 0.1, 1], "sock": [0.1, 0.1, 0.12, 1]}, 1.03),
-    ("Nana", [0, 0, -16], [[0, 0, -4], [0, 0, 0], [-10, 0, 0], [-12, 0, -4], [0, 0, -16], [0, 0, -4], [0, 0, 0],
-                           [-10, 0, 0]],
+    ("Nana", [0, 0, -16], [[0, 0, -4], [0, 0, 0], [-10, 0, 0], [-12, 0, -4], [-12, 0, -9], [0, 0, -16], [0, 0, -4],
+                           [0, 0, 0], [-10, 0, 0]],
      {"hair": [0.12, 0.08, 0.06, 1], "top": [1.0, 0.93, 0.95, 1], "ribbon": [0.95, 0.4, 0.6, 1]}, 0.94),
     ("Kenta", [4, 0, -8], [[8, 0, -20], [-6, 0, -20], [-6, 0, -8], [4, 0, -8], [8, 0, -20], [-6, 0, -20],
                            [-6, 0, -8]],
@@ -78,8 +92,8 @@ STUDENTS = [
                           [12, 0, -4.5], [6, 0, -4.5], [6, 0, -14], [12, 0, -0.5], [16, 0, 1]],
      {"boy": True, "hair": [0.3, 0.22, 0.15, 1], "top": [0.15, 0.15, 0.22, 1], "collar": [0.15, 0.15, 0.22, 1],
       "skirt": [0.22, 0.22, 0.28, 1]}, 1.06),
-    ("Emi", [-16, 0, 3], [[-22, 0, 3], [-22, 0, 9.8], [-22, 0, 3], [-16, 0, 1], [-12, 0, -4.5],
-                          [-16, 0, -12], [-12, 0, -4.5], [-16, 0, 1]],
+    ("Emi", [-16, 0, 3], [[-22, 0, 3], [-22, 0, 9.8], [-22, 0, 3], [-17.6, 0, 0.3], [-12, 0, -4.5],
+                          [-16, 0, -12], [-12, 0, -4.5], [-17.6, 0, 0.3]],
      {"hair": [0.1, 0.08, 0.12, 1], "collar": [0.7, 0.55, 0.2, 1], "skirt": [0.7, 0.55, 0.2, 1],
       "ribbon": [0.2, 0.5, 0.9, 1]}, 1.0),
     ("Kaito", [-4, 0, -0.8], [[-4, 0, -4.5], [-8, 0, -12], [-2, 0, -18], [-4, 0, -4.5], [-4, 0, 0.6],
@@ -87,6 +101,80 @@ STUDENTS = [
      {"boy": True, "hair": [0.12, 0.1, 0.1, 1], "top": [0.12, 0.13, 0.2, 1], "collar": [0.12, 0.13, 0.2, 1],
       "skirt": [0.2, 0.2, 0.25, 1]}, 1.12),
 ]
+
+# The students of 2-A: a walk on the ground floor, then up the stairs to their own desk, where
+# they sit for the rest of the day.
+DESK_STUDENTS = [
+    ("Airi", [-20, 0, -0.2], [[-12, 0, -0.3]], {"hair": [0.2, 0.1, 0.25, 1], "ribbon": [0.6, 0.3, 0.9, 1]}, 0.97),
+    ("Chika", [-22.5, 0, -1.0], [[-20, 0, -1.0]], {"hair": [0.62, 0.44, 0.26, 1], "long": False,
+                                                   "collar": [0.25, 0.45, 0.3, 1], "skirt": [0.25, 0.45, 0.3, 1]},
+     0.95),
+    ("Fumi", [-18, 0, 1.0], [[-22, 0, 1.0]], {"hair": [0.04, 0.04, 0.05, 1], "sock": [0.3, 0.3, 0.36, 1],
+                                             "ribbon": [0.95, 0.95, 0.95, 1]}, 1.01),
+    ("Hikari", [-14, 0, 1.0], [[-20, 0, 1.0]], {"hair": [0.9, 0.78, 0.5, 1], "top": [1.0, 0.97, 0.9, 1]}, 0.99),
+    ("Kaori", [-10, 0, -1.0], [[-16, 0, -1.0]], {"hair": [0.4, 0.16, 0.3, 1], "collar": [0.45, 0.25, 0.12, 1],
+                                                 "skirt": [0.45, 0.25, 0.12, 1]}, 1.02),
+    ("Momo", [-6, 0, -1.0], [[-11, 0, -1.0]], {"hair": [0.95, 0.6, 0.7, 1], "long": False,
+                                               "ribbon": [0.98, 0.98, 0.5, 1]}, 0.93),
+]
+
+# Up one way and down the other: through 2-A's back door, out of its front door, along the upper
+# hallway and back down the stairs.
+FLOORS_LOOP = UP + [[-22, FLOOR2, 3.4], [-22, FLOOR2, 0], [-10, FLOOR2, 0.2], [-20, FLOOR2, 0.6],
+                    [-25.6, FLOOR2, 0], [-25.6, FLOOR2, 8.6], [-28.5, FLOOR2, 9.4]] + DOWN[3:] + [[-14, 0, -0.5]]
+LOOP_STUDENTS = [
+    ("Nozomi", [-16, 0, -0.6], FLOORS_LOOP, {"hair": [0.26, 0.16, 0.12, 1], "collar": [0.15, 0.2, 0.45, 1],
+                                             "skirt": [0.15, 0.2, 0.45, 1], "sock": [0.15, 0.2, 0.45, 1]}, 1.0),
+    ("Haru", [-22, FLOOR2, 0], FLOORS_LOOP[7:] + FLOORS_LOOP[:7],
+     {"boy": True, "hair": [0.2, 0.14, 0.1, 1], "top": [0.16, 0.16, 0.24, 1], "collar": [0.16, 0.16, 0.24, 1],
+      "skirt": [0.26, 0.24, 0.3, 1]}, 1.07),
+]
+
+# Two friends who meet by the notice board of the upper hallway and stand there chatting, and the
+# girl who gives out missions, at her place in the courtyard.
+GATHER_STUDENTS = [
+    ("Tomo", [-12, 0, 1.0], UP[:4] + [[-25.6, FLOOR2, 4], [-25.6, FLOOR2, 0], [-19.6, FLOOR2, -0.9]],
+     {"hair": [0.5, 0.3, 0.16, 1], "long": False, "top": [0.95, 0.92, 0.98, 1],
+      "ribbon": [0.3, 0.8, 0.6, 1]}, 0.98),
+    ("Yuki", [-8, 0, -1.0], UP[:4] + [[-25.6, FLOOR2, 4], [-25.6, FLOOR2, 0], [-18.3, FLOOR2, -0.7]],
+     {"hair": [0.82, 0.82, 0.86, 1], "collar": [0.3, 0.3, 0.55, 1], "skirt": [0.3, 0.3, 0.55, 1]}, 0.96),
+    ("Kana", [-9, 0, -6.3], [], {"hair": [0.1, 0.05, 0.03, 1], "ribbon": [1.0, 0.45, 0.2, 1],
+                                 "collar": [0.6, 0.2, 0.5, 1], "skirt": [0.6, 0.2, 0.5, 1]}, 1.0),
+]
+for _i, _s in enumerate(DESK_STUDENTS):
+    _s[2].append(behind_desk(_i))
+ONCE = {s[0] for s in DESK_STUDENTS + GATHER_STUDENTS}  # walked once: they sit or stand at the end
+ALL_STUDENTS = STUDENTS + DESK_STUDENTS + LOOP_STUDENTS + GATHER_STUDENTS
+
+# How far a looping student walks in a day: about half an hour at walking pace, longer than any
+# session at school, so nobody runs out of route while the player is there.
+DAY_METRES = 1800
+
+
+def day_route(name, start, route):
+    """The route points' indices in walking order: walked once, or round and round for the day."""
+    if name in ONCE or not route:
+        return list(range(len(route)))
+    lap = sum(math.dist(a, b) for a, b in zip(route, route[1:] + route[:1]))
+    laps = max(1, math.ceil(DAY_METRES / max(lap, 1)))
+    return list(range(len(route))) * laps
+
+
+def check_looks():
+    """Every student looks like herself, and nobody shares Harumi's hair or uniform."""
+    def key(s):
+        name, _, _, lk, scale = s
+        return tuple(sorted((k, tuple(v) if isinstance(v, list) else v) for k, v in lk.items())) + (scale,)
+    seen = {}
+    for s in ALL_STUDENTS:
+        assert key(s) not in seen, "%s looks like %s" % (s[0], seen.get(key(s)))
+        seen[key(s)] = s[0]
+    rival = next(s for s in ALL_STUDENTS if s[0] == "Rival1")[3]
+    for s in ALL_STUDENTS:
+        if s[0] == "Rival1":
+            continue
+        for part in ("hair", "collar", "skirt"):
+            assert s[3].get(part) != rival[part], "%s wears Harumi's %s" % (s[0], part)
 
 
 
@@ -107,6 +195,14 @@ SPOTS = {
     "HanaWalk": [-14, 0, -10.8],      # beside Hana's walk across the lawn
     "WallCourtSide": [-6, 0, -3.4],   # before the courtyard wall of the hallway
     "WallHallSide": [-6, 0, -0.6],    # and behind it, in the hallway
+    "Giver": [-9, 0, -7.2],           # before Kana, who gives out missions
+    "MathClass": [0, 0, 9.6],         # before the blackboard of the math classroom
+    "TownDoor": [-12, 0, -23.3],      # the side door in the south fence, to the town
+    "StairsFoot": [-28.5, 0, 0],      # the foot of the stairs in the tower
+    "StairsTop": [-28.5, FLOOR2, 9.6],  # the landing they reach
+    "Letter": [-14, FLOOR2, -0.5],    # before the bench in the upper hallway where the letter lies
+    "DeskSide": [-19.3, FLOOR2, 6.5],  # beside the first desk of 2-A
+    "NoticeBoard": [-19, FLOOR2, -1.2],  # where friends meet in the upper hallway
 }
 BURIALS = sorted(k for k in SPOTS if k.startswith("Burial"))
 
@@ -134,6 +230,147 @@ def day_end():
     ])
 
 
+CHAT_REFS = {"_chatPanel": "@Canvas/Chat", "_nameText": "@Canvas/Chat/Name:Text",
+             "_lineText": "@Canvas/Chat/Line:Text", "_followButton": "@Canvas/Chat/Follow",
+             "_stopButton": "@Canvas/Chat/Stop"}
+GIVER = "@MissionGiver:Quests"
+MATH = "@School/Classroom2/MathClass:ClassRoom"
+
+
+def chat_panel():
+    """A conversation with the student she faces: her name, her line, and what to ask of her."""
+    chat = "@Player:StudentChat"
+    return ui("Chat", [0.5, 0], [0.5, 0], [0, 150], [720, 190], [panel(PANEL)], active=False, children=[
+        text("Name", "", 26, PINK, align=0, bold=True, anchor=([0, 1], [1, 1]), pos=(24, -14), dims=(-48, 36),
+             pivot=[0, 1]),
+        text("Line", "", 28, [1, 1, 1, 1], align=0, anchor=([0, 1], [1, 1]), pos=(24, -56), dims=(-48, 40),
+             pivot=[0, 1]),
+        button("Follow", "Follow me", [-230, -60], [210, 58], chat, "FollowMe"),
+        button("Stop", "Stop following", [-230, -60], [210, 58], chat, "StopFollowing"),
+        button("Bye", "Bye", [230, -60], [210, 58], chat, "Bye", color=BUTTON_PINK, label_color=BUTTON_INK),
+    ])
+
+
+def chat_menu():
+    """Kana's chat: her line, and after a moment the choice to take the next mission or leave."""
+    return ui("ChatMenu", [0.5, 0], [0.5, 0], [0, 150], [720, 190], [panel(PANEL)], active=False, children=[
+        text("Name", "Kana", 26, PINK, align=0, bold=True, anchor=([0, 1], [1, 1]), pos=(24, -14), dims=(-48, 36),
+             pivot=[0, 1]),
+        text("Text", "", 28, [1, 1, 1, 1], align=0, anchor=([0, 1], [1, 1]), pos=(24, -56), dims=(-48, 40),
+             pivot=[0, 1]),
+        full("Background", active=False, children=[
+            button("Accept", "Accept", [-150, -60], [240, 58], GIVER, "nextMission", color=BUTTON_PINK,
+                   label_color=BUTTON_INK),
+            button("Leave", "Not now", [150, -60], [240, 58], GIVER, "ExitChat"),
+        ]),
+    ])
+
+
+def mission_panel():
+    """The current mission, under the objective."""
+    return ui("Mission", [0, 1], [0, 1], [24, -110], [380, 64], [panel(PANEL)], pivot=[0, 1], children=[
+        text("Text", "Current mission: none", 20, [1, 1, 1, 0.95], align=3, dims=(-28, 0)),
+    ])
+
+
+def math_screen():
+    """The math class: the problem, the answer field, the time bar and the record."""
+    return full("MathClass", [panel([0.06, 0.12, 0.1, 0.9], shape=0)], active=False, children=[
+        text("Title", "Math class", 44, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -40),
+             dims=(0, 60), pivot=[0.5, 1]),
+        text("First", "", 96, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(-170, 90),
+             dims=(140, 120)),
+        text("Operator", "", 96, [1, 0.85, 0.45, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]),
+             pos=(0, 90), dims=(120, 120)),
+        text("Second", "", 96, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(170, 90),
+             dims=(140, 120)),
+        ui("Answer", [0.5, 0.5], [0.5, 0.5], [0, -30], [300, 72],
+           [{"type": "InputField", "placeholder": "Answer", "fontSize": 36, "characterLimit": 4,
+             "onEndEdit": binding(MATH, "CheckResult")}]),
+        ui("Time", [0.5, 0.5], [0.5, 0.5], [0, -120], [600, 30],
+           [{"type": "Slider", "interactable": False, "handle": False, "value": 1, "fillImage": "@Canvas/MathClass/Time/Bar:Image",
+             "backgroundColor": [0.15, 0.13, 0.2, 0.8]}], children=[
+            full("Bar", [{"type": "Image", "color": [0, 1, 0, 1], "shape": 1, "fillMethod": 1, "raycastTarget": False}]),
+        ]),
+        text("RecordLabel", "Record", 24, PINK, align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(0, -180),
+             dims=(300, 34)),
+        text("Record", "0", 44, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(0, -225),
+             dims=(300, 56)),
+    ])
+
+
+def interact_slider():
+    """The progress of taking or leaving the letter; nothing shows while it is empty."""
+    return ui("InteractSlider", [0.5, 0.5], [0.5, 0.5], [0, -90], [260, 22],
+              [{"type": "Slider", "interactable": False, "handle": False, "backgroundColor": [0, 0, 0, 0],
+                "fillColor": [1, 0.56, 0.69, 1]}], active=None) | {"tag": "InteractSlider"}
+
+
+MARKERS = [("Giver", "@Students/Kana", [0, 2.3, 0]), ("Letter", "@SecondFloor/UpperHall/Letter", [0, 0.6, 0]),
+           ("Math", "@School/Classroom2/MathClass", [0, 2.2, 0])]
+
+
+def marker_images():
+    """One marker and its distance for each place a mission leads to."""
+    return full("Markers", children=[
+        ui(name, [0, 0], [0, 0], [0, 0], [44, 44], [{"type": "Image", "color": [1, 0.55, 0.72, 0.95], "shape": 2,
+                                                    "raycastTarget": False}], children=[
+            text("Meter", "", 18, [1, 1, 1, 1], align=1, bold=True, anchor=([0.5, 0], [0.5, 0]), pos=(0, -26),
+                 dims=(90, 24))])
+        for name, _, _ in MARKERS])
+
+
+def markers():
+    return [{"type": "QuestIndicator", "img": "@Canvas/Markers/%s:Image" % name, "target": target,
+             "meter": "@Canvas/Markers/%s/Meter:Text" % name, "offset": offset} for name, target, offset in MARKERS]
+
+
+def missions():
+    """The mission giver, the math class, the look-at points, the teachers, the letter's progress,
+    the door to the town and the name over the student she faces."""
+    out = []
+    out.append(obj("MissionGiver", at("Giver"), [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.6, 2, 2.2]},
+        {"type": "Quests", "_maxMission": 2, "_chatMenu": "@Canvas/ChatMenu", "_text": "@Canvas/ChatMenu/Text:Text",
+         "_missionText": "@Canvas/Mission/Text:Text", "_player": "@Player", "_background": "@Canvas/ChatMenu/Background",
+         "_stuPos": "@Students/Kana", "_cam": "@Player/WaveCamera:Camera", "_mainCamera": "@MainCamera:Camera"}],
+        children=[look("Mat", "cylinder", [0, 0.01, 0], [2.0, 0.005, 2.0], [0.98, 0.8, 0.5, 1], shadows=False)]))
+    out.append(obj("LoveLetter", comps=[{"type": "Carta", "_slider": "@Canvas/InteractSlider:Slider"}]))
+    # Where people stand and look: Tomo and Yuki at the notice board, the teachers at their classes.
+    board = SPOTS["NoticeBoard"]
+    out.append(obj("LookPoints", children=[
+        obj("NoticeBoard", [board[0], board[1] + 1.5, -1.9], [{"type": "PontosLookAt",
+                                                              "_target": "@LookPoints/NoticeBoard"}],
+            children=[look("Board", "box", [0, 0, 0.03], [1.4, 0.9, 0.04], [0.85, 0.7, 0.5, 1], shadows=False),
+                      look("Poster", "box", [-0.3, 0.1, 0.0], [0.4, 0.5, 0.02], [0.98, 0.85, 0.9, 1], shadows=False),
+                      look("Flyer", "box", [0.3, -0.1, 0.0], [0.35, 0.3, 0.02], [0.8, 0.92, 1, 1], shadows=False)]),
+        obj("MathDesks", [0, 1, 6.6], [{"type": "PontosLookAt", "_target": "@LookPoints/MathDesks"}]),
+        obj("Desks2A", [-16, FLOOR2 + 1, 5.6], [{"type": "PontosLookAt", "_target": "@LookPoints/Desks2A"}]),
+    ]))
+    teachers = []
+    posts = []
+    for name, start, post, lk in [("MrsSato", [6, 0, 0.2], [1.6, 0, 11.3], {}),
+                                  ("MrTanaka", [-20, 0, -0.4], [-16, FLOOR2, 4.4],
+                                   {"hair": [0.12, 0.12, 0.14, 1], "top": [0.22, 0.24, 0.3, 1]})]:
+        posts.append(obj(name, children=[obj("Start", start), obj("Post", post)]))
+        ov = {"": {"Teacher": {"_movePositions": ["@Posts/%s/Start" % name, "@Posts/%s/Post" % name]}}}
+        ov.update(student_overrides(lk))
+        teachers.append(instance("Teacher", name, start, ov))
+    out.append(obj("Posts", children=posts))
+    out.append(obj("Teachers", children=teachers))
+    out.append(obj("TownDoor", at("TownDoor"), [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.2, 2, 1.2]},
+        {"type": "Room"}], children=[
+        look("Door", "box", [0, 1.0, -0.7], [1.8, 2.0, 0.1], WALL_TRIM),
+        look("Knob", "sphere", [0.6, 1.0, -0.62], [0.08, 0.08, 0.08], [0.9, 0.8, 0.4, 1]),
+        look("Plate", "box", [0, 2.2, -0.62], [1.2, 0.25, 0.04], [0.98, 0.9, 0.72, 1]),
+        prompt("Prompt", "E", [0, 2.0, 0], size=0.3),
+    ]))
+    out.append(obj("NameLabel", [0, -5, 0], [{"type": "PromptLabel", "text": "", "size": 0.3, "enabled": False,
+                                              "color": [1, 0.8, 0.88, 1]}, {"type": "StudentNameLabel"}]))
+    return out
+
+
 def school():
     objects = []
     objects.append(obj("Sun", [0, 20, 0], [{"type": "Light", "color": [1.0, 0.9, 0.74, 1], "intensity": 1.2,
@@ -153,7 +390,7 @@ def school():
     building += wall_x("NorthWall", -24, 24, 12, [])
     building += wall_x("FrontWall", -24, 24, 2, [(c - 1, c + 1) for c in ROOMS])
     building += wall_x("CourtWall", -24, 24, -2, [(-14, -10), (-2, 2), (10, 14)])
-    building += wall_z("WestWall", -2, 12, -24, [])
+    building += wall_z("WestWall", -2, 12, -24, [(-1.6, 1.6)])  # to the stair tower
     building += wall_z("EastWall", -2, 12, 24, [])
     building += wall_z("Partition", 2, 12, -8, [])
     building += wall_z("PartitionB", 2, 12, 8, [])
@@ -206,32 +443,38 @@ def school():
     objects.append(obj("Courtyard", children=court))
 
     # Routes: one parent per student, points P1.. in order.
+    check_looks()
     routes = []
-    for name, start, route, _, _ in STUDENTS:
+    for name, start, route, _, _ in ALL_STUDENTS:
         routes.append(obj(name, children=[obj("P%d" % (i + 1), p) for i, p in enumerate(route)]))
     objects.append(obj("Routes", children=routes))
 
     students = []
-    for name, start, route, look_, scale in STUDENTS:
+    for name, start, route, look_, scale in ALL_STUDENTS:
         ov = student_overrides(look_)
         ov[""] = {"NPC": {"_movePosition": ["@Player"] + ["@Routes/%s/P%d" % (name, i + 1)
-                                                          for i in range(len(route))]}}
+                                                          for i in day_route(name, start, route)]}}
         inst = {"prefab": "Student", "name": name, "position": r3(start), "scale": [scale, scale, scale],
                 "overrides": ov}
         if len(route):
             dx, dz = route[0][0] - start[0], route[0][2] - start[2]
             inst["rotation"] = [0, round(math.degrees(math.atan2(dx, dz)), 2), 0]
+        if not route:
+            inst["rotation"] = [0, 180, 0]  # she stands facing the courtyard
         students.append(inst)
     objects.append(obj("Students", children=students))
+    objects.append(second_floor())
+    objects += missions()
 
     # The player and the camera that follows her.
     objects.append({"prefab": "Player", "name": "Player", "position": [0, 0, -9], "overrides": {
         "": {"PlayerController": {"cam": "@MainCamera", "LeftJoystick": "@Canvas/Touch/Joystick:OnScreenJoystick"},
              "WeaponManager": {"_weaponsFloor": ["@Weapons/Knife", "@Weapons/Bat"],
-                               "_letra": ["@Weapons/Knife/Prompt", "@Weapons/Bat/Prompt"]}}}})
+                               "_letra": ["@Weapons/Knife/Prompt", "@Weapons/Bat/Prompt"]},
+             "StudentChat": CHAT_REFS}}})
     objects.append(obj("MainCamera", [0, 3, -13], [
         {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 200},
-        {"type": "AudioListener"},
+        {"type": "AudioListener"}] + markers() + [
         {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
          "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
                       {"m_Height": 0.4, "m_Radius": 2.2}],
@@ -298,7 +541,9 @@ def school():
          "LastChange": 0, "textTime": "@Canvas/HUD/Clock/Text:Text"}]))
     objects.append(obj("Money", comps=[{"type": "Money", "_text": "@Canvas/HUD/Money/Text:Text"}]))
     objects.append(spots())
-    objects.append(game_canvas("Find Harumi", "I can't go home yet... Harumi is still here.", [day_end()]))
+    objects.append(game_canvas("Find Harumi", "I can't go home yet... Harumi is still here.",
+                               [mission_panel(), marker_images(), chat_panel(), chat_menu(), math_screen(),
+                                interact_slider(), day_end()]))
     return {"layers": LAYERS, "objects": objects}
 
 
