@@ -138,6 +138,8 @@ def city():
         {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
          "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
                       {"m_Height": 0.4, "m_Radius": 2.2}],
+         # The rig starts behind her as she faces down the street, not looking at the north fence.
+         "m_XAxis": {"Value": 90},
          "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}], tag="MainCamera", rot=[12, 90, 0]))
     objects.append(obj("GameManager", comps=[
         {"type": "GameManager", "_weaponManager": "@Player:WeaponManager", "_player": "@Player",
