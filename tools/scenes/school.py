@@ -471,7 +471,8 @@ def school():
         "": {"PlayerController": {"cam": "@MainCamera", "LeftJoystick": "@Canvas/Touch/Joystick:OnScreenJoystick"},
              "WeaponManager": {"_weaponsFloor": ["@Weapons/Knife", "@Weapons/Bat"],
                                "_letra": ["@Weapons/Knife/Prompt", "@Weapons/Bat/Prompt"]},
-             "StudentChat": CHAT_REFS}}})
+             # Kana speaks through her own mission menu, not a passing conversation.
+             "StudentChat": dict(CHAT_REFS, _ownMenus=["@Students/Kana"])}}})
     objects.append(obj("MainCamera", [0, 3, -13], [
         {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 200},
         {"type": "AudioListener"}] + markers() + [

@@ -52,6 +52,7 @@ void StudentChat::Update() {
     if (!s) return;
     bool armed = Ref<WeaponManager>(GetComponent<WeaponManager>())->isArmed;
     if (!CanTalkTo(*s, armed)) return;
+    if (std::any_of(_ownMenus.begin(), _ownMenus.end(), [&](auto& r) { return r.get() == s; })) return;
     Open(*s);
 }
 
@@ -125,6 +126,7 @@ void StudentChat::Describe(Schema<StudentChat>& s) {
         .Field("_stopButton", &StudentChat::_stopButton)
         .Field("_lines", &StudentChat::_lines)
         .Field("_student", &StudentChat::_student)
+        .Field("_ownMenus", &StudentChat::_ownMenus)
         .Field("_talkedTo", &StudentChat::_talkedTo);
     s.Op("FollowMe", &StudentChat::FollowMe)
         .Op("StopFollowing", &StudentChat::StopFollowing)

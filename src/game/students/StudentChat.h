@@ -1,8 +1,8 @@
 // Talking to students. E pressed while the player faces a student she could talk to opens a chat
-// // panel with the student's name and a line of hers; while it is open the player stands still,
-// // the student stops and faces her, and GameManager.isTalk and the student's Talk.isTalking are
-// // raised. The first conversation with each student of a scene counts towards
-// // Statics.TalkStudants.
+// panel with the student's name and a line of hers; while it is open the player stands still,
+// the student stops and faces her, and GameManager.isTalk and the student's Talk.isTalking are
+// raised. The first conversation with each student of a scene counts towards
+// Statics.TalkStudants.
 #pragma once
 
 #include <string>
@@ -31,6 +31,8 @@ public:
     Ref<GameObject> _stopButton;    // "Stop following", shown while she follows
     std::vector<std::string> _lines = {"Oh, hi there!", "Did you finish the homework?", "Have you seen Senpai today?",
                                        "The canteen has melon bread today.", "I love this school."};
+    // Students who talk through a menu of their own (the mission giver): E at them opens that one.
+    std::vector<Ref<GameObject>> _ownMenus;
     Ref<GameObject> _student;                // in the conversation now; empty when none
     std::vector<Ref<GameObject>> _talkedTo;  // each student counted once per scene
 

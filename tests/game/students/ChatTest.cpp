@@ -62,9 +62,11 @@ TEST_F(ChatTest, EOpensAChatOnlyWithAStudentSheCouldTalkTo) {
              player->transform().SetEulerAngles({0, 180, 0});
          },
          false},
+        {"she talks through a menu of her own", [&] { chat->_ownMenus = {s.go}; }, false},
         {"unarmed and free", [] {}, true},
     };
     for (auto& c : cases) {
+        chat->_ownMenus.clear();
         weapons->isArmed = false;
         GameManager::isRide = GameManager::isKill = GameManager::isTalk = false;
         s.go->GetComponent<Animator>()->SetBool("Sit", false);
