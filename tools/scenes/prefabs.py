@@ -1,5 +1,5 @@
-"""The prefabs: the floor weapons, the player and the student, each a humanoid rig dressed in
-primitives; students also carry their ragdoll."""
+"""The prefabs: the floor weapons, the player and the student, each a humanoid rig wearing a
+skinned model made by tools/characters/; students also carry their ragdoll."""
 from kit import *
 
 # ---------------------------------------------------------------- the humanoid
@@ -45,40 +45,8 @@ def bone_path(name):
     return "/".join(parts)
 
 
-def body_looks(bone, s, layer):
-    """The visible parts hanging on one bone; s holds the look's colours."""
-    L = lambda *a, **k: look(*a, layer=layer, **k)
-    if bone == "Hips":
-        return [L("Skirt", "cylinder", [0, -0.07, 0], [0.36, 0.12, 0.27], s["skirt"])]
-    if bone == "Spine":
-        return [L("Torso", "box", [0, 0.16, 0], [0.28, 0.34, 0.18], s["top"]),
-                L("Collar", "box", [0, 0.3, -0.02], [0.31, 0.07, 0.2], s["collar"]),
-                L("Ribbon", "box", [0, 0.24, 0.095], [0.09, 0.06, 0.02], s["ribbon"]),
-                L("Neck", "cylinder", [0, 0.37, 0], [0.07, 0.04, 0.07], s["skin"])]
-    if bone == "Head":
-        parts = [L("Face", "sphere", [0, 0.1, 0], [0.2, 0.22, 0.2], s["skin"]),
-                 L("Hair", "sphere", [0, 0.15, -0.02], [0.225, 0.175, 0.225], s["hair"]),
-                 L("Fringe", "box", [0, 0.17, 0.075], [0.18, 0.05, 0.04], s["hair"]),
-                 L("EyeL", "sphere", [-0.042, 0.105, 0.093], [0.028, 0.034, 0.015], EYE, shadows=False),
-                 L("EyeR", "sphere", [0.042, 0.105, 0.093], [0.028, 0.034, 0.015], EYE, shadows=False)]
-        if s.get("long", True):
-            parts.append(L("HairBack", "box", [0, 0.02, -0.075], [0.21, 0.28, 0.07], s["hair"]))
-        return parts
-    if bone.startswith("UpperArm"):
-        return [L("Sleeve", "capsule", [0, -0.12, 0], [0.085, 0.14, 0.085], s["top"])]
-    if bone.startswith("LowerArm"):
-        return [L("Arm", "capsule", [0, -0.14, 0], [0.07, 0.15, 0.07], s["arm"]),
-                L("Hand", "sphere", [0, -0.31, 0], [0.07, 0.07, 0.07], s["skin"])]
-    if bone.startswith("UpperLeg"):
-        return [L("Thigh", "capsule", [0, -0.2, 0], [0.11, 0.21, 0.11], s["thigh"])]
-    if bone.startswith("LowerLeg"):
-        return [L("Sock", "capsule", [0, -0.22, 0], [0.085, 0.19, 0.085], s["sock"]),
-                L("Shoe", "box", [0, -0.4, 0.04], [0.09, 0.05, 0.18], SHOE)]
-    return []
-
-
-def skeleton(style, layer, ragdoll, extra=None):
-    """The Hips subtree: every bone with its looks, and for students the ragdoll bodies."""
+def skeleton(layer, ragdoll, extra=None):
+    """The Hips subtree: every bone, and for students the ragdoll bodies."""
     extra = extra or {}
     nodes = {}
     for b in BONE_ORDER:
@@ -99,7 +67,7 @@ def skeleton(style, layer, ragdoll, extra=None):
                     comps.append({"type": "CharacterJoint", "connectedBody": body, "axis": [1, 0, 0],
                                   "lowTwistLimit": -30, "highTwistLimit": 60 if "Leg" in b or "Arm" in b else 30,
                                   "swing1Limit": 40 if b != "Head" else 30, "swing2Limit": 30})
-        nodes[b] = obj(b, None, comps or None, children=body_looks(b, style, layer) + extra.get(b, []),
+        nodes[b] = obj(b, None, comps or None, children=extra.get(b, []) or None,
                        layer=layer)
     for b in reversed(BONE_ORDER):  # children join their parents, deepest first
         parent = BONES[b]
@@ -111,6 +79,38 @@ def skeleton(style, layer, ragdoll, extra=None):
         if parent:
             nodes[parent]["children"].append(nodes[b])
     return nodes["Hips"]
+
+
+# What each model wears (tools/characters/make_characters.py writes the meshes): uniform, hair.
+MODEL_LOOKS = {"Sakura": ("Sailor", "Long"), "Harumi": ("Sailor", "Pony"), "Akira": ("Blazer", "Swept"),
+               "Girl1": ("Sailor", "Long"), "Girl2": ("Sailor", "Bob"), "Girl3": ("Sailor", "Twin"),
+               "Girl4": ("Sailor", "Bob"), "Girl5": ("Sailor", "Long"), "Girl6": ("Sailor", "Twin"),
+               "Girl7": ("Sailor", "Bob"), "Girl8": ("Sailor", "Long"), "Boy1": ("Blazer", "Short"),
+               "Boy2": ("Blazer", "Short"), "Boy3": ("Gakuran", "Swept"), "Boy4": ("Gakuran", "Short"),
+               "Boy5": ("Blazer", "Short"), "Boy6": ("Blazer", "Swept"), "TeacherM": ("Suit", "Short"),
+               "TeacherF": ("Suit", "Bun")}
+
+
+def skin(name, model, mesh, layer, blink=0, active=None):
+    c = {"type": "SkinnedMeshRenderer", "model": model, "mesh": mesh, "root": "@."}  # the prefab's root
+    if blink:
+        c["blink"] = blink
+    return obj(name, comps=[c], layer=layer, active=active)
+
+
+def looks(model, layer, uniforms, hairs, masks=()):
+    """The character's skin: body, face and eyes always; one of each uniform, hair and mask shown
+    (the first), the others there to switch to. A mask of None is an empty entry."""
+    parts = [skin("Body", model, "Body", layer), skin("Face", model, "Face", layer),
+             skin("Eyes", model, "Eyes", layer, blink=1), skin("EyesShut", model, "EyesShut", layer, blink=2)]
+    for kind, names in (("Uniform", uniforms), ("Hair", hairs), ("Mask", masks)):
+        for i, n in enumerate(names):
+            if n is None:
+                parts.append(obj(kind + "None", layer=layer))
+            else:
+                name = kind if len(names) == 1 else kind + n
+                parts.append(skin(name, model, kind + "." + n, layer, active=None if i == 0 else False))
+    return obj("Looks", children=parts, layer=layer)
 
 
 # ---------------------------------------------------------------- weapons
@@ -132,16 +132,12 @@ def weapon_prefab(name, parts, label_height):
 
 
 # ---------------------------------------------------------------- player
-PLAYER_STYLE = {"skin": SKIN, "hair": [0.1, 0.06, 0.09, 1], "top": WHITE, "collar": NAVY, "ribbon": RED,
-                "skirt": NAVY, "arm": SKIN, "thigh": SKIN, "sock": NAVY, "long": True}
-
-
 def player_prefab():
     hand = [obj("Knife", [0, -0.33, 0.04], children=knife_parts("Player"), rot=[90, 0, 0], layer="Player",
                 active=False),
             obj("Bat", [0, -0.33, 0.04], children=bat_parts("Player"), rot=[90, 0, 0], layer="Player",
                 active=False)]
-    hips = skeleton(PLAYER_STYLE, "Player", ragdoll=False, extra={"LowerArm.R": hand})
+    hips = skeleton("Player", ragdoll=False, extra={"LowerArm.R": hand})
     sparkle = lambda n: obj(n, [0.25, 1.0, 0.35], [{"type": "ParticleSystem", "burstCount": 30, "startSpeed": 1.6,
                                                    "startSize": 0.06, "startColor": [1, 0.95, 0.6, 1],
                                                    "endColor": [1, 0.6, 0.8, 0], "gravityModifier": 0.3,
@@ -164,6 +160,8 @@ def player_prefab():
         obj("WaveCamera", [0.2, 1.45, 2.0], [{"type": "Camera", "fieldOfView": 40, "clearFlags": 1,
                                                "farClipPlane": 200}], rot=[8, 185, 0], layer="Player",
             active=False),
+        looks("Sakura", "Player", ["Sailor", "Winter", "Gym"], ["Long", "Twin", "Bob"],
+              [None, "Cloth", "Fox"]),                                    # 12: her skin and outfits
     ]
     comps = [
         {"type": "CharacterController", "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0], "skinWidth": 0.05,
@@ -184,11 +182,6 @@ def player_prefab():
 
 
 # ---------------------------------------------------------------- student
-STUDENT_STYLE = {"skin": SKIN, "hair": [0.2, 0.12, 0.08, 1], "top": WHITE, "collar": [0.2, 0.35, 0.3, 1],
-                 "ribbon": [0.95, 0.75, 0.2, 1], "skirt": [0.2, 0.35, 0.3, 1], "arm": SKIN, "thigh": SKIN,
-                 "sock": WHITE, "long": True}
-
-
 def sensor(tag, parameter, offset):
     s = {"type": "SightSensor", "targetTag": tag, "distance": 10, "viewAngle": 120, "eyeOffset": [0, 1.5, 0],
          "targetOffset": offset, "blockingMask": WALL_MASK, "onSeen": binding("@.:NPC", "RunAway")}
@@ -202,12 +195,13 @@ def student_prefab():
     blush = obj("HeadAim", [0, 0.08, 0.09], layer="Student", active=False, children=[
         look("CheekL", "sphere", [-0.06, 0, 0], [0.035, 0.02, 0.01], BLUSH, layer="Student", shadows=False),
         look("CheekR", "sphere", [0.06, 0, 0], [0.035, 0.02, 0.01], BLUSH, layer="Student", shadows=False)])
-    hips = skeleton(STUDENT_STYLE, "Student", ragdoll=True, extra={"Head": [blush]})
+    hips = skeleton("Student", ragdoll=True, extra={"Head": [blush]})
     children = [
         hips,
         obj("KillPos", [0, 0, 0.75], layer="Student"),  # the player steps here, face to face
         prompt("KillPrompt", "F", [0, 0, 0], active=False, color=[1, 0.45, 0.5, 1], offset=[0, 1.95, 0]),
         prompt("TalkPrompt", "E", [0, 0, 0], enabled=False, offset=[0, 1.95, 0]),
+        looks("Girl1", "Student", ["Sailor"], ["Long"]),
     ]
     for c in children[2:]:
         c["layer"] = "Student"
@@ -230,15 +224,9 @@ def student_prefab():
 
 
 # ---------------------------------------------------------------- teacher
-TEACHER_STYLE = {"skin": SKIN_TAN, "hair": [0.22, 0.2, 0.2, 1], "top": [0.3, 0.3, 0.34, 1],
-                 "collar": [0.85, 0.85, 0.88, 1], "ribbon": [0.3, 0.3, 0.34, 1], "skirt": [0.24, 0.24, 0.28, 1],
-                 "arm": [0.3, 0.3, 0.34, 1], "thigh": [0.24, 0.24, 0.28, 1], "sock": [0.24, 0.24, 0.28, 1],
-                 "long": True}
-
-
 def teacher_prefab():
     """A teacher: the humanoid in a grey suit who walks to her post; no ragdoll, never a target."""
-    hips = skeleton(TEACHER_STYLE, "Student", ragdoll=False)
+    hips = skeleton("Student", ragdoll=False)
     comps = [
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "NavMeshAgent", "speed": 1, "acceleration": 8, "angularSpeed": 360, "radius": 0.3, "height": 1.7},
@@ -246,45 +234,17 @@ def teacher_prefab():
         {"type": "Animator", "controller": "Student"},
         {"type": "Teacher"},
     ]
-    return obj("Teacher", comps=comps, children=[hips], tag="Teacher", layer="Student")
+    return obj("Teacher", comps=comps, children=[hips, looks("TeacherF", "Student", ["Suit"], ["Bun"])], tag="Teacher",
+               layer="Student")
 
 
 def student_overrides(look_):
+    """A student's model: every part of her looks draws from it, her uniform and hair by its kind."""
+    model = look_.get("model", "Girl1")
+    uniform, hair = MODEL_LOOKS[model]
     o = {}
-    def color(path, c):
-        o[path] = {"MeshRenderer": {"color": r3(c)}}
-    spine = "Hips/Spine"
-    head = spine + "/Head"
-    for part in ("Hair", "Fringe", "HairBack"):
-        if "hair" in look_:
-            color(head + "/" + part, look_["hair"])
-    if "top" in look_:
-        color(spine + "/Torso", look_["top"])
-        color(spine + "/UpperArm.L/Sleeve", look_["top"])
-        color(spine + "/UpperArm.R/Sleeve", look_["top"])
-    if "collar" in look_:
-        color(spine + "/Collar", look_["collar"])
-    if "ribbon" in look_:
-        color(spine + "/Ribbon", look_["ribbon"])
-    if "skirt" in look_:
-        color("Hips/Skirt", look_["skirt"])
-    if "sock" in look_:
-        color("Hips/UpperLeg.L/LowerLeg.L/Sock", look_["sock"])
-        color("Hips/UpperLeg.R/LowerLeg.R/Sock", look_["sock"])
-    if look_.get("boy"):
-        # A gakuran: trousers down both legs, a short belt where the skirt was, short hair.
-        trousers = look_["skirt"]
-        for side in ("L", "R"):
-            color("Hips/UpperLeg.%s/Thigh" % side, trousers)
-            color("Hips/UpperLeg.%s/LowerLeg.%s/Sock" % (side, side), trousers)
-            color("Hips/Spine/UpperArm.%s/LowerArm.%s/Arm" % (side, side), look_["top"])
-        o["Hips/Skirt"] = {"MeshRenderer": {"color": r3(trousers)}, "scale": [0.3, 0.05, 0.22]}
-        o[head + "/HairBack"] = {"active": False}
-        o[spine + "/Ribbon"] = {"MeshRenderer": {"color": r3(look_.get("ribbon", [0.85, 0.75, 0.35, 1]))}, "scale": [0.03, 0.03, 0.02]}
-        o[spine + "/Collar"] = {"MeshRenderer": {"color": r3(look_["collar"])}, "scale": [0.2, 0.08, 0.2]}
-    elif look_.get("long") is False:
-        o[head + "/HairBack"] = {"MeshRenderer": {"color": r3(look_["hair"])}, "scale": [0.2, 0.12, 0.07],
-                                 "position": [0, 0.1, -0.075]}
+    for part in ("Body", "Face", "Eyes", "EyesShut", "Uniform", "Hair"):
+        o["Looks/" + part] = {"SkinnedMeshRenderer": {"model": model}}
+    o["Looks/Uniform"]["SkinnedMeshRenderer"]["mesh"] = "Uniform." + uniform
+    o["Looks/Hair"]["SkinnedMeshRenderer"]["mesh"] = "Hair." + hair
     return o
-
-

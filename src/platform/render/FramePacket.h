@@ -11,6 +11,7 @@
 namespace kokoro {
 
 struct Mesh;
+struct SkinnedMesh;
 
 struct MeshInstance {
     float model[16];  // column-major object-to-world
@@ -24,6 +25,17 @@ struct MeshBatch {
     std::vector<MeshInstance> visible;  // in the camera's view
     std::vector<MeshInstance> faded;    // in view but see-through (colour alpha below 1), drawn blended
     std::vector<MeshInstance> casters;  // anywhere, casting into the shadow map
+};
+
+// One skinned mesh on one character: the backend blends each vertex between its joints' matrices,
+// which already carry the character into the world.
+struct SkinnedDraw {
+    const SkinnedMesh* mesh = nullptr;
+    std::vector<float> joints;  // 16 floats a joint, column-major
+    float color[4];             // linear tint
+    float receiveShadows = 1;
+    bool visible = false;  // in the camera's view (else only a shadow caster)
+    bool casts = false;
 };
 
 struct SpriteInstance {
@@ -48,6 +60,7 @@ struct CameraPass {
     float background[4] = {0, 0, 0, 1};  // as written to the screen, not linear
     Matrix4x4 lightViewProjection;       // the sun's shadow map around this camera's view
     std::vector<MeshBatch> batches;      // one per mesh in use
+    std::vector<SkinnedDraw> skinned;    // characters, one draw a mesh
     std::vector<SpriteInstance> particles;
     std::vector<LabelDraw> labels;
     // For tests and the benchmark's note.

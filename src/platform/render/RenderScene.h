@@ -10,6 +10,7 @@ namespace kokoro {
 class Scene;
 class Camera;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class PromptLabel;
 class Light;
 class RenderSettings;
@@ -22,6 +23,7 @@ public:
 
     void Add(Camera* c) { cameras.push_back(c); }
     void Add(MeshRenderer* r) { meshes.push_back(r); }
+    void Add(SkinnedMeshRenderer* r) { skinned.push_back(r); }
     void Add(PromptLabel* l) { labels.push_back(l); }
     void Add(Light* l) { lights.push_back(l); }
     void Add(RenderSettings* s) { settings.push_back(s); }
@@ -39,6 +41,7 @@ public:
     // In creation order; components are never removed (objects live as long as their scene).
     std::vector<Camera*> cameras;
     std::vector<MeshRenderer*> meshes;
+    std::vector<SkinnedMeshRenderer*> skinned;
     std::vector<PromptLabel*> labels;
     std::vector<Light*> lights;
     std::vector<RenderSettings*> settings;

@@ -18,6 +18,7 @@
 #include "platform/render/RenderMath.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/sdl/Window.h"
 
 namespace kokoro {
@@ -245,6 +246,42 @@ void AddMesh(PassBuilder& b, const MeshRenderer& r) {
     }
 }
 
+// One character's mesh: culled by the box its bones and skin cover, its joints worked out once
+// for the view and the shadow map together.
+void AddSkinned(PassBuilder& b, const SkinnedMeshRenderer& r) {
+    if (!r.BlinkAllows()) return;
+    const SkinnedMesh* mesh = r.GetMesh();
+    if (!mesh) return;
+    CameraPass& pass = b.pass;
+    if (!b.LodAllows(r)) {
+        pass.culledByLod++;
+        return;
+    }
+    Vector3 wmin, wmax;
+    r.GetWorldBounds(wmin, wmax);
+    glm::vec3 centre = (rmath::ToGlm(wmin) + rmath::ToGlm(wmax)) * 0.5f;
+    float radius = glm::length(rmath::ToGlm(wmax) - rmath::ToGlm(wmin)) * 0.5f;
+    bool inView = b.frustum.Sphere(centre, radius);
+    bool casts = b.frame.sun.shadows && r.castShadows;
+    if (casts) {
+        glm::vec3 d = centre - b.shadowCentre;
+        glm::vec3 across = d - b.lightDir * glm::dot(d, b.lightDir);
+        casts = glm::length(across) < b.shadowRadius + radius;
+    }
+    if (!inView) pass.culledByFrustum++;
+    if (!inView && !casts) return;
+    SkinnedDraw d;
+    if (!r.JointMatrices(d.joints)) return;
+    d.mesh = mesh;
+    Copy4(r.color, d.color);
+    d.color[3] *= std::clamp(r.fadeAlpha, 0.f, 1.f);
+    d.receiveShadows = r.receiveShadows ? 1.f : 0.f;
+    d.visible = inView;
+    d.casts = casts;
+    if (inView) pass.drawn++;
+    pass.skinned.push_back(std::move(d));
+}
+
 void AddParticles(PassBuilder& b, const ParticleSystem& p) {
     if (!b.LodAllows(p)) return;
     for (const auto& part : p.particles()) {
@@ -284,6 +321,8 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
         BeginPass(b);
         for (MeshRenderer* r : rs.meshes)
             if (b.Draws(*r)) AddMesh(b, *r);
+        for (SkinnedMeshRenderer* r : rs.skinned)
+            if (b.Draws(*r)) AddSkinned(b, *r);
         for (ParticleSystem* p : rs.particles)
             if (b.Draws(*p)) AddParticles(b, *p);
         for (PromptLabel* l : rs.labels)

@@ -11,7 +11,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Primitives.h"
+#include "platform/data/Model.h"
 #include "platform/render/FramePacket.h"
+#include "platform/render/RenderMath.h"
 #include "platform/render/gl/TextAtlas.h"
 
 namespace kokoro::gl {
@@ -51,6 +53,54 @@ void main() {
     float grazing = 1.0 - abs(dot(n, -uSunDir));
     vLight = uLightViewProj * vec4(w.xyz + n * uNormalOffset * (0.5 + grazing), 1.0);
     gl_Position = uViewProj * w;
+}
+)";
+
+// Characters: each vertex blended between up to four of its joints' matrices, which carry it
+// from the model's rest pose straight into the world.
+const char* kSkinnedVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uJoints[16];
+uniform vec4 uTint;
+uniform float uReceive;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uSunDir;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLight;
+out float vReceive;
+void main() {
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    vec4 w = skin * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(skin) * aNormal);
+    vWorld = w.xyz;
+    vNormal = n;
+    vColor = aColor * uTint;
+    vReceive = uReceive;
+    float grazing = 1.0 - abs(dot(n, -uSunDir));
+    vLight = uLightViewProj * vec4(w.xyz + n * uNormalOffset * (0.5 + grazing), 1.0);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kSkinnedShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uJoints[16];
+uniform mat4 uLightViewProj;
+void main() {
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    gl_Position = uLightViewProj * skin * vec4(aPos, 1.0);
 }
 )";
 
@@ -277,6 +327,14 @@ struct GpuMesh {
     size_t instanceCapacity = 0;
 };
 
+struct GpuSkinned {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+// The most joints a skinned draw carries (the shaders' uJoints array).
+constexpr size_t kMaxJoints = 16;
+
 struct SpriteGpu {
     float center[4];
     float rect[4];
@@ -287,7 +345,8 @@ struct SpriteGpu {
 }  // namespace
 
 struct GlRenderer::Impl {
-    Uniforms mesh, shadow, sky, sprite;
+    Uniforms mesh, shadow, sky, sprite, skinned, skinnedShadow;
+    std::unordered_map<const SkinnedMesh*, GpuSkinned> skins;
     GLuint skyVao = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
@@ -340,6 +399,88 @@ struct GlRenderer::Impl {
         attr(10, 1, offsetof(MeshInstance, receiveShadows));
         glBindVertexArray(0);
         return meshes.emplace(m, g).first->second;
+    }
+
+    GpuSkinned& Upload(const SkinnedMesh* m) {
+        auto it = skins.find(m);
+        if (it != skins.end()) return it->second;
+        GpuSkinned g;
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        const size_t n = m->mesh.positions.size();
+        std::vector<float> v;
+        v.reserve(n * 18);
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3& p = m->mesh.positions[i];
+            const Vector3& nr = m->mesh.normals[i];
+            float c[3];
+            rmath::LinearRgb(m->colors[i], c);
+            const auto& j = m->joints[i];
+            const auto& w = m->weights[i];
+            v.insert(v.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, c[0], c[1], c[2], m->colors[i].a, float(j[0]),
+                               float(j[1]), float(j[2]), float(j[3]), w[0], w[1], w[2], w[3]});
+        }
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+        const GLsizei stride = 18 * sizeof(float);
+        const int sizes[5] = {3, 3, 4, 4, 4}, offsets[5] = {0, 3, 6, 10, 14};
+        for (GLuint a = 0; a < 5; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(size_t(offsets[a]) * sizeof(float)));
+        }
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->mesh.indices.size() * sizeof(uint32_t)),
+                     m->mesh.indices.data(), GL_STATIC_DRAW);
+        g.indexCount = GLsizei(m->mesh.indices.size());
+        glBindVertexArray(0);
+        return skins.emplace(m, g).first->second;
+    }
+
+    void DrawSkinned(Uniforms& u, const SkinnedDraw& d) {
+        GpuSkinned& g = Upload(d.mesh);
+        size_t joints = std::min(d.joints.size() / 16, kMaxJoints);
+        glUniformMatrix4fv(u["uJoints"], GLsizei(joints), GL_FALSE, d.joints.data());
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+
+    // The skinned pass shares the meshes' lighting; only the vertex side differs.
+    void SkinnedCharacters(const FramePacket& f, const CameraPass& pass, bool blended) {
+        bool any = false;
+        for (const SkinnedDraw& d : pass.skinned) any |= d.visible && ((d.color[3] < 1) == blended);
+        if (!any) return;
+        Uniforms& u = skinned;
+        glUseProgram(u.program);
+        glUniformMatrix4fv(u["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
+        glUniformMatrix4fv(u["uLightViewProj"], 1, GL_FALSE, pass.lightViewProjection.m);
+        Vector3 sd = f.sun.direction.normalized();
+        glUniform3fv(u["uSunDir"], 1, &sd.x);
+        float black[3] = {0, 0, 0};
+        glUniform3fv(u["uSunColor"], 1, f.sun.present ? f.sun.color : black);
+        glUniform1f(u["uShadowStrength"], f.sun.shadowStrength);
+        glUniform1i(u["uShadowsOn"], f.sun.present && f.sun.shadows ? 1 : 0);
+        glUniform1f(u["uShadowTexel"], 1.f / float(std::max(1, f.shadowMapSize)));
+        float radiusGuess = f.shadowDistance * 1.2f;
+        glUniform1f(u["uNormalOffset"], 2.f * radiusGuess / float(std::max(1, f.shadowMapSize)) * 1.5f);
+        glUniform3fv(u["uAmbientSky"], 1, f.ambientSky);
+        glUniform3fv(u["uAmbientGround"], 1, f.ambientGround);
+        glUniform3fv(u["uCamPos"], 1, &pass.position.x);
+        glUniform3fv(u["uFogColor"], 1, f.skyHorizon);
+        glUniform1f(u["uFogDensity"], f.fogDensity);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glUniform1i(u["uShadowMap"], 0);
+        glUniform1i(u["uBlended"], blended ? 1 : 0);
+        for (const SkinnedDraw& d : pass.skinned) {
+            if (!d.visible || (d.color[3] < 1) != blended) continue;
+            glUniform4fv(u["uTint"], 1, d.color);
+            glUniform1f(u["uReceive"], d.receiveShadows);
+            DrawSkinned(u, d);
+        }
+        glUseProgram(mesh.program);
     }
 
     void UploadInstances(GpuMesh& g, const std::vector<MeshInstance>& inst) {
@@ -395,6 +536,10 @@ struct GlRenderer::Impl {
             glBindVertexArray(g.vao);
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.casters.size()));
         }
+        glUseProgram(skinnedShadow.program);
+        glUniformMatrix4fv(skinnedShadow["uLightViewProj"], 1, GL_FALSE, pass.lightViewProjection.m);
+        for (const SkinnedDraw& d : pass.skinned)
+            if (d.casts) DrawSkinned(skinnedShadow, d);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, f.width, f.height);
@@ -488,6 +633,7 @@ struct GlRenderer::Impl {
         glUniform1i(mesh["uShadowMap"], 0);
         glUniform1i(mesh["uBlended"], 0);
         for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.visible);
+        SkinnedCharacters(f, pass, false);
         // See-through things over the opaque picture: they test depth but do not hide what is
         // behind them, and the picture's alpha stays opaque.
         glEnable(GL_BLEND);
@@ -495,6 +641,7 @@ struct GlRenderer::Impl {
         glDepthMask(GL_FALSE);
         glUniform1i(mesh["uBlended"], 1);
         for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.faded);
+        SkinnedCharacters(f, pass, true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -585,7 +732,13 @@ GlRenderer::~GlRenderer() {
         GLuint bufs[3] = {g.vbo, g.ibo, g.instances};
         glDeleteBuffers(3, bufs);
     }
-    for (Uniforms* u : {&impl_->mesh, &impl_->shadow, &impl_->sky, &impl_->sprite})
+    for (auto& [m, g] : impl_->skins) {
+        glDeleteVertexArrays(1, &g.vao);
+        GLuint bufs[2] = {g.vbo, g.ibo};
+        glDeleteBuffers(2, bufs);
+    }
+    for (Uniforms* u :
+         {&impl_->mesh, &impl_->shadow, &impl_->sky, &impl_->sprite, &impl_->skinned, &impl_->skinnedShadow})
         if (u->program) glDeleteProgram(u->program);
     if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
     if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
@@ -606,6 +759,8 @@ bool GlRenderer::Init(std::string* error) {
     if (!(d.shadow.program = Link(kShadowVs, kShadowFs, error))) return false;
     if (!(d.sky.program = Link(kSkyVs, kSkyFs, error))) return false;
     if (!(d.sprite.program = Link(kSpriteVs, kSpriteFs, error))) return false;
+    if (!(d.skinned.program = Link(kSkinnedVs, kMeshFs, error))) return false;
+    if (!(d.skinnedShadow.program = Link(kSkinnedShadowVs, kShadowFs, error))) return false;
     glGenVertexArrays(1, &d.skyVao);
 
     glGenVertexArrays(1, &d.spriteVao);
