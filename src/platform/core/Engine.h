@@ -11,9 +11,14 @@
 
 namespace kokoro {
 
-// Raised by a scene factory for a scene that cannot be loaded; the message is one line.
+// A line that came from a file, made safe to print: control characters (a name holding a
+// newline or a terminal escape) are written as \n, \t, \xNN.
+std::string PrintableLine(const std::string& line);
+
+// Raised by a scene factory for a scene that cannot be loaded; the message is one line, and
+// whatever of the file it quotes stays on it.
 struct SceneLoadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit SceneLoadError(const std::string& line) : std::runtime_error(PrintableLine(line)) {}
 };
 
 class Engine {

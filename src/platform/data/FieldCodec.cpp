@@ -1,6 +1,7 @@
 // Reading field values from scene files and writing them to dumps.
 #include "platform/data/FieldCodec.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -55,6 +56,9 @@ void LoadContext::ResolvePending() {
         if (!go) where.Fail("unresolved reference '" + p.text + "'");
         if (!type.empty() && !Registry::Instance().Find(type))
             where.Fail("unknown component type '" + type + "' in '" + p.text + "'");
+        // A named type is a promise, whatever the field holds: "@Door:Light" on an object field
+        // must not quietly take a Door that carries no Light.
+        if (!type.empty() && !codec::FindComponentByTypeName(*go, type)) where.Fail("'" + p.text + "' has no " + type);
         if (!p.assign(go, type))
             where.Fail("'" + p.text + "' has no " +
                        (type.empty() ? std::string("component of the field's type") : type));
@@ -84,14 +88,30 @@ void Read(const Json& j, bool& v, LoadContext& ctx) {
     v = j.get<bool>();
 }
 
+// A number as the file wrote it, for the error line.
+static std::string NumberText(const Json& j) { return j.dump(); }
+
 void Read(const Json& j, int& v, LoadContext& ctx) {
+    // Whole numbers beyond an int's range would wrap into some other value.
+    auto outOfRange = [&] {
+        ctx.Fail(NumberText(j) + " is out of range for a whole number (" + std::to_string(INT_MIN) + " to " +
+                 std::to_string(INT_MAX) + ")");
+    };
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > uint64_t(INT_MAX)) outOfRange();
+        v = int(j.get<uint64_t>());
+        return;
+    }
     if (j.is_number_integer()) {
-        v = int(j.get<int64_t>());
+        int64_t i = j.get<int64_t>();
+        if (i < INT_MIN || i > INT_MAX) outOfRange();
+        v = int(i);
         return;
     }
     if (j.is_number_float()) {
         double d = j.get<double>();
-        if (d == std::floor(d)) {
+        if (std::isfinite(d) && d == std::floor(d)) {
+            if (d < double(INT_MIN) || d > double(INT_MAX)) outOfRange();
             v = int(d);
             return;
         }
@@ -99,9 +119,17 @@ void Read(const Json& j, int& v, LoadContext& ctx) {
     Expected(j, ctx, "a whole number");
 }
 
+// Every float of a scene is finite: an infinity (1e39 as a float) would reach the transforms,
+// the physics and the navigation build.
+static float FiniteFloat(const Json& j, LoadContext& ctx) {
+    float f = j.get<float>();
+    if (!std::isfinite(f)) ctx.Fail(NumberText(j) + " is out of range for a number (at most 3.4e38 either way)");
+    return f;
+}
+
 void Read(const Json& j, float& v, LoadContext& ctx) {
     if (!j.is_number()) Expected(j, ctx, "a number");
-    v = j.get<float>();
+    v = FiniteFloat(j, ctx);
 }
 
 void Read(const Json& j, std::string& v, LoadContext& ctx) {
@@ -113,7 +141,7 @@ static void ReadFloats(const Json& j, float* out, size_t minN, size_t maxN, Load
     if (!j.is_array() || j.size() < minN || j.size() > maxN) Expected(j, ctx, what);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) Expected(j, ctx, what);
-        out[i] = j[i].get<float>();
+        out[i] = FiniteFloat(j[i], ctx);
     }
 }
 
@@ -159,8 +187,11 @@ void Read(const Json& j, Event& ev, LoadContext& ctx) {
             const Json& a = b["arg"];
             bind.hasArg = true;
             if (a.is_boolean()) bind.arg = a.get<bool>();
-            else if (a.is_number_integer()) bind.arg = int(a.get<int64_t>());
-            else if (a.is_number()) bind.arg = a.get<float>();
+            else if (a.is_number_integer()) {
+                int n = 0;
+                Read(a, n, ctx);
+                bind.arg = n;
+            } else if (a.is_number()) bind.arg = FiniteFloat(a, ctx);
             else if (a.is_string()) bind.arg = a.get<std::string>();
             else ctx.Fail("binding " + std::to_string(i) + ": arg must be a bool, number or string");
         }
@@ -184,9 +215,11 @@ void Read(const Json& j, Event& ev, LoadContext& ctx) {
     }
 }
 
-static double Tidy(float f) {
-    // Floats are written at their own precision so that dumps read 0.6, not 0.6000000238.
-    if (!std::isfinite(f)) return 0;
+// Floats are written at their own precision so that dumps read 0.6, not 0.6000000238; a
+// value gone non-finite at play time is written as "inf", "-inf" or "nan", so that it shows.
+static Json Tidy(float f) {
+    if (std::isnan(f)) return "nan";
+    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", double(f));
     return std::strtod(buf, nullptr);
@@ -288,6 +321,16 @@ void ReadStruct(const Json& j, void* self, const std::vector<StructMember>& memb
 void WriteStruct(const void* self, const std::vector<StructMember>& members, Json& out) {
     out = Json::object();
     for (const StructMember& m : members) m.write(self, out[m.name]);
+}
+
+void CheckRange(double v, double lo, double hi, LoadContext& ctx) {
+    if (v >= lo && v <= hi) return;
+    auto text = [](double d) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.7g", d);
+        return std::string(buf);
+    };
+    ctx.Fail(text(v) + " is outside the range " + text(lo) + " to " + text(hi));
 }
 
 size_t ArraySize(const Json& j, LoadContext& ctx) {

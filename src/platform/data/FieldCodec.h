@@ -54,6 +54,9 @@ void WriteObjectRef(const GameObject* go, Json& out);
 void WriteComponentRef(const Component* c, Json& out);
 Component* FindComponentByTypeName(GameObject& go, const std::string& typeName);
 
+// Refuses a value outside [lo, hi], naming the range.
+void CheckRange(double v, double lo, double hi, LoadContext& ctx);
+
 size_t ArraySize(const Json& j, LoadContext& ctx);
 const Json& ArrayItem(const Json& j, size_t i);
 void WriteArray(Json& out);     // makes `out` an empty array

@@ -102,6 +102,23 @@ public:
         return *this;
     }
 
+    // A number with a stated range, refused at load outside it: a count that sizes an allocation
+    // must not let a file ask for billions.
+    template <class F>
+    requires std::is_arithmetic_v<F> Schema& Field(const std::string& name, F T::*member, F lo, F hi) {
+        info_.fields.push_back(FieldInfo{name,
+                                         [member, lo, hi](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                             F v{};
+                                             FieldCodec<F>::Read(j, v, ctx);
+                                             codec::CheckRange(double(v), double(lo), double(hi), ctx);
+                                             static_cast<T&>(c).*member = v;
+                                         },
+                                         [member](const Component& c, nlohmann::json& out) {
+                                             FieldCodec<F>::Write(static_cast<const T&>(c).*member, out);
+                                         }});
+        return *this;
+    }
+
     Schema& Op(const std::string& name, void (T::*fn)()) {
         info_.ops[name] = OpInfo{name, 0, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }};
         return *this;

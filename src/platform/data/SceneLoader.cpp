@@ -39,16 +39,65 @@ bool PlainName(const std::string& n) {
     return true;
 }
 
+// The JSON of a scene or prefab. Its shape is checked while it is read: a key written twice in
+// one object would silently keep only its last value, and nesting beyond what any scene needs
+// is a crafted file.
+Json ParseJson(const std::string& text, const std::string& label) {
+    struct Open {
+        bool array = false;
+        size_t index = 0;
+        std::string key;
+        std::set<std::string> keys;
+    };
+    std::vector<Open> open;
+    // The place of the innermost open value (with `inner`) or of the one holding it.
+    auto where = [&open](bool inner) {
+        std::string w;
+        for (size_t i = 0; i + (inner ? 0 : 1) < open.size(); ++i)
+            w += open[i].array ? "[" + std::to_string(open[i].index) + "]" : (w.empty() ? "" : ".") + open[i].key;
+        return w.empty() ? std::string() : w + ": ";
+    };
+    auto finished = [&open] {
+        if (!open.empty() && open.back().array) ++open.back().index;
+    };
+    auto check = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                if (depth >= SceneLoader::kMaxJsonDepth)
+                    throw SceneLoadError(label + ": " + where(true) + "nested deeper than " +
+                                         std::to_string(SceneLoader::kMaxJsonDepth) + " levels");
+                open.emplace_back().array = event == Json::parse_event_t::array_start;
+                break;
+            case Json::parse_event_t::key: {
+                std::string k = parsed.get<std::string>();
+                if (!open.back().keys.insert(k).second)
+                    throw SceneLoadError(label + ": " + where(false) + "the key '" + k + "' appears twice");
+                open.back().key = std::move(k);
+                break;
+            }
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                open.pop_back();
+                finished();
+                break;
+            case Json::parse_event_t::value: finished(); break;
+        }
+        return true;
+    };
+    try {
+        return Json::parse(text, check);
+    } catch (const Json::parse_error& e) {
+        throw SceneLoadError(label + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    }
+}
+
 Json ParseFile(const std::string& path, const std::string& label) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneLoadError(label + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw SceneLoadError(label + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
-    }
+    return ParseJson(ss.str(), label);
 }
 
 class Builder {
@@ -60,12 +109,24 @@ public:
 
     void Objects(const Json& list, GameObject* parent) {
         if (!list.is_array()) Fail("", "children", "expected an array of objects");
+        if (!list.empty() && level_ >= SceneLoader::kMaxDepth)
+            Fail(parent ? parent->Path() : "", "children",
+                 "objects nest deeper than " + std::to_string(SceneLoader::kMaxDepth) + " levels");
+        ++level_;
         std::set<std::string> names;
         for (const Json& j : list) {
             GameObject& go = Object(j, parent);
             if (!names.insert(go.name).second)
                 Fail(go.Path(), "name", "another object under the same parent is named '" + go.name + "'");
         }
+        --level_;
+    }
+
+    // New objects go below `parent` (an instance made at play time) in a scene that already holds
+    // some: both count toward the limits.
+    void StartBelow(const GameObject* parent) {
+        for (const Transform* t = parent ? &parent->transform() : nullptr; t; t = t->parent()) ++level_;
+        made_ = scene_.objects().size();
     }
 
     LoadContext& ctx() { return ctx_; }
@@ -104,6 +165,11 @@ private:
             root = go;
         } else {
             CheckKeys(j, where, false);
+            // Counted as they are made, so that prefabs of prefabs cannot multiply into millions.
+            if (++made_ > SceneLoader::kMaxObjects)
+                Fail(where, "",
+                     "the scene holds more than " + std::to_string(SceneLoader::kMaxObjects) +
+                         " objects once its prefabs are expanded");
             go = &scene_.CreateGameObject(name, parent);
             if (prefabRoot) root = go;
         }
@@ -242,7 +308,9 @@ private:
     Scene& scene_;
     LoadContext ctx_;
     std::map<std::string, Json> prefabs_;
-    int depth_ = 0;
+    int depth_ = 0;    // prefabs within prefabs
+    int level_ = 0;    // how deep the objects being read stand in the hierarchy
+    size_t made_ = 0;  // objects in the scene
 };
 
 std::unique_ptr<Scene> Build(const Json& doc, const std::string& label, const std::string& sceneName) {
@@ -292,12 +360,7 @@ std::unique_ptr<Scene> SceneLoader::Load(const std::string& nameOrFile) {
 
 std::unique_ptr<Scene> SceneLoader::LoadFromString(const std::string& text, const std::string& fileLabel,
                                                    const std::string& sceneName) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw SceneLoadError(fileLabel + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
-    }
+    Json doc = ParseJson(text, fileLabel);
     return Build(doc, fileLabel, sceneName);
 }
 
@@ -306,6 +369,7 @@ GameObject& SceneLoader::Instantiate(Scene& scene, const std::string& prefab, Ga
     scene.HoldWakes();
     try {
         Builder b(scene, "(instantiate)");
+        b.StartBelow(parent);
         Json j = {{"prefab", prefab}};
         b.Objects(Json::array({j}), parent);
         b.ctx().ResolvePending();

@@ -17,6 +17,17 @@
 //
 // Loading is all or nothing: any unknown type, unknown field, wrong type, duplicate sibling
 // name or unresolved reference refuses the file with one line naming file, object path and field.
+// "@Path:Type" must name an object carrying a Type, whatever the field holds.
+//
+// Limits, each refused with the same one line:
+//   - numbers are finite and fit their field: a float within ±3.4e38 (1e39 is refused, not made
+//     infinite), a whole number within a 32-bit int; a field that sizes an allocation states its
+//     own range (ParticleSystem.burstCount: 0 to 1000);
+//   - a key appears once in each JSON object; JSON nests at most kMaxJsonDepth levels;
+//   - objects nest at most kMaxDepth levels of children (prefab instances count where they stand);
+//   - a scene holds at most kMaxObjects objects once every prefab is expanded, counted as they
+//     are made; prefabs nest inside prefabs at most 8 deep.
+// Control characters quoted from a file are escaped in the error line (\n, \x1b).
 #pragma once
 
 #include <memory>
@@ -29,6 +40,10 @@ namespace kokoro {
 
 class SceneLoader {
 public:
+    static constexpr int kMaxDepth = 64;
+    static constexpr size_t kMaxObjects = 100000;
+    static constexpr int kMaxJsonDepth = 512;
+
     // The folder holding scenes/, prefabs/, anim/, audio/ and ui/.
     static const std::string& AssetsDir();
     static void SetAssetsDir(std::string dir);

@@ -78,7 +78,7 @@ void ParticleSystem::OnAttached() {
 }
 
 void ParticleSystem::Describe(Schema<ParticleSystem>& s) {
-    s.Field("burstCount", &ParticleSystem::burstCount)
+    s.Field("burstCount", &ParticleSystem::burstCount, 0, kMaxBurstCount)
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("startSpeed", &ParticleSystem::startSpeed)
         .Field("startSize", &ParticleSystem::startSize)

@@ -11,6 +11,8 @@ namespace kokoro {
 
 class ParticleSystem : public Renderer {
 public:
+    // Each burst allocates its particles at once; a scene asks for at most this many.
+    static constexpr int kMaxBurstCount = 1000;
     int burstCount = 24;
     float startLifetime = 0.8f;  // seconds of game time
     float startSpeed = 2.5f;
