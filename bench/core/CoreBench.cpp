@@ -5,6 +5,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
+#include <string>
+#include <vector>
+
 using namespace kokoro;
 
 namespace {
@@ -37,4 +40,26 @@ void BM_FrameWithObjects(benchmark::State& state) {
     Engine::Instance().Reset();
 }
 BENCHMARK(BM_FrameWithObjects)->Arg(1000);
+
+// The world position of every object in one chain of parents, as deep as a scene may nest
+// (and deeper): each query walks its parents once, comparing, rather than composing them all.
+void BM_WorldPositionsOfAChain(benchmark::State& state) {
+    Scene scene("Chain");
+    GameObject* parent = nullptr;
+    std::vector<Transform*> chain;
+    for (int i = 0; i < state.range(0); ++i) {
+        parent = &scene.CreateGameObject("L" + std::to_string(i), parent);
+        parent->transform().localPosition = {0, 0.01f, 0};
+        chain.push_back(&parent->transform());
+    }
+    float step = 0;
+    for (auto _ : state) {
+        chain.front()->localPosition.x = step += 0.001f;  // the root moves every frame
+        float sum = 0;
+        for (Transform* t : chain) sum += t->position().y;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WorldPositionsOfAChain)->Arg(64)->Arg(2000);
 }  // namespace

@@ -2,26 +2,59 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 
 namespace kokoro {
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+namespace {
+uint64_t gPlacementVersion = 0;
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const Transform::World& Transform::world() const {
+    const World* up = parent_ ? &parent_->world() : nullptr;
+    const uint64_t upVersion = parent_ ? parent_->version_ : 0;
+    if (version_ != 0 && madeFromParent_ == parent_ && madeFromParentVersion_ == upVersion &&
+        SameBits(madeFromPosition_, localPosition) && SameBits(madeFromRotation_, localRotation) &&
+        SameBits(madeFromScale_, localScale))
+        return world_;
+    if (!up) {
+        world_ = {localPosition, localRotation, localScale};
+    } else {
+        world_.position = up->position + up->rotation * Vector3::Scale(up->scale, localPosition);
+        world_.rotation = up->rotation * localRotation;
+        world_.scale = Vector3::Scale(up->scale, localScale);
+    }
+    madeFromPosition_ = localPosition;
+    madeFromRotation_ = localRotation;
+    madeFromScale_ = localScale;
+    madeFromParent_ = parent_;
+    madeFromParentVersion_ = upVersion;
+    version_ = ++gPlacementVersion;
+    return world_;
+}
+
+Vector3 Transform::position() const { return world().position; }
 
 void Transform::SetPosition(Vector3 p) { localPosition = parent_ ? parent_->InverseTransformPoint(p) : p; }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quaternion Transform::rotation() const { return world().rotation; }
 
 void Transform::SetRotation(Quaternion q) {
     localRotation = parent_ ? (parent_->rotation().Inverse() * q).normalized() : q.normalized();
 }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
-}
+Vector3 Transform::lossyScale() const { return world().scale; }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return position() + rotation() * Vector3::Scale(lossyScale(), p); }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    const World& w = world();
+    return w.position + w.rotation * Vector3::Scale(w.scale, p);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     Vector3 s = lossyScale();

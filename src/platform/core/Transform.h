@@ -1,6 +1,7 @@
 // Position, rotation and scale of a scene object, and its place in the hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,23 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // The world placement, kept with the local values and the parent's placement it was made
+    // from and made again when either has changed since: a query walks the parents once,
+    // comparing, instead of composing every parent's placement for every parent.
+    struct World {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale = Vector3::one();
+    };
+    const World& world() const;
+    mutable World world_;
+    mutable Vector3 madeFromPosition_;
+    mutable Quaternion madeFromRotation_;
+    mutable Vector3 madeFromScale_;
+    mutable const Transform* madeFromParent_ = nullptr;
+    mutable uint64_t madeFromParentVersion_ = 0;
+    mutable uint64_t version_ = 0;  // unique to each placement made; 0 before the first
+
     GameObject* go_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

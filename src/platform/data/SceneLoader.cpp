@@ -39,57 +39,77 @@ bool PlainName(const std::string& n) {
     return true;
 }
 
-// The JSON of a scene or prefab. Its shape is checked while it is read: a key written twice in
-// one object would silently keep only its last value, and nesting beyond what any scene needs
-// is a crafted file.
-Json ParseJson(const std::string& text, const std::string& label) {
-    struct Open {
+// The JSON of a scene or prefab, its shape checked while it is read: a key written twice in one
+// object would silently keep only its last value, and nesting beyond what any scene needs is a
+// crafted file. Built on the library's own tree builder (its callback parser rescans a parent
+// for every child, which is quadratic in a list of objects).
+class StrictReader : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    StrictReader(Json& out, const std::string& label) : Base(out, true), label_(label) {}
+
+    bool start_object(std::size_t n) { return Open(false) && Base::start_object(n); }
+    bool start_array(std::size_t n) { return Open(true) && Base::start_array(n); }
+    bool end_object() { return Close() && Base::end_object(); }
+    bool end_array() { return Close() && Base::end_array(); }
+    bool key(std::string& k) {
+        if (!open_.back().keys.insert(k).second)
+            throw SceneLoadError(label_ + ": " + Where(false) + "the key '" + k + "' appears twice");
+        open_.back().key = k;
+        return Base::key(k);
+    }
+    bool null() { return Value() && Base::null(); }
+    bool boolean(bool v) { return Value() && Base::boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return Value() && Base::number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Value() && Base::number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const std::string& s) { return Value() && Base::number_float(v, s); }
+    bool string(std::string& v) { return Value() && Base::string(v); }
+    bool binary(Json::binary_t& v) { return Value() && Base::binary(v); }
+
+private:
+    struct Level {
         bool array = false;
-        size_t index = 0;
-        std::string key;
+        size_t index = 0;  // of the item being read, in an array
+        std::string key;   // being read, in an object
         std::set<std::string> keys;
     };
-    std::vector<Open> open;
-    // The place of the innermost open value (with `inner`) or of the one holding it.
-    auto where = [&open](bool inner) {
+    // Where the innermost open value stands (with `inner`), or the one holding it.
+    std::string Where(bool inner) const {
         std::string w;
-        for (size_t i = 0; i + (inner ? 0 : 1) < open.size(); ++i)
-            w += open[i].array ? "[" + std::to_string(open[i].index) + "]" : (w.empty() ? "" : ".") + open[i].key;
+        for (size_t i = 0; i + (inner ? 0 : 1) < open_.size(); ++i)
+            w += open_[i].array ? "[" + std::to_string(open_[i].index) + "]" : (w.empty() ? "" : ".") + open_[i].key;
         return w.empty() ? std::string() : w + ": ";
-    };
-    auto finished = [&open] {
-        if (!open.empty() && open.back().array) ++open.back().index;
-    };
-    auto check = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                if (depth >= SceneLoader::kMaxJsonDepth)
-                    throw SceneLoadError(label + ": " + where(true) + "nested deeper than " +
-                                         std::to_string(SceneLoader::kMaxJsonDepth) + " levels");
-                open.emplace_back().array = event == Json::parse_event_t::array_start;
-                break;
-            case Json::parse_event_t::key: {
-                std::string k = parsed.get<std::string>();
-                if (!open.back().keys.insert(k).second)
-                    throw SceneLoadError(label + ": " + where(false) + "the key '" + k + "' appears twice");
-                open.back().key = std::move(k);
-                break;
-            }
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                open.pop_back();
-                finished();
-                break;
-            case Json::parse_event_t::value: finished(); break;
-        }
+    }
+    bool Open(bool array) {
+        if (open_.size() >= size_t(SceneLoader::kMaxJsonDepth))
+            throw SceneLoadError(label_ + ": " + Where(true) + "nested deeper than " +
+                                 std::to_string(SceneLoader::kMaxJsonDepth) + " levels");
+        open_.emplace_back().array = array;
         return true;
-    };
+    }
+    bool Close() {
+        open_.pop_back();
+        return Value();
+    }
+    bool Value() {
+        if (!open_.empty() && open_.back().array) ++open_.back().index;
+        return true;
+    }
+    std::string label_;
+    std::vector<Level> open_;
+};
+
+Json ParseJson(const std::string& text, const std::string& label) {
+    Json doc;
+    StrictReader reader(doc, label);
     try {
-        return Json::parse(text, check);
+        Json::sax_parse(text, &reader);
     } catch (const Json::parse_error& e) {
         throw SceneLoadError(label + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    } catch (const Json::out_of_range&) {
+        throw SceneLoadError(label + ": not valid JSON (a number beyond any range, such as 1e400)");
     }
+    return doc;
 }
 
 Json ParseFile(const std::string& path, const std::string& label) {

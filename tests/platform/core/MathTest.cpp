@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "platform/core/Math.h"
@@ -51,6 +52,59 @@ TEST(Math, LookAtAndTransformHierarchy) {
     looker.transform().LookAt(Vector3{-1, 0, 0});
     EXPECT_NEAR(looker.transform().eulerAngles().y, 270, 1e-3);
     EXPECT_EQ(parent.transform().GetChild(0), &child.transform());
+}
+
+// World placements are kept between queries: every way a parent or the object itself can move
+// (its public fields written directly, a setter, a new parent) must show in the next query.
+TEST(Math, WorldPlacementFollowsEveryChangeUpTheHierarchy) {
+    test::World w;
+    auto& root = w.Make("R");
+    auto& mid = w.Make("M", &root);
+    auto& leaf = w.Make("L", &mid);
+    auto& other = w.Make("O");
+    leaf.transform().localPosition = {0, 0, 1};
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vector3 leafAt;
+    };
+    Case cases[] = {
+        {"nothing yet", [] {}, {0, 0, 1}},
+        {"root field",
+         [&] {
+             root.transform().localPosition = {5, 0, 0};
+         },
+         {5, 0, 1}},
+        {"middle turned", [&] { mid.transform().localRotation = Quaternion::Euler(0, 90, 0); }, {6, 0, 0}},
+        {"root scaled",
+         [&] {
+             root.transform().localScale = {2, 2, 2};
+         },
+         {7, 0, 0}},
+        {"leaf field",
+         [&] {
+             leaf.transform().localPosition = {0, 1, 1};
+         },
+         {7, 2, 0}},
+        {"root by setter",
+         [&] {
+             root.transform().SetPosition({0, 0, 0});
+         },
+         {2, 2, 0}},
+        {"middle moved to another parent", [&] { mid.transform().SetParent(&other.transform(), false); }, {1, 1, 0}},
+        {"the new parent moved",
+         [&] {
+             other.transform().Translate({0, 0, 3});
+         },
+         {1, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        Vector3 p = leaf.transform().position();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], c.leafAt[i], 1e-4) << c.change << " axis " << i;
+    }
+    EXPECT_NEAR(leaf.transform().lossyScale().x, 1, 1e-6);
+    EXPECT_NEAR(leaf.transform().eulerAngles().y, 90, 1e-3);
 }
 
 TEST(Mathf, AnglesAndSmoothing) {

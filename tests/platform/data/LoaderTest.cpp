@@ -1,6 +1,10 @@
 // Scene files: fields, references, prefabs, event bindings, and refusals that name the place.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/data/Registry.h"
@@ -21,6 +25,7 @@ struct Probe : Component {
     Ref<GameObject> _other;
     Ref<Probe> _self;
     std::vector<Ref<GameObject>> _list;
+    int slots = 0;  // sizes something: a stated range
     Event onPoke;
     static inline int pokes = 0;
     static inline float lastArg = 0;
@@ -30,7 +35,7 @@ struct Probe : Component {
         s.Field("speed", &Probe::speed).Field("count", &Probe::count).Field("flag", &Probe::flag);
         s.Field("label", &Probe::label).Field("offset", &Probe::offset).Field("tint", &Probe::tint);
         s.Field("_eyes", &Probe::_eyes).Field("_other", &Probe::_other).Field("_self", &Probe::_self);
-        s.Field("_list", &Probe::_list).Field("onPoke", &Probe::onPoke);
+        s.Field("_list", &Probe::_list).Field("onPoke", &Probe::onPoke).Field("slots", &Probe::slots, 0, 1000);
         s.Op("Poke", &Probe::Poke).Op("Add", &Probe::Add);
         s.Static("pokes", &Probe::pokes);
     }
@@ -188,6 +193,135 @@ TEST_F(LoaderTest, EventBindingsCallOperationsWithFixedOrPassedArguments) {
     EXPECT_EQ(Probe::pokes, 1);
     EXPECT_EQ(Probe::lastArg, 7.f);  // the fixed argument of the last binding wins the order
     EXPECT_EQ(Registry::Instance().DumpStatics()["Probe"]["pokes"], 1);
+}
+
+// Numbers are taken only when the field can hold them: just inside each bound loads, just
+// outside is refused with the usual line.
+TEST_F(LoaderTest, NumbersBeyondTheirFieldAreRefusedAtTheirBounds) {
+    struct Case {
+        const char* fields;
+        const char* error;  // null: loads
+    };
+    Case cases[] = {
+        {R"("speed": 3.4e38)", nullptr},
+        {R"("speed": -3.4e38)", nullptr},
+        {R"("speed": 3.5e38)",
+         "t.json: A: Probe.speed: 3.5e+38 is out of range for a number (at most 3.4e38 either way)"},
+        {R"("speed": -1e39)",
+         "t.json: A: Probe.speed: -1e+39 is out of range for a number (at most 3.4e38 either way)"},
+        {R"("offset": [0, 1e39, 0])",
+         "t.json: A: Probe.offset: 1e+39 is out of range for a number (at most 3.4e38 either way)"},
+        {R"("count": 2147483647)", nullptr},
+        {R"("count": -2147483648)", nullptr},
+        {R"("count": 2147483648)",
+         "t.json: A: Probe.count: 2147483648 is out of range for a whole number (-2147483648 to 2147483647)"},
+        {R"("count": -2147483649)",
+         "t.json: A: Probe.count: -2147483649 is out of range for a whole number (-2147483648 to 2147483647)"},
+        {R"("count": 18446744073709551615)",
+         "t.json: A: Probe.count: 18446744073709551615 is out of range for a whole number (-2147483648 to "
+         "2147483647)"},
+        {R"("count": 2147483647.0)", nullptr},
+        {R"("count": 2147483648.0)",
+         "t.json: A: Probe.count: 2147483648.0 is out of range for a whole number (-2147483648 to 2147483647)"},
+        {R"("count": 1e400)", "t.json: not valid JSON (a number beyond any range, such as 1e400)"},
+        {R"("slots": 0)", nullptr},
+        {R"("slots": 1000)", nullptr},
+        {R"("slots": 1001)", "t.json: A: Probe.slots: 1001 is outside the range 0 to 1000"},
+        {R"("slots": -1)", "t.json: A: Probe.slots: -1 is outside the range 0 to 1000"},
+        {R"("slots": 2000000000)", "t.json: A: Probe.slots: 2e+09 is outside the range 0 to 1000"},
+        {R"("onPoke": [{"target": "@A:Probe", "op": "Add", "arg": 1e39}])",
+         "t.json: A: Probe.onPoke: 1e+39 is out of range for a number (at most 3.4e38 either way)"},
+        {R"("onPoke": [{"target": "@A:Probe", "op": "Add", "arg": 4294967296}])",
+         "t.json: A: Probe.onPoke: 4294967296 is out of range for a whole number (-2147483648 to 2147483647)"},
+    };
+    for (const Case& c : cases) {
+        std::string scene =
+            std::string(R"({"objects": [{"name": "A", "components": [{"type": "Probe", )") + c.fields + "}]}]}";
+        EXPECT_EQ(Error(scene), c.error ? c.error : "(loaded)") << c.fields;
+    }
+    std::string position = Error(R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})");
+    EXPECT_EQ(position, "t.json: A: position: 1e+39 is out of range for a number (at most 3.4e38 either way)");
+}
+
+// A value gone non-finite at play time shows in a dump instead of passing for zero.
+TEST_F(LoaderTest, DumpsWriteNonFiniteNumbersAsText) {
+    auto s = Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+    auto* p = s->Find("A")->GetComponent<Probe>();
+    p->speed = std::numeric_limits<float>::infinity();
+    p->offset = {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 0.6f};
+    nlohmann::json d = Registry::Instance().Dump(*p);
+    EXPECT_EQ(d["speed"], "inf");
+    EXPECT_EQ(d["offset"], nlohmann::json::parse(R"(["-inf", "nan", 0.6])"));
+}
+
+// The shapes a crafted file can take: each limit is met exactly and passed by one.
+TEST_F(LoaderTest, ShapesBeyondTheStatedLimitsAreRefused) {
+    auto chain = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += std::string(i ? R"(, "children": [)" : "") + R"({"name": "L)" + std::to_string(i) + "\"";
+            close = std::string("}") + (i ? "]" : "") + close;
+        }
+        return R"({"objects": [)" + open + close + "]}";
+    };
+    EXPECT_EQ(Error(chain(SceneLoader::kMaxDepth)), "(loaded)");
+    std::string deep = Error(chain(SceneLoader::kMaxDepth + 1));
+    EXPECT_TRUE(deep.starts_with("t.json: L0/L1/")) << deep;
+    EXPECT_TRUE(deep.ends_with("/L63: children: objects nest deeper than 64 levels")) << deep;
+    // Far deeper than that is refused as the JSON is read, before any object is made.
+    EXPECT_TRUE(Error(chain(20000)).ends_with(": nested deeper than 512 levels"));
+
+    auto flat = [](size_t n) {
+        std::string list;
+        for (size_t i = 0; i < n; ++i) list += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
+        return R"({"objects": [)" + list + "]}";
+    };
+    EXPECT_EQ(Error(flat(SceneLoader::kMaxObjects)), "(loaded)");
+    EXPECT_EQ(Error(flat(SceneLoader::kMaxObjects + 1)),
+              "t.json: O100000: the scene holds more than 100000 objects once its prefabs are expanded");
+
+    struct Case {
+        const char* scene;
+        const char* error;
+    };
+    Case cases[] = {
+        {R"({"objects": [{"name": "A", "position": [0, 0, 0], "position": [1, 0, 0]}]})",
+         "t.json: objects[0]: the key 'position' appears twice"},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "C", "components": [
+             {"type": "Probe", "speed": 1, "speed": 2}]}]}]})",
+         "t.json: objects[1].children[0].components[0]: the key 'speed' appears twice"},
+        {R"({"objects": [], "objects": []})", "t.json: the key 'objects' appears twice"},
+        // A named type must be on the object, whatever the field holds.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "_other": "@B:Probe"}]}, {"name": "B"}]})",
+         "t.json: A: Probe._other: '@B:Probe' has no Probe"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "_eyes": "@B:Probe"}]}, {"name": "B"}]})",
+         "t.json: A: Probe._eyes: '@B:Probe' has no Probe"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "_other": "@A:Probe"}]}]})", "(loaded)"},
+        // What the file says is quoted on one line, its control characters escaped.
+        {"{\"objects\": [{\"name\": \"Bad\\nName\\u001b[2J\", \"colour\": 1}]}",
+         "t.json: Bad\\nName\\x1b[2J: colour: unknown key"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Error(c.scene), c.error) << c.scene;
+}
+
+// Ten-child prefabs seven deep would make ten million objects: the count stops the load early.
+TEST_F(LoaderTest, PrefabsThatMultiplyStopAtTheObjectLimit) {
+    std::string dir = ::testing::TempDir() + "/kokoro-multiply";
+    std::filesystem::create_directories(dir + "/prefabs");
+    for (int level = 0; level < 7; ++level) {
+        nlohmann::json children = nlohmann::json::array();
+        for (int i = 0; i < 10; ++i) {
+            nlohmann::json c = {{"name", "C" + std::to_string(i)}};
+            if (level < 6) c["prefab"] = "P" + std::to_string(level + 1);
+            children.push_back(c);
+        }
+        std::ofstream(dir + "/prefabs/P" + std::to_string(level) + ".json")
+            << nlohmann::json{{"name", "P"}, {"children", children}}.dump();
+    }
+    SceneLoader::SetAssetsDir(dir);
+    std::string error = Error(R"({"objects": [{"prefab": "P0", "name": "Swarm"}]})");
+    EXPECT_TRUE(error.ends_with(": the scene holds more than 100000 objects once its prefabs are expanded")) << error;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LoaderTest, InstantiateWakesOnlyWhenWholeAndLeavesNothingWhenBroken) {

@@ -4,11 +4,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/render/Screen.h"
 
 namespace kokoro {
@@ -154,6 +156,25 @@ TEST_F(ParticleTest, StandsStillAtTimeScaleZeroAndLeavesGameRandomAlone) {
     for (int i = 0; i < 10; ++i) Engine::Instance().Frame(1.0 / 60);
     EXPECT_EQ(p.particles()[3].position, at);
     Time::SetTimeScale(1);
+}
+
+// A burst allocates all its specks at once, so a scene may ask for no more than the stated count.
+TEST_F(ParticleTest, BurstCountBeyondItsRangeIsRefusedAtLoad) {
+    RegisterRenderTypes();
+    auto load = [](int count) {
+        std::string text = R"({"objects": [{"name": "Dust", "components": [{"type": "ParticleSystem", "burstCount": )" +
+                           std::to_string(count) + "}]}]}";
+        try {
+            SceneLoader::LoadFromString(text, "t.json", "T");
+        } catch (const SceneLoadError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(loaded)");
+    };
+    EXPECT_EQ(load(ParticleSystem::kMaxBurstCount), "(loaded)");
+    EXPECT_EQ(load(ParticleSystem::kMaxBurstCount + 1),
+              "t.json: Dust: ParticleSystem.burstCount: 1001 is outside the range 0 to 1000");
+    EXPECT_EQ(load(2000000000), "t.json: Dust: ParticleSystem.burstCount: 2e+09 is outside the range 0 to 1000");
 }
 
 }  // namespace
