@@ -23,9 +23,11 @@ void GroundGrid::Build(const NavGeometry& g, float maxSlope) {
             maxX = std::max(maxX, v.x), maxZ = std::max(maxZ, v.z);
         }
     }
-    if (tris_.empty()) return;
-    // About a thousand cells over the floor, none smaller than a metre.
+    // About a thousand cells over the floor, none smaller than a metre; a floor reaching to
+    // infinity (a transform overflowed) has no cells to count.
     float extent = std::max(maxX - minX_, maxZ - minZ_);
+    if (!std::isfinite(extent)) tris_.clear();
+    if (tris_.empty()) return;
     cell_ = std::max(1.f, extent / 32.f);
     nx_ = int((maxX - minX_) / cell_) + 1;
     nz_ = int((maxZ - minZ_) / cell_) + 1;
@@ -39,8 +41,17 @@ void GroundGrid::Build(const NavGeometry& g, float maxSlope) {
     }
 }
 
-int GroundGrid::CellX(float x) const { return std::clamp(int((x - minX_) / cell_), 0, nx_ - 1); }
-int GroundGrid::CellZ(float z) const { return std::clamp(int((z - minZ_) / cell_), 0, nz_ - 1); }
+namespace {
+// Clamped before it becomes a whole number, so that a point far off the floor (or not a number)
+// falls in an edge cell.
+int Cell(float at, int cells) {
+    if (!(at > 0)) return 0;
+    return at >= float(cells - 1) ? cells - 1 : int(at);
+}
+}  // namespace
+
+int GroundGrid::CellX(float x) const { return Cell((x - minX_) / cell_, nx_); }
+int GroundGrid::CellZ(float z) const { return Cell((z - minZ_) / cell_, nz_); }
 
 bool GroundGrid::Height(float x, float z, float lo, float hi, float near, float& out) const {
     if (cells_.empty()) return false;

@@ -116,6 +116,18 @@ bool BuildNavMeshData(const NavGeometry& g, const NavBuildSettings& s, std::vect
     cfg.detailSampleDist = s.detailSampleDist < 0.9f ? 0 : cfg.cs * s.detailSampleDist;
     cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    // The grid's size is a whole number of cells: bounds at infinity, or wider than a mesh
+    // holds, would overflow it before the size check below could see it.
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(cfg.bmin[k]) || !std::isfinite(cfg.bmax[k]) || !std::isfinite(cfg.bmax[k] - cfg.bmin[k])) {
+            error = "the navigation geometry reaches beyond any finite place";
+            return false;
+        }
+    if (!(cfg.cs > 0) || (cfg.bmax[0] - cfg.bmin[0]) / cfg.cs > 65535.f ||
+        (cfg.bmax[2] - cfg.bmin[2]) / cfg.cs > 65535.f) {
+        error = "the navigation geometry is too large for one mesh at this cell size";
+        return false;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > 65535 || cfg.height > 65535) {
         error = "the navigation geometry is too large for one mesh at this cell size";

@@ -103,20 +103,27 @@ struct NavWorld::Impl {
         for (Blocker& b : blockers) b.idx = -1;
     }
 
-    bool Load(const uint8_t* data, size_t size) {
+    bool Load(const uint8_t* data, size_t size, std::string& why) {
         FreeMesh();
+        if (!nav::CheckTile(data, size, why)) return false;
         auto* copy = static_cast<unsigned char*>(dtAlloc(int(size), DT_ALLOC_PERM));
-        if (!copy) return false;
+        if (!copy) {
+            why = "no memory for it";
+            return false;
+        }
         std::memcpy(copy, data, size);
         mesh = dtAllocNavMesh();
+        // The mesh owns the copy only once its tile is in; on any failure before that it is ours.
         if (!mesh || dtStatusFailed(mesh->init(copy, int(size), DT_TILE_FREE_DATA))) {
-            if (!mesh) dtFree(copy);
+            dtFree(copy);
             FreeMesh();
+            why = "a mesh the navigation library refuses";
             return false;
         }
         query = dtAllocNavMeshQuery();
         if (!query || dtStatusFailed(query->init(mesh, 4096))) {
             FreeMesh();
+            why = "no memory for its queries";
             return false;
         }
         return true;
@@ -715,12 +722,9 @@ bool NavWorld::Build(const NavGeometry& geometry) {
     std::string path = CachePath(buildHash_);
     std::vector<uint8_t> data;
     std::string why;
-    if (nav::ReadCache(path, buildHash_, data, why)) {
-        if (impl_->Load(data.data(), data.size())) {
-            loadedFromCache_ = true;
-            return true;
-        }
-        why = "not a navigation mesh";
+    if (nav::ReadCache(path, buildHash_, data, why) && impl_->Load(data.data(), data.size(), why)) {
+        loadedFromCache_ = true;
+        return true;
     }
     if (!why.empty()) Log::Warn("navigation: cached mesh " + path + " has " + why + "; building it again");
     std::string error;
@@ -728,8 +732,8 @@ bool NavWorld::Build(const NavGeometry& geometry) {
         Log::Warn("navigation: scene " + scene_.name() + ": " + error);
         return false;
     }
-    if (!impl_->Load(data.data(), data.size())) {
-        Log::Error("navigation: scene " + scene_.name() + ": the built mesh does not load");
+    if (!impl_->Load(data.data(), data.size(), why)) {
+        Log::Error("navigation: scene " + scene_.name() + ": the built mesh does not load (" + why + ")");
         return false;
     }
     if (!nav::WriteCache(path, scene_.name(), buildHash_, data, error))
