@@ -47,6 +47,8 @@ std::string SafeName(const std::string& s) {
 
 }  // namespace
 
+uint64_t Checksum(const uint8_t* data, size_t size) { return Fnv(data, size); }
+
 uint64_t HashOf(const NavGeometry& g, const NavBuildSettings& s) {
     uint64_t h = Fnv(&kBuilderVersion, sizeof kBuilderVersion);
     h = Fnv(&s, sizeof s, h);
@@ -154,12 +156,18 @@ bool CheckTile(const uint8_t* data, size_t size, std::string& why) {
         if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h.detailVertCount) ||
             uint64_t(d.triBase) + d.triCount > uint64_t(h.detailTriCount) || d.triCount == 0)
             return fail("height detail beyond its arrays");
+        // The nearest point of a polygon off its surface is taken on the detail's outline edges,
+        // and Detour assumes it finds one.
+        bool outlined = false;
         for (unsigned t = 0; t < d.triCount; ++t) {
             unsigned char tri[4];
             read(6, uint64_t(d.triBase) + t, tri);
             for (int k = 0; k < 3; ++k)
                 if (tri[k] >= p.vertCount + d.vertCount) return fail("a height triangle beyond its points");
+            constexpr unsigned char kAnyOutlineEdge = 0x15;  // the boundary bit of each edge's two
+            outlined = outlined || (tri[3] & kAnyOutlineEdge) != 0;
         }
+        if (!outlined) return fail("height detail without an outline");
     }
     if (h.bvNodeCount > 0) {
         // Queries quantise a box into the tree's 16-bit grid and step through it by escape offsets.

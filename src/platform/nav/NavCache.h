@@ -11,6 +11,8 @@
 
 namespace kokoro::nav {
 
+// The checksum a cache file's header keeps of the mesh after it.
+uint64_t Checksum(const uint8_t* data, size_t size);
 // The cache key: the builder's version, the settings and every triangle.
 uint64_t HashOf(const NavGeometry& geometry, const NavBuildSettings& settings);
 // "<dir>/<scene>-<hash in hex>.nav"; an empty `dir` is the data folder's navcache/.

@@ -136,6 +136,7 @@ TEST_F(NavCacheTest, ACraftedCacheThatDoesNotAddUpIsRebuiltAtEachBound) {
     const int polys = pristine.Field(CraftedCache::kPolys), verts = pristine.Field(CraftedCache::kVerts);
     ASSERT_GT(pristine.Field(CraftedCache::kBvNodes), 0);
     const uint32_t triBase = pristine.Get<uint32_t>(pristine.DetailMesh(0) + 4);
+    const int triCount = pristine.Get<uint8_t>(pristine.DetailMesh(0) + 9);
     const int detailPoints =
         pristine.Get<uint8_t>(pristine.Poly(0) + 30) + pristine.Get<uint8_t>(pristine.DetailMesh(0) + 8);
     struct Case {
@@ -157,6 +158,17 @@ TEST_F(NavCacheTest, ACraftedCacheThatDoesNotAddUpIsRebuiltAtEachBound) {
          [&](CraftedCache& c) { c.Set<uint8_t>(c.DetailTri(int(triBase)), uint8_t(detailPoints - 1)); }, true},
         {"a height triangle past its points",
          [&](CraftedCache& c) { c.Set<uint8_t>(c.DetailTri(int(triBase)), uint8_t(detailPoints)); }, false},
+        {"height detail with one outline edge left",
+         [&](CraftedCache& c) {
+             for (int t = 1; t < triCount; ++t) c.Set<uint8_t>(c.DetailTri(int(triBase) + t) + 3, 0);
+             c.Set<uint8_t>(c.DetailTri(int(triBase)) + 3, 0x01);
+         },
+         true},
+        {"height detail with no outline edge",
+         [&](CraftedCache& c) {
+             for (int t = 0; t < triCount; ++t) c.Set<uint8_t>(c.DetailTri(int(triBase) + t) + 3, 0);
+         },
+         false},
         {"a leaf on the last polygon", [&](CraftedCache& c) { c.Set<int32_t>(c.BvNode(0) + 12, polys - 1); }, true},
         {"a leaf past the last polygon", [&](CraftedCache& c) { c.Set<int32_t>(c.BvNode(0) + 12, polys); }, false},
         {"one polygon more than the data holds", [&](CraftedCache& c) { c.SetField(CraftedCache::kPolys, polys + 1); },
