@@ -18,6 +18,8 @@
 #include "game/settings/ConfigMenu.h"
 #include "game/settings/Hud.h"
 #include "game/settings/PauseMenu.h"
+#include "game/settings/ShowFPS.h"
+#include "game/settings/WindowNote.h"
 #include "game/state/DayManager.h"
 #include "game/state/FinishDay.h"
 #include "game/state/GameManager.h"
@@ -88,6 +90,8 @@ void RegisterGameTypes() {
     r.Register<AppVersion>("AppVersion");
     r.Register<CanvasSwitch>("CanvasSwitch");
     r.Register<SliderCircle>("SliderCircle");
+    r.Register<ShowFPS>("ShowFPS");
+    r.Register<WindowNote>("WindowNote");
     r.Register<sdk>("sdk");
     r.Register<Interstitial>("Interstitial");
     r.Register<Banner>("Banner");

@@ -7,10 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
+#include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
 
 namespace kokoro {
@@ -79,6 +81,12 @@ std::string BuildDump() {
     }
     d["store"] = std::move(store);
     d["log"] = Log::dumpLines();
+    // What the settings reach outside the scene: the screen's size and mode, the master volume.
+    d["screen"] = {{"width", Screen::width()},
+                   {"height", Screen::height()},
+                   {"fullScreen", Screen::fullScreen()},
+                   {"keepsWindow", Screen::keepsWindow()}};
+    d["volume"] = Tidy(AudioListener::volume);
     return d.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

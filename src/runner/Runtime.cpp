@@ -10,9 +10,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/sdl/SdlInput.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/Window.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiOverlay.h"
@@ -28,7 +28,7 @@ void ConfigureServices(const Options& o) {
     Application::Configure(o.mobile, o.dev, o.headless);
     if (o.headless) {
         Audio::Open(Audio::Kind::Silent);
-        Screen::SetHeadlessSize(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 720);
+        Screen::SetHeadlessSize(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 720, o.width > 0);
     }
 }
 
@@ -64,6 +64,8 @@ int RunWindowed(const Options& o) {
     Log::Info("window " + std::to_string(Window::width()) + "x" + std::to_string(Window::height()) + " on " +
               RenderSystem::Instance().gpuName());
     ui::AttachToWindow();
+    // Alt-tab or minimising takes the player away: the pause menu hears it through the app.
+    Window::AddFocusListener([](bool hasFocus) { Application::SetFocused(hasFocus); });
     gSdlInput = std::make_unique<SdlInputSource>();
     InputSystem::Instance().AddSource(gSdlInput.get());
     // A screenshot run stays silent: it may run where no sound device exists.

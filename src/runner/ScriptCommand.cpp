@@ -121,6 +121,18 @@ public:
             Need(1, 1, "dump FILE");
             return DumpCommand{a[0]};
         }
+        if (verb_ == "focus") {
+            Need(1, 1, "focus in|out");
+            if (a[0] != "in" && a[0] != "out") Fail("focus takes 'in' or 'out'");
+            return FocusCommand{a[0] == "in"};
+        }
+        if (verb_ == "ads") {
+            Need(2, 2, "ads fail|serve init|load|show|banner");
+            AdRequest r;
+            if (a[0] != "fail" && a[0] != "serve") Fail("ads takes 'fail' or 'serve'");
+            if (!AdRequestFromName(a[1], r)) Fail("unknown ad request '" + a[1] + "'");
+            return AdsCommand{r, a[0] == "fail"};
+        }
         Fail("unknown command '" + verb_ + "'");
     }
 

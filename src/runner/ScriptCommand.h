@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ads/AdService.h"
 #include "platform/core/Math.h"
 #include "platform/data/Registry.h"
 #include "platform/input/Input.h"
@@ -45,9 +46,18 @@ struct CallCommand {
 struct DumpCommand {
     std::string file;
 };
+// The window losing ("out") or getting back ("in") the player's attention.
+struct FocusCommand {
+    bool hasFocus;
+};
+// "ads fail KIND" makes every later request of a kind fail; "ads serve KIND" serves it again.
+struct AdsCommand {
+    AdRequest request;
+    bool failing;
+};
 
 using ScriptAction = std::variant<KeyCommand, JoystickCommand, WarpCommand, FaceCommand, ClickCommand, SetCommand,
-                                  CallCommand, DumpCommand>;
+                                  CallCommand, DumpCommand, FocusCommand, AdsCommand>;
 
 struct ScriptCommand {
     int line = 0;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
@@ -104,6 +105,8 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
                    [&](const DumpCommand& d) {
                        if (onDump) onDump(d.file);
                    },
+                   [&](const FocusCommand& f) { Application::SetFocused(f.hasFocus); },
+                   [&](const AdsCommand& a) { AdService::Instance().SetFailing(a.request, a.failing); },
                },
                c.action);
 }

@@ -21,7 +21,7 @@ std::string At(double t, const std::string& command) {
 }
 
 const std::string kGiver = "MissionGiver";
-const std::string kMissionLabel = "Canvas/Mission/Text";
+const std::string kMissionLabel = "Canvas/Pause/Panel/Card/Mission/Text";  // in the pause panel
 
 // E held at Kana opens her chat; once her choice shows, Accept. Returns the script and moves t
 // past the three seconds in which the chat stays open.

@@ -57,7 +57,112 @@ def game_over():
     ])
 
 
-PREFABS = {"HUD": hud, "Touch": touch, "Flash": flash, "GameOver": game_over}
+CARD = [0.12, 0.08, 0.18, 0.94]
+SHADE = [0.04, 0.02, 0.06, 0.55]
+WHITE_TEXT = [1, 1, 1, 1]
+
+
+def row_label(name, s, y):
+    return text(name, s, 22, WHITE_TEXT, align=3, anchor=([0, 1], [0, 1]), pos=(40, y), dims=(230, 40), pivot=[0, 0.5])
+
+
+def control(name, y, comp, width=300, height=36):
+    """A widget in a card's right column, `y` down from the card's top."""
+    return ui(name, [1, 1], [1, 1], [-40, y], [width, height], [comp], pivot=[1, 0.5])
+
+
+def toggle(label, target, op, size=22):
+    return {"type": "Toggle", "label": label, "fontSize": size, "isOn": False,
+            "onValueChanged": binding(target, op)}
+
+
+def slider(target, op, lo=0.0, hi=1.0, value=1.0):
+    return {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value,
+            "onValueChanged": binding(target, op), "backgroundColor": [0.25, 0.2, 0.32, 1]}
+
+
+def pause():
+    """The pause button on the HUD and the panel it opens: resume, double speed, the camera's
+    axes, the current mission, the settings, back to the menu and the game's version. Escape and
+    a gamepad's Start open it too."""
+    me = "@.:PauseMenu"
+    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, 0], [620, 620], [panel(CARD)], children=[
+        text("Title", "Paused", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24), dims=(0, 60),
+             pivot=[0.5, 1]),
+        # The current mission, written by the mission giver; what the chat tells the player to look up.
+        ui("Mission", [0.5, 1], [0.5, 1], [0, -112], [540, 52], [panel([0.22, 0.15, 0.3, 1])], children=[
+            text("Text", "Current mission: none", 20, [1, 1, 1, 0.95], align=4, dims=(-24, 0)),
+        ]),
+        button("Resume", "Resume", [0, 150], [360, 64], me, "Pause", color=BUTTON_PINK, label_color=BUTTON_INK),
+        control("DoubleSpeed", -250, toggle("Double speed", me, "Time"), width=540),
+        control("InvertX", -300, toggle("Invert camera left / right", me, "Xaxis"), width=540),
+        control("InvertY", -350, toggle("Invert camera up / down", me, "Yaxis"), width=540),
+        button("Settings", "Settings", [-140, -140], [250, 60], "@Canvas/Settings:ConfigMenu", "OpenConfig"),
+        button("Menu", "Main menu", [140, -140], [250, 60], me, "Menu"),
+        ui("Version", [0.5, 0], [0.5, 0], [0, 24], [400, 30],
+           [{"type": "Text", "text": "", "fontSize": 18, "alignment": 4, "color": [1, 1, 1, 0.6]},
+            {"type": "AppVersion", "_text": "@./Panel/Card/Version:Text"}]),
+    ])
+    # Resume passes false, settings true: the bindings carry their argument.
+    card["children"][2]["components"][1]["onClick"][0]["arg"] = False
+    card["children"][6]["components"][1]["onClick"][0]["arg"] = True
+    return full("Pause", [{"type": "PauseMenu", "_pauseMenu": "@./Panel", "_freeLook": "@MainCamera:FreeLookCamera",
+                           "_yToggle": "@./Panel/Card/InvertY:Toggle", "_xToggle": "@./Panel/Card/InvertX:Toggle"}],
+                children=[
+                    ui("Button", [0.5, 1], [0.5, 1], [0, -24], [76, 64],
+                       [{"type": "Button", "label": "II", "fontSize": 30, "color": [0.1, 0.07, 0.16, 0.75],
+                         "labelColor": [1, 1, 1, 1], "onClick": binding(me, "Pause", True)}], pivot=[0.5, 1]),
+                    full("Panel", [panel(SHADE, shape=0)], active=False, children=[card]),
+                ])
+
+
+RESOLUTIONS = ["800 x 480", "1280 x 720", "1920 x 1080", "2160 x 1080", "Native"]
+
+
+def settings():
+    """The settings panel, opened from the pause menu and the main menu: the screen's size,
+    shadows, the master and music volumes, the camera's field of view and the frame-rate readout.
+    Every choice is stored; the readout itself sits on the HUD, hidden until asked for."""
+    card_path = "@./Panel/Card/"
+    cfg = "@.:ConfigMenu"
+    snd = "@.:MainSound"
+    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 640], [panel(CARD)], children=[
+        text("Title", "Settings", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24), dims=(0, 60),
+             pivot=[0.5, 1]),
+        row_label("ResolutionLabel", "Resolution", -120),
+        control("Resolution", -120, {"type": "Dropdown", "options": RESOLUTIONS, "value": 4, "fontSize": 20,
+                                      "onValueChanged": binding(cfg, "ChangeRes")}),
+        text("WindowNote", "This run keeps its window (--windowed)", 16, [1, 0.85, 0.5, 1], align=5,
+             anchor=([1, 1], [1, 1]), pos=(-40, -156), dims=(400, 24), pivot=[1, 0.5]) | {"active": False},
+        row_label("ShadowsLabel", "Shadows", -200),
+        control("Shadows", -200, toggle("On", cfg, "ChangeShadows")),
+        row_label("SoundLabel", "Sound", -260),
+        control("Sound", -260, slider(snd, "SoundChange")),
+        row_label("MusicLabel", "Music", -320),
+        control("Music", -320, slider(snd, "MusicSoundChange", value=0.6)),
+        row_label("FovLabel", "Field of view", -380),
+        control("Fov", -380, slider("@MainCamera:FOVswitch", "SwitchFOV", 30, 70, 40)),
+        row_label("FPSLabel", "Frame rate", -440),
+        control("FPS", -440, toggle("Show", "@.:ShowFPS", "Switch")),
+        button("Back", "Back", [0, -250], [300, 64], cfg, "OpenConfig", color=BUTTON_PINK, label_color=BUTTON_INK),
+    ])
+    card["children"][-1]["components"][1]["onClick"][0]["arg"] = False
+    return full("Settings", [
+        {"type": "ConfigMenu", "_configMenu": "@./Panel", "Resolution_drop": card_path + "Resolution:Dropdown",
+         "_shadowsToggle": card_path + "Shadows:Toggle"},
+        {"type": "MainSound", "_soundSlider": card_path + "Sound:Slider", "_musicSlider": card_path + "Music:Slider",
+         "_musicSource": "@Music:AudioSource"},
+        {"type": "ShowFPS", "_toggle": card_path + "FPS:Toggle", "_readout": "@./FPS"},
+        {"type": "WindowNote", "_note": card_path + "WindowNote"},
+    ], children=[
+        full("Panel", [panel(SHADE, shape=0)], active=False, children=[card]),
+        ui("FPS", [0.5, 1], [0.5, 1], [0, -96], [160, 30],
+           [{"type": "Text", "text": "", "fontSize": 20, "alignment": 4, "bold": True, "color": [1, 1, 0.7, 0.9]},
+            {"type": "FPS", "refresh": 0.5, "m_Text": "@./FPS:Text"}], pivot=[0.5, 1], active=False),
+    ])
+
+
+PREFABS = {"HUD": hud, "Touch": touch, "Flash": flash, "GameOver": game_over, "Pause": pause, "Settings": settings}
 
 
 def game_canvas(objective, balloon, extra=()):
@@ -65,4 +170,24 @@ def game_canvas(objective, balloon, extra=()):
     return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
                children=[instance("HUD", overrides={"Objective/Text": {"Text": {"text": objective}},
                                                      "Balloon/Text": {"Text": {"text": balloon}}}),
-                         instance("Touch"), instance("Flash"), instance("GameOver")] + list(extra))
+                         instance("Touch"), instance("Flash"), instance("GameOver")] + list(extra) +
+               [instance("Pause"), instance("Settings")])
+
+
+def camera_settings():
+    """What a game scene's camera rig carries for the settings: the field of view from the
+    settings slider, and on a phone the orbit held still while the touch controls are hidden."""
+    return [{"type": "FOVswitch", "_cine": "@MainCamera:FreeLookCamera",
+             "_FOVSlider": "@Canvas/Settings/Panel/Card/Fov:Slider"},
+            {"type": "Cine", "cam": "@MainCamera:FreeLookCamera", "Background": "@Canvas/Touch"}]
+
+
+def sun_shadows():
+    """The sun's shadows follow the settings' shadows switch."""
+    return {"type": "ConfigPortable", "_light": "@Sun:Light"}
+
+
+def music():
+    """The school-day loop, whose volume the settings' music slider sets."""
+    return obj("Music", comps=[{"type": "AudioSource", "clip": "SchoolDay", "loop": True, "volume": 0.6,
+                                "playOnAwake": True, "music": True}])

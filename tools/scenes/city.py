@@ -3,8 +3,9 @@ to the school."""
 import math
 
 from kit import *
-from canvases import game_canvas
+from canvases import camera_settings, game_canvas, music, sun_shadows
 from prefabs import student_overrides
+from rides import bicycle, seat
 from school import CHAT_REFS, chat_panel
 
 ASPHALT = [0.32, 0.32, 0.35, 1]
@@ -18,6 +19,7 @@ SPOTS = {
     "Crossing": [0, 0, 0],          # the middle of the street
     "Bakery": [-10, 0, 4.2],        # before the shop windows
     "Park": [20, 0, -5],            # the little square at the east end
+    "Bicycle": [-18, 0, -4.6],      # the bicycle on the south pavement, facing down the street
 }
 
 SHOPS = [("Station", -20, [0.86, 0.84, 0.8, 1], [0.3, 0.3, 0.5, 1]),
@@ -73,7 +75,8 @@ def house(name, x, wall, roof):
 def city():
     objects = [
         obj("Sun", [0, 20, 0], [{"type": "Light", "color": [1.0, 0.92, 0.8, 1], "intensity": 1.15,
-                                 "shadowStrength": 0.65, "shadows": True}], rot=[50, -30, 0]),
+                                 "shadowStrength": 0.65, "shadows": True}, sun_shadows()], rot=[50, -30, 0]),
+        music(),
         obj("Sky", comps=[{"type": "RenderSettings", "ambientSky": [0.62, 0.66, 0.8, 1],
                            "ambientGround": [0.42, 0.38, 0.34, 1], "ambientIntensity": 0.6,
                            "skyTop": [0.34, 0.56, 0.88, 1], "skyHorizon": [0.98, 0.88, 0.8, 1], "fog": True,
@@ -101,6 +104,8 @@ def city():
     town = [shop(*s) for s in SHOPS] + [house(*h) for h in HOUSES]
     town += [tree("Tree%d" % i, x, z, 0.8) for i, (x, z) in enumerate([(18, -8.5), (25, -8.5)])]
     town += [bench("Bench0", 22, -9.2)]
+    town[-1]["children"].append(seat("Place", [0, 0, 0.02]))
+    town.append(bicycle("Street/Bicycle", at("Bicycle"), rot=90))
     for o in town:
         if o["name"].startswith(("Tree", "Bench")):
             o.setdefault("components", []).append({"type": "NavStatic", "walkable": False})
@@ -140,7 +145,8 @@ def city():
                       {"m_Height": 0.4, "m_Radius": 2.2}],
          # The rig starts behind her as she faces down the street, not looking at the north fence.
          "m_XAxis": {"Value": 90},
-         "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}], tag="MainCamera", rot=[12, 90, 0]))
+         "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}] + camera_settings(), tag="MainCamera",
+        rot=[12, 90, 0]))
     objects.append(obj("GameManager", comps=[
         {"type": "GameManager", "_weaponManager": "@Player:WeaponManager", "_player": "@Player",
          "_freelook": "@MainCamera:FreeLookCamera", "camPosition": "@Player/GameOverView",

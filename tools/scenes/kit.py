@@ -83,7 +83,8 @@ def prompt(name, text, pos, active=True, enabled=True, color=None, size=0.32, of
         c["offset"] = offset
     if not enabled:
         c["enabled"] = False
-    return obj(name, pos, [c], active=None if active else False)
+    # The label's own object turns to the camera too, as the drawn disc does.
+    return obj(name, pos, [c, {"type": "LookAt"}], active=None if active else False)
 
 
 

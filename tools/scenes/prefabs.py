@@ -132,6 +132,14 @@ def weapon_prefab(name, parts, label_height):
 
 
 # ---------------------------------------------------------------- player
+def footsteps():
+    """Each step of her walk plays one of the step sounds, a different one now and then."""
+    clips = ["StepTile", "StepWood", "StepStone", "StepMat", "StepGravel", "StepGrass"]
+    c = {"type": "WalkNew", "WalkSound": "@./Feet:AudioSource"}
+    c.update({k: v for k, v in zip(["WalkS1", "WalkS3", "WalkS4", "WalkS5", "WalkS6", "WalkS7"], clips)})
+    return c
+
+
 def player_prefab():
     hand = [obj("Knife", [0, -0.33, 0.04], children=knife_parts("Player"), rot=[90, 0, 0], layer="Player",
                 active=False),
@@ -152,7 +160,7 @@ def player_prefab():
         sparkle("SparkleBat"),                                            # 6
         obj("Voice", [0, 1.4, 0], [{"type": "AudioSource", "clip": "Kill", "volume": 0.9},
                                    {"type": "KillSound", "_anim": "@.:Animator"}], layer="Player"),  # 7
-        obj("Feet", [0, 0.05, 0], [{"type": "AudioSource", "clip": "StepTile", "volume": 0.5}],
+        obj("Feet", [0, 0.05, 0], [{"type": "AudioSource", "clip": "StepTile", "volume": 0.5}, footsteps()],
             layer="Player"),                                              # 8
         obj("LookPoint", [0, 1.45, 0], layer="Player"),                   # 9: the game-over camera looks here
         obj("GameOverView", [0.35, 1.5, 1.7], layer="Player"),            # 10: and stands here
@@ -167,7 +175,7 @@ def player_prefab():
         {"type": "CharacterController", "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0], "skinWidth": 0.05,
          "stepOffset": 0.3},
         {"type": "HumanoidRig"},
-        {"type": "Animator", "controller": "Player", "events": binding("@./Feet:AudioSource", "Play")},
+        {"type": "Animator", "controller": "Player", "events": binding("@./Feet:WalkNew", "Walk")},
         {"type": "PlayerController", "Player": "@.", "controller": "@.:CharacterController",
          "PlayerAnimator": "@.:Animator", "speed": 1, "TurnSmoothTime": 0.1, "Gravity": 20,
          "constantGravity": -2, "MaxGravity": -20},

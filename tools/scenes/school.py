@@ -3,8 +3,9 @@ their routes, weapons, burial spots, the cleaning spot and the gate that ends th
 import math
 
 from kit import *
-from canvases import BUTTON_INK, BUTTON_PINK, game_canvas
+from canvases import BUTTON_INK, BUTTON_PINK, camera_settings, game_canvas, music, sun_shadows
 from prefabs import student_overrides
+from rides import bicycle, seat
 from school_upper import DOWN, FLOOR2, UP, behind_desk, desks, second_floor
 
 def classroom(idx, cx):
@@ -23,6 +24,10 @@ def classroom(idx, cx):
     items.append(obj("TeacherDesk", [cx, 0.42, 10.6], [{"type": "BoxCollider"}, mesh("box", [0.55, 0.4, 0.28, 1])],
                      scale=[1.8, 0.84, 0.7]))
     extra = []
+    if idx != 1:
+        # A few chairs to sit on in the rooms the math class does not use, one in each column.
+        extra += [seat("Seat%d" % n, [cx + col, 0, row - 0.62]) for n, col, row in [(0, -4, 4.6), (4, 0, 6.6),
+                                                                                    (8, 4, 8.6)]]
     if idx == 1:
         # The math class: E held before the blackboard opens the class screen.
         m = "@Canvas/MathClass"
@@ -192,6 +197,8 @@ SPOTS = {
     "Garden": [17, 0, -10],           # the walled garden, east of the hedge
     "Hall": [0, 0, 0],                # the middle of the hallway
     "Lawn": [-8.5, 0, -16],           # the open lawn west of the path
+    "Bicycle": [-16, 0, -13],         # the bicycle, on the cross path, facing east
+    "BenchFront": [-9, 0, -3.9],      # before the bench by the hallway's middle door
     "HanaWalk": [-14, 0, -10.8],      # beside Hana's walk across the lawn
     "WallCourtSide": [-6, 0, -3.4],   # before the courtyard wall of the hallway
     "WallHallSide": [-6, 0, -0.6],    # and behind it, in the hallway
@@ -266,13 +273,6 @@ def chat_menu():
     ])
 
 
-def mission_panel():
-    """The current mission, under the objective."""
-    return ui("Mission", [0, 1], [0, 1], [24, -110], [380, 64], [panel(PANEL)], pivot=[0, 1], children=[
-        text("Text", "Current mission: none", 20, [1, 1, 1, 0.95], align=3, dims=(-28, 0)),
-    ])
-
-
 def math_screen():
     """The math class: the problem, the answer field, the time bar and the record."""
     return full("MathClass", [panel([0.06, 0.12, 0.1, 0.9], shape=0)], active=False, children=[
@@ -332,7 +332,7 @@ def missions():
     out.append(obj("MissionGiver", at("Giver"), [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.6, 2, 2.2]},
         {"type": "Quests", "_maxMission": 2, "_chatMenu": "@Canvas/ChatMenu", "_text": "@Canvas/ChatMenu/Text:Text",
-         "_missionText": "@Canvas/Mission/Text:Text", "_player": "@Player", "_background": "@Canvas/ChatMenu/Background",
+         "_missionText": "@Canvas/Pause/Panel/Card/Mission/Text:Text", "_player": "@Player", "_background": "@Canvas/ChatMenu/Background",
          "_stuPos": "@Students/Kana", "_cam": "@Player/WaveCamera:Camera", "_mainCamera": "@MainCamera:Camera"}],
         children=[look("Mat", "cylinder", [0, 0.01, 0], [2.0, 0.005, 2.0], [0.98, 0.8, 0.5, 1], shadows=False)]))
     out.append(obj("LoveLetter", comps=[{"type": "Carta", "_slider": "@Canvas/InteractSlider:Slider"}]))
@@ -374,13 +374,13 @@ def missions():
 def school():
     objects = []
     objects.append(obj("Sun", [0, 20, 0], [{"type": "Light", "color": [1.0, 0.9, 0.74, 1], "intensity": 1.2,
-                                            "shadowStrength": 0.7, "shadows": True}], rot=[48, -35, 0]))
+                                            "shadowStrength": 0.7, "shadows": True}, sun_shadows()],
+                       rot=[48, -35, 0]))
     objects.append(obj("Sky", comps=[{"type": "RenderSettings", "ambientSky": [0.62, 0.66, 0.8, 1],
                                       "ambientGround": [0.42, 0.36, 0.3, 1], "ambientIntensity": 0.6,
                                       "skyTop": [0.34, 0.56, 0.88, 1], "skyHorizon": [0.98, 0.86, 0.78, 1],
                                       "fog": True, "fogDensity": 0.01, "shadowDistance": 35}]))
-    objects.append(obj("Music", comps=[{"type": "AudioSource", "clip": "SchoolDay", "loop": True, "volume": 0.35,
-                                        "playOnAwake": True, "music": True}]))
+    objects.append(music())
 
     # The building: a hallway (z -2..2) with three classrooms north of it (z 2..12).
     building = [
@@ -423,6 +423,8 @@ def school():
               tree("Tree4", 22, -4, 0.9), tree("Tree5", 16, -14.5, 1.1), tree("Tree6", 7, -20.5, 0.95)]
     court += [bench("Bench0", -9, -4.6), bench("Bench1", 4, -4.6), bench("Bench2", -20, -13, 90),
               bench("Bench3", 8.6, -16, -90)]
+    for b in court[-4:]:
+        b["children"].append(seat("Place", [0, 0, 0.02]))
     court.append(obj("Beds", comps=[{"type": "NavStatic", "walkable": False}], children=[
         obj("Bed%d" % i, [x, 0.15, -2.7], [{"type": "BoxCollider"}, mesh("box", [0.55, 0.38, 0.26, 1])],
             scale=[w, 0.3, 0.9], children=[look("Flowers", "box", [0, 0.7, 0], [0.95, 0.5, 0.8],
@@ -436,6 +438,7 @@ def school():
         # Shut all day: beyond it there is only the street, which is not part of the school.
         solid("Doors", [0, 0.8, 0], [3.8, 1.6, 0.12], METAL, False),
     ]))
+    court.append(bicycle("Courtyard/Bicycle", at("Bicycle"), rot=90))
     # Furniture and trees are obstacles, never floor.
     for o in court:
         if o["name"].startswith(("Tree", "Bench")):
@@ -479,7 +482,7 @@ def school():
         {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
          "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
                       {"m_Height": 0.4, "m_Radius": 2.2}],
-         "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}], tag="MainCamera"))
+         "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}] + camera_settings(), tag="MainCamera"))
 
     # Weapons on the floor.
     objects.append(obj("Weapons", children=[
@@ -543,7 +546,7 @@ def school():
     objects.append(obj("Money", comps=[{"type": "Money", "_text": "@Canvas/HUD/Money/Text:Text"}]))
     objects.append(spots())
     objects.append(game_canvas("Find Harumi", "I can't go home yet... Harumi is still here.",
-                               [mission_panel(), marker_images(), chat_panel(), chat_menu(), math_screen(),
+                               [marker_images(), chat_panel(), chat_menu(), math_screen(),
                                 interact_slider(), day_end()]))
     return {"layers": LAYERS, "objects": objects}
 

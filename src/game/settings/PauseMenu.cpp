@@ -44,6 +44,8 @@ void PauseMenu::Update() {
 void PauseMenu::OnDestroy() {
     Application::RemoveFocusListener(focusListener_);
     focusListener_ = 0;
+    // Back to the menu from an open panel: the next scene gets the controls back.
+    if (isPaused) Input::SetPaused(false);
 }
 
 void PauseMenu::Pause(bool pause) {
@@ -57,6 +59,8 @@ void PauseMenu::Pause(bool pause) {
         _pauseMenu->SetActive(false);
         isPaused = false;
     }
+    // The school goes on slowly behind the panel, but she does not: nobody is at the keys.
+    Input::SetPaused(isPaused);
 }
 
 void PauseMenu::Menu() { SceneManager::LoadScene("MainMenu"); }

@@ -24,6 +24,10 @@ struct KeyState {
 KeyState gKeys, gButtons;
 Vector2 gMouse, gMouseDelta, gMoveStick, gLookStick, gJoystick;
 bool gBlocked = false;
+bool gPaused = false;
+// A key the game may read now: nothing while a card is up; only Escape while paused.
+bool Live(KeyCode k) { return !gBlocked && (!gPaused || k == KeyCode::Escape); }
+bool Held() { return gBlocked || gPaused; }
 float gScroll = 0;
 bool gOverUi = false;
 bool gTyping = false;
@@ -82,12 +86,12 @@ KeyCode KeyFromName(std::string_view name) {
 }
 const char* KeyName(KeyCode k) { return size_t(k) < kKeys ? kNames[size_t(k)] : "None"; }
 
-bool Input::GetKey(KeyCode k) { return !gBlocked && At(gKeys.down, k); }
-bool Input::GetKeyDown(KeyCode k) { return !gBlocked && At(gKeys.pressed, k); }
-bool Input::GetKeyUp(KeyCode k) { return !gBlocked && At(gKeys.released, k); }
+bool Input::GetKey(KeyCode k) { return Live(k) && At(gKeys.down, k); }
+bool Input::GetKeyDown(KeyCode k) { return Live(k) && At(gKeys.pressed, k); }
+bool Input::GetKeyUp(KeyCode k) { return Live(k) && At(gKeys.released, k); }
 
 float Input::GetAxisRaw(std::string_view axis) {
-    if (gBlocked) return 0;
+    if (Held()) return 0;
     if (axis == "Horizontal") {
         float v = KeyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
         return v != 0 ? v : StickRaw(gMoveStick.x);
@@ -101,9 +105,9 @@ float Input::GetAxisRaw(std::string_view axis) {
     return 0;
 }
 Vector2 Input::mousePosition() { return gMouse; }
-Vector2 Input::mouseDelta() { return gBlocked ? Vector2{} : gMouseDelta; }
-float Input::scrollDelta() { return gBlocked ? 0.f : gScroll; }
-Vector2 Input::lookStick() { return gBlocked ? Vector2{} : gLookStick; }
+Vector2 Input::mouseDelta() { return Held() ? Vector2{} : gMouseDelta; }
+float Input::scrollDelta() { return Held() ? 0.f : gScroll; }
+Vector2 Input::lookStick() { return Held() ? Vector2{} : gLookStick; }
 bool Input::pointerOverUi() { return gOverUi; }
 bool Input::typingText() { return gTyping; }
 
@@ -117,6 +121,8 @@ void Input::SetPointerOverUi(bool over) { gOverUi = over; }
 void Input::SetTypingText(bool typing) { gTyping = typing; }
 void Input::SetBlocked(bool blocked) { gBlocked = blocked; }
 bool Input::blocked() { return gBlocked; }
+void Input::SetPaused(bool paused) { gPaused = paused; }
+bool Input::paused() { return gPaused; }
 
 void Input::BeginFrame() {
     gKeys.BeginFrame();
@@ -133,18 +139,19 @@ void Input::Reset() {
     gOverUi = false;
     gTyping = false;
     gBlocked = false;
+    gPaused = false;
 }
 
-bool ButtonLayer::GetKey(KeyCode k) { return !gBlocked && (At(gButtons.down, k) || At(gKeys.down, k)); }
-bool ButtonLayer::GetKeyDown(KeyCode k) { return !gBlocked && (At(gButtons.pressed, k) || At(gKeys.pressed, k)); }
-bool ButtonLayer::GetKeyUp(KeyCode k) { return !gBlocked && (At(gButtons.released, k) || At(gKeys.released, k)); }
+bool ButtonLayer::GetKey(KeyCode k) { return !Held() && (At(gButtons.down, k) || At(gKeys.down, k)); }
+bool ButtonLayer::GetKeyDown(KeyCode k) { return !Held() && (At(gButtons.pressed, k) || At(gKeys.pressed, k)); }
+bool ButtonLayer::GetKeyUp(KeyCode k) { return !Held() && (At(gButtons.released, k) || At(gKeys.released, k)); }
 void ButtonLayer::SetButton(KeyCode k, bool down) { gButtons.Set(k, down); }
 
 float Joystick::Horizontal() {
-    return gBlocked ? 0.f : std::clamp(gJoystick.x != 0 ? gJoystick.x : gMoveStick.x, -1.f, 1.f);
+    return Held() ? 0.f : std::clamp(gJoystick.x != 0 ? gJoystick.x : gMoveStick.x, -1.f, 1.f);
 }
 float Joystick::Vertical() {
-    return gBlocked ? 0.f : std::clamp(gJoystick.y != 0 ? gJoystick.y : gMoveStick.y, -1.f, 1.f);
+    return Held() ? 0.f : std::clamp(gJoystick.y != 0 ? gJoystick.y : gMoveStick.y, -1.f, 1.f);
 }
 void Joystick::Set(float h, float v) { gJoystick = {h, v}; }
 

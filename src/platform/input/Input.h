@@ -104,6 +104,10 @@ public:
     // joystick and pointer motion as released; the backends go on feeding the real state.
     static void SetBlocked(bool blocked);
     static bool blocked();
+    // While the pause panel is open the game's controls read as released in the same way, all
+    // but Escape (the gamepad's Start arrives as Escape), which closes the panel again.
+    static void SetPaused(bool paused);
+    static bool paused();
     // Clears the this-frame flags; called once at the start of each frame.
     static void BeginFrame();
     static void Reset();

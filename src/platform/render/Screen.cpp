@@ -11,6 +11,7 @@ namespace {
 int gHeadlessW = 1280, gHeadlessH = 720;
 Resolution gHeadlessNative{1280, 720, 60};
 bool gHeadlessFull = false;
+bool gHeadlessKeep = false;
 }  // namespace
 
 int Screen::width() { return Window::isOpen() ? Window::width() : gHeadlessW; }
@@ -28,15 +29,19 @@ void Screen::SetResolution(int w, int h, bool fullscreen) {
         Window::SetSize(w, h, fullscreen);
         return;
     }
+    if (gHeadlessKeep) return;
     gHeadlessW = w;
     gHeadlessH = h;
     gHeadlessFull = fullscreen;
 }
 
+bool Screen::keepsWindow() { return Window::isOpen() ? Window::keepsWindowed() : gHeadlessKeep; }
+
 Resolution Screen::currentResolution() { return Window::isOpen() ? Window::displayResolution() : gHeadlessNative; }
 
-void Screen::SetHeadlessSize(int w, int h) {
+void Screen::SetHeadlessSize(int w, int h, bool keep) {
     if (w < 1 || h < 1) return;
+    gHeadlessKeep = keep;
     gHeadlessW = w;
     gHeadlessH = h;
     gHeadlessNative = {w, h, 60};

@@ -17,8 +17,12 @@ public:
     // The display's own size (headless: the screen size the run started with).
     static Resolution currentResolution();
 
-    // Headless screen size (main sets it; 1280 × 720 by default).
-    static void SetHeadlessSize(int width, int height);
+    // True when the game's resolution requests are only noted: a run started with --windowed
+    // (or a screenshot) keeps the window it was given.
+    static bool keepsWindow();
+
+    // Headless screen size (main sets it; 1280 × 720 by default); `keep` as a --windowed run.
+    static void SetHeadlessSize(int width, int height, bool keep = false);
 };
 
 }  // namespace kokoro

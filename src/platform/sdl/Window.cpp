@@ -23,6 +23,8 @@ struct WindowState {
     std::map<int, Window::PointerListener> pointers;
     std::map<int, std::function<void()>> overlays;
     std::map<int, std::function<void()>> closing;
+    std::map<int, std::function<void(bool)>> focus;
+    bool hasFocus = true;
     // SDL's finger ids to the pointer numbers handed out (from 1) while they touch.
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
@@ -70,6 +72,7 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     w.options = options;
+    w.hasFocus = true;
     // Multisampling is a nicety: without it the game still opens.
     w.window = CreateWith(options, options.msaaSamples, w.context);
     if (!w.window && options.msaaSamples > 0) w.window = CreateWith(options, 0, w.context);
@@ -183,6 +186,13 @@ int Window::AddCloseListener(std::function<void()> onClose) {
     return id;
 }
 void Window::RemoveCloseListener(int id) { W().closing.erase(id); }
+int Window::AddFocusListener(std::function<void(bool)> listener) {
+    int id = W().nextId++;
+    W().focus[id] = std::move(listener);
+    return id;
+}
+void Window::RemoveFocusListener(int id) { W().focus.erase(id); }
+bool Window::keepsWindowed() { return W().window && W().options.keepWindowed; }
 
 namespace {
 void TellPointers(WindowPointer::Kind kind, int id, Vector2 position) {
@@ -236,8 +246,28 @@ void PointerEvents(const SDL_Event& e) {
 }
 }  // namespace
 
+namespace {
+void FocusEvents(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return;
+    bool has;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: has = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: has = true; break;
+        default: return;
+    }
+    auto& w = W();
+    if (has == w.hasFocus) return;
+    w.hasFocus = has;
+    auto listeners = w.focus;
+    for (auto& [id, f] : listeners) f(has);
+}
+}  // namespace
+
 void Window::DispatchEvent(const void* sdlEvent) {
     const auto* e = static_cast<const SDL_Event*>(sdlEvent);
+    FocusEvents(*e);
     if (e->type == SDL_WINDOWEVENT &&
         (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESIZED))
         RefreshSize();

@@ -70,6 +70,12 @@ public:
     // Called just before the window and its context go (the renderer frees its GL objects).
     static int AddCloseListener(std::function<void()> onClose);
     static void RemoveCloseListener(int id);
+    // Whether the window has the player: false when it loses the keyboard focus or is
+    // minimised, true when it gets the focus back or is restored. Heard once per change.
+    static int AddFocusListener(std::function<void(bool hasFocus)> listener);
+    static void RemoveFocusListener(int id);
+    // Whether full-screen resolution requests are only noted (a --windowed run or a screenshot).
+    static bool keepsWindowed();
 
     // Called by the SDL input pump for each event (a `const SDL_Event*`): keeps the size up to
     // date, feeds the interface's platform side, then tells the pointer listeners.

@@ -105,6 +105,45 @@ TEST_F(PauseTest, PausedGameRunsAtOneTwentiethSpeed) {
     EXPECT_NEAR(Time::time() - before, 0.05f, 1e-4f);
 }
 
+// Behind the panel the school goes on slowly, but the player's keys do nothing: W held does not
+// walk her, E and F pressed reach nothing; Escape alone gets through, and closes it.
+TEST_F(PauseTest, NoGameControlIsLiveBehindThePanelButEscape) {
+    PauseMenu& pm = MakePause();
+    Step(1);
+    keys.Hold(KeyCode::W);
+    Step(20);
+    Vector3 walked = player->transform().position();
+    EXPECT_GT(Vector3::Distance(walked, {0, 0, 0}), 0.05f);  // the keys are live while playing
+    keys.Press(KeyCode::Escape);
+    Step(1);
+    ASSERT_TRUE(pm.isPaused);
+    Vector3 at = player->transform().position();
+    Step(60);
+    keys.Press(KeyCode::E);
+    Step(1);
+    EXPECT_FALSE(ButtonLayer::GetKey(KeyCode::E));
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.f);
+    EXPECT_EQ(Joystick::Vertical(), 0.f);
+    EXPECT_LT(Vector3::Distance(player->transform().position(), at), 1e-3f);
+    keys.Press(KeyCode::Escape);
+    Step(1);
+    EXPECT_FALSE(pm.isPaused);
+    Step(20);  // W is still held: she walks on
+    EXPECT_GT(Vector3::Distance(player->transform().position(), at), 0.05f);
+}
+
+// Going back to the menu from an open panel hands the controls to the next scene.
+TEST_F(PauseTest, LeavingTheSceneWhilePausedFreesTheControls) {
+    PauseMenu& pm = MakePause();
+    Engine::Instance().SetSceneFactory([](const std::string& name) { return std::make_unique<Scene>(name); });
+    Step(1);
+    pm.Pause(true);
+    EXPECT_TRUE(Input::paused());
+    pm.Menu();
+    Step(1);
+    EXPECT_FALSE(Input::paused());
+}
+
 TEST_F(PauseTest, FirstRunStoresTheAxesAndShowsThemWithoutFlipping) {
     PauseMenu& pm = MakePause();
     Step(2);
