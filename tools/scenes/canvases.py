@@ -86,19 +86,19 @@ def pause():
     axes, the current mission, the settings, back to the menu and the game's version. Escape and
     a gamepad's Start open it too."""
     me = "@.:PauseMenu"
-    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, 0], [620, 620], [panel(CARD)], children=[
+    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -30], [620, 600], [panel(CARD)], children=[
         text("Title", "Paused", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24), dims=(0, 60),
              pivot=[0.5, 1]),
         # The current mission, written by the mission giver; what the chat tells the player to look up.
-        ui("Mission", [0.5, 1], [0.5, 1], [0, -112], [540, 52], [panel([0.22, 0.15, 0.3, 1])], children=[
+        ui("Mission", [0.5, 1], [0.5, 1], [0, -108], [540, 48], [panel([0.22, 0.15, 0.3, 1])], children=[
             text("Text", "Current mission: none", 20, [1, 1, 1, 0.95], align=4, dims=(-24, 0)),
         ]),
-        button("Resume", "Resume", [0, 150], [360, 64], me, "Pause", color=BUTTON_PINK, label_color=BUTTON_INK),
-        control("DoubleSpeed", -250, toggle("Double speed", me, "Time"), width=540),
-        control("InvertX", -300, toggle("Invert camera left / right", me, "Xaxis"), width=540),
-        control("InvertY", -350, toggle("Invert camera up / down", me, "Yaxis"), width=540),
-        button("Settings", "Settings", [-140, -140], [250, 60], "@Canvas/Settings:ConfigMenu", "OpenConfig"),
-        button("Menu", "Main menu", [140, -140], [250, 60], me, "Menu"),
+        button("Resume", "Resume", [0, 110], [360, 64], me, "Pause", color=BUTTON_PINK, label_color=BUTTON_INK),
+        control("DoubleSpeed", -290, toggle("Double speed", me, "Time"), width=540),
+        control("InvertX", -340, toggle("Invert camera left / right", me, "Xaxis"), width=540),
+        control("InvertY", -390, toggle("Invert camera up / down", me, "Yaxis"), width=540),
+        button("Settings", "Settings", [-140, -170], [250, 60], "@Canvas/Settings:ConfigMenu", "OpenConfig"),
+        button("Menu", "Main menu", [140, -170], [250, 60], me, "Menu"),
         ui("Version", [0.5, 0], [0.5, 0], [0, 24], [400, 30],
            [{"type": "Text", "text": "", "fontSize": 18, "alignment": 4, "color": [1, 1, 1, 0.6]},
             {"type": "AppVersion", "_text": "@./Panel/Card/Version:Text"}]),
@@ -119,20 +119,21 @@ def pause():
 RESOLUTIONS = ["800 x 480", "1280 x 720", "1920 x 1080", "2160 x 1080", "Native"]
 
 
-def settings():
+def settings(fov=True):
     """The settings panel, opened from the pause menu and the main menu: the screen's size,
-    shadows, the master and music volumes, the camera's field of view and the frame-rate readout.
-    Every choice is stored; the readout itself sits on the HUD, hidden until asked for."""
+    shadows, the master and music volumes, the camera's field of view (in the game scenes, which
+    have a camera rig) and the frame-rate readout. Every choice is stored; the readout itself
+    sits on the HUD, hidden until asked for."""
     card_path = "@./Panel/Card/"
     cfg = "@.:ConfigMenu"
     snd = "@.:MainSound"
-    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 640], [panel(CARD)], children=[
+    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -20], [640, 620], [panel(CARD[:3] + [1])], children=[
         text("Title", "Settings", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24), dims=(0, 60),
              pivot=[0.5, 1]),
         row_label("ResolutionLabel", "Resolution", -120),
         control("Resolution", -120, {"type": "Dropdown", "options": RESOLUTIONS, "value": 4, "fontSize": 20,
                                       "onValueChanged": binding(cfg, "ChangeRes")}),
-        text("WindowNote", "This run keeps its window (--windowed)", 16, [1, 0.85, 0.5, 1], align=5,
+        text("WindowNote", "This window keeps its size: it was started windowed", 16, [1, 0.85, 0.5, 1], align=5,
              anchor=([1, 1], [1, 1]), pos=(-40, -156), dims=(400, 24), pivot=[1, 0.5]) | {"active": False},
         row_label("ShadowsLabel", "Shadows", -200),
         control("Shadows", -200, toggle("On", cfg, "ChangeShadows")),
@@ -140,10 +141,12 @@ def settings():
         control("Sound", -260, slider(snd, "SoundChange")),
         row_label("MusicLabel", "Music", -320),
         control("Music", -320, slider(snd, "MusicSoundChange", value=0.6)),
+    ] + ([
         row_label("FovLabel", "Field of view", -380),
         control("Fov", -380, slider("@MainCamera:FOVswitch", "SwitchFOV", 30, 70, 40)),
-        row_label("FPSLabel", "Frame rate", -440),
-        control("FPS", -440, toggle("Show", "@.:ShowFPS", "Switch")),
+    ] if fov else []) + [
+        row_label("FPSLabel", "Frame rate", -440 if fov else -380),
+        control("FPS", -440 if fov else -380, toggle("Show", "@.:ShowFPS", "Switch")),
         button("Back", "Back", [0, -250], [300, 64], cfg, "OpenConfig", color=BUTTON_PINK, label_color=BUTTON_INK),
     ])
     card["children"][-1]["components"][1]["onClick"][0]["arg"] = False
@@ -162,7 +165,8 @@ def settings():
     ])
 
 
-PREFABS = {"HUD": hud, "Touch": touch, "Flash": flash, "GameOver": game_over, "Pause": pause, "Settings": settings}
+PREFABS = {"HUD": hud, "Touch": touch, "Flash": flash, "GameOver": game_over, "Pause": pause, "Settings": settings,
+           "MenuSettings": lambda: settings(fov=False)}
 
 
 def game_canvas(objective, balloon, extra=()):
@@ -191,3 +195,15 @@ def music():
     """The school-day loop, whose volume the settings' music slider sets."""
     return obj("Music", comps=[{"type": "AudioSource", "clip": "SchoolDay", "loop": True, "volume": 0.6,
                                 "playOnAwake": True, "music": True}])
+
+
+def settings_entry(pos):
+    """The main menu's Settings button, which opens the same panel as the pause menu's."""
+    b = button("SettingsButton", "Settings", pos, [320, 72], "@Canvas/Settings:ConfigMenu", "OpenConfig")
+    b["components"][1]["onClick"][0]["arg"] = True
+    return b
+
+
+def main_menu_extras():
+    """The settings panel where there is no camera rig: the field of view waits for the game."""
+    return [instance("MenuSettings", "Settings")]

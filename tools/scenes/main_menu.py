@@ -1,5 +1,14 @@
 """The title screen: a garden under a pink sky, the title and the Play button."""
 from kit import *
+from canvases import main_menu_extras, settings_entry
+
+def house_ads():
+    """The house ads: a card once the service is up, and a banner at the bottom centre."""
+    return [obj("Ads", comps=[{"type": "sdk", "_androidGameId": "kokoro-house", "_iOsGameId": "kokoro-house"},
+                              {"type": "Interstitial"}, {"type": "Banner"}]),
+            obj("Music", comps=[{"type": "AudioSource", "clip": "SchoolDay", "loop": True, "volume": 0.6,
+                                 "playOnAwake": True, "music": True}])]
+
 
 def main_menu():
     objects = [
@@ -21,8 +30,9 @@ def main_menu():
                    color=[1, 0.62, 0.76, 0.95], label_color=[0.25, 0.1, 0.2, 1]),
             ui("Status", [0.5, 0], [0.5, 0], [0, 30], [600, 40], [{"type": "Text", "text": "", "fontSize": 20,
                                                                     "alignment": 4}], active=False),
-        ]),
-    ]
+            settings_entry([0, -190]),
+        ] + main_menu_extras()),
+    ] + house_ads()
     return {"layers": LAYERS, "objects": objects}
 
 

@@ -75,12 +75,15 @@ void Bike::PlayBike() {
     anim->SetBool("Move", false);
     anim->SetBool("Run", false);
     anim->SetBool("Crouch", false);
+    // Drawn seated on the saddle while she rides; the walk's own pose would stand her on it.
+    anim->SetBool("Sit", true);
 }
 
 void Bike::ExitBike() {
     isPlay = false;
     GameManager::isRide = false;
     _player->transform().SetPosition(_positionExit->position());
+    Ref<Animator>(_player->GetComponent<Animator>())->SetBool("Sit", false);
     Ref<PlayerController>(_player->GetComponent<PlayerController>())->enabled = true;
 }
 

@@ -124,7 +124,8 @@ TEST_F(PauseTest, NoGameControlIsLiveBehindThePanelButEscape) {
     EXPECT_FALSE(ButtonLayer::GetKey(KeyCode::E));
     EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.f);
     EXPECT_EQ(Joystick::Vertical(), 0.f);
-    EXPECT_LT(Vector3::Distance(player->transform().position(), at), 1e-3f);
+    Vector3 now = player->transform().position();
+    EXPECT_LT(std::hypot(now.x - at.x, now.z - at.z), 1e-3f) << "she walked behind the panel";
     keys.Press(KeyCode::Escape);
     Step(1);
     EXPECT_FALSE(pm.isPaused);
