@@ -115,6 +115,11 @@ TEST(Runner, ABadScriptLineIsNamedByItsNumber) {
         {"at 0.5 click\n", ":1: usage: click PATH"},
         {"at 0.5 set Props/Lamp\n", ":1: usage: set PATH VALUE"},
         {"at 0.5 dump\n", ":1: usage: dump FILE"},
+        {"at 0.5 focus away\n", ":1: focus takes 'in' or 'out'"},
+        {"at 0.5 focus\n", ":1: usage: focus in|out"},
+        {"at 0 ads fail video\n", ":1: unknown ad request 'video'"},
+        {"at 0 ads break init\n", ":1: ads takes 'fail' or 'serve'"},
+        {"at 0 ads fail\n", ":1: usage: ads fail|serve init|load|show|banner"},
         // Met while playing: the typed call still finds its object, type, operation and argument.
         {"at 0.1 hold E\nat 0.2 call @Clock:Blinker Nope\n", ":2: Blinker has no operation 'Nope'"},
         {"at 0.1 call @Clock:Blinker SetPeriod\n", ":1: Blinker.SetPeriod takes 1 argument(s)"},

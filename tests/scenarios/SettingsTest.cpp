@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "scenarios/Dump.h"
@@ -221,6 +222,29 @@ TEST(Settings, RideTheBicycleAcrossTheCourtyardAndGetOff) {
     EXPECT_LT(Distance(Obj(off, "Player")["position"], Obj(off, bike + "/Exit")["position"]), 0.05f);
     // Walking again: A moves her.
     EXPECT_GT(Distance(Obj(end, "Player")["position"], Obj(off, "Player")["position"]), 0.2f);
+}
+
+// Her walk's steps play the footstep sounds, and not always the same one; on a desktop the
+// phone's camera freeze stays off, on a phone it holds the designed speeds.
+TEST(Settings, FootstepsVaryAsSheWalks) {
+    std::string dir = TempDir();
+    std::string s = At(0.1, "hold A");
+    for (int i = 0; i < 12; ++i) s += At(0.5 + i * 0.25, "dump " + dir + "/step" + std::to_string(i) + ".json");
+    RunScenario("School", s, 4 * 60);
+    std::set<std::string> clips, picks;
+    for (int i = 0; i < 12; ++i) {
+        json d = ReadJson(dir + "/step" + std::to_string(i) + ".json");
+        clips.insert(Comp(d, "Player/Feet", "AudioSource")["clip"].get<std::string>());
+        picks.insert(std::to_string(Comp(d, "Player/Feet", "WalkNew")["WalkInt"].get<int>()));
+    }
+    EXPECT_GE(clips.size(), 2u);
+    EXPECT_GE(picks.size(), 2u);
+
+    json desktop = RunScenario("School", "", 3);
+    EXPECT_FALSE(Comp(desktop, "MainCamera", "Cine")["enabled"]);
+    json phone = RunScenario("School", "", 3, {"--mobile"});
+    EXPECT_TRUE(Comp(phone, "MainCamera", "Cine")["enabled"]);
+    EXPECT_GT(Comp(phone, "MainCamera", "Cine")["XSensiInicial"].get<float>(), 0.f);
 }
 
 // The town's bicycle rides too, down the street.

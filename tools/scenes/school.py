@@ -367,7 +367,8 @@ def missions():
         prompt("Prompt", "E", [0, 2.0, 0], size=0.3),
     ]))
     out.append(obj("NameLabel", [0, -5, 0], [{"type": "PromptLabel", "text": "", "size": 0.3, "enabled": False,
-                                              "color": [1, 0.8, 0.88, 1]}, {"type": "StudentNameLabel"}]))
+                                              "color": [1, 0.8, 0.88, 1]}, {"type": "StudentNameLabel"},
+                                             {"type": "LookAt"}]))
     return out
 
 
