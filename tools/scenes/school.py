@@ -349,9 +349,9 @@ def missions():
     ]))
     teachers = []
     posts = []
-    for name, start, post, lk in [("MrsSato", [6, 0, 0.2], [1.6, 0, 11.3], {}),
-                                  ("MrTanaka", [-20, 0, -0.4], [-16, FLOOR2, 4.4],
-                                   {"hair": [0.12, 0.12, 0.14, 1], "top": [0.22, 0.24, 0.3, 1]})]:
+    # Each teacher wears her own model: Mrs Sato the woman's suit and bun, Mr Tanaka the man's.
+    for name, start, post, lk in [("MrsSato", [6, 0, 0.2], [1.6, 0, 11.3], {"model": "TeacherF"}),
+                                  ("MrTanaka", [-20, 0, -0.4], [-16, FLOOR2, 4.4], {"model": "TeacherM"})]:
         posts.append(obj(name, children=[obj("Start", start), obj("Post", post)]))
         ov = {"": {"Teacher": {"_movePositions": ["@Posts/%s/Start" % name, "@Posts/%s/Post" % name]}}}
         ov.update(student_overrides(lk))
