@@ -153,8 +153,9 @@ def player_prefab():
     children = [
         hips,                                                             # 0: the rig
         obj("RayOrigin", [0, 1.1, 0.1], layer="Player"),                  # 1: the probe's eye, chest high
-        obj("CarryPoint", [0, 0.12, 0.5], tag="carry", layer="Player"),   # 2: where a carried body sits
-        obj("CarryLook", [2, 0.12, 0.5], tag="carry look", layer="Player"),  # 3: what she faces, across the arms
+        # 2: where a carried body's hips sit, in her arms, so a dropped body falls from there
+        obj("CarryPoint", [0, 1.0, 0.5], tag="carry", layer="Player"),
+        obj("CarryLook", [2, 1.0, 0.5], tag="carry look", layer="Player"),  # 3: what she faces, across the arms
         obj("HandDrop", [0.3, 0.03, 0.6], layer="Player"),               # 4: a dropped weapon lands here
         sparkle("SparkleKnife"),                                          # 5
         sparkle("SparkleBat"),                                            # 6

@@ -337,15 +337,18 @@ def missions():
         children=[look("Mat", "cylinder", [0, 0.01, 0], [2.0, 0.005, 2.0], [0.98, 0.8, 0.5, 1], shadows=False)]))
     out.append(obj("LoveLetter", comps=[{"type": "Carta", "_slider": "@Canvas/InteractSlider:Slider"}]))
     # Where people stand and look: Tomo and Yuki at the notice board, the teachers at their classes.
+    # Each aim lies on the floor the lookers stand on, so that turning to it turns them about the
+    # vertical and never tips them back (a seated student of 2-A sits right under hers).
     board = SPOTS["NoticeBoard"]
     out.append(obj("LookPoints", children=[
         obj("NoticeBoard", [board[0], board[1] + 1.5, -1.9], [{"type": "PontosLookAt",
-                                                              "_target": "@LookPoints/NoticeBoard"}],
+                                                              "_target": "@LookPoints/NoticeBoard/Aim"}],
             children=[look("Board", "box", [0, 0, 0.03], [1.4, 0.9, 0.04], [0.85, 0.7, 0.5, 1], shadows=False),
                       look("Poster", "box", [-0.3, 0.1, 0.0], [0.4, 0.5, 0.02], [0.98, 0.85, 0.9, 1], shadows=False),
-                      look("Flyer", "box", [0.3, -0.1, 0.0], [0.35, 0.3, 0.02], [0.8, 0.92, 1, 1], shadows=False)]),
-        obj("MathDesks", [0, 1, 6.6], [{"type": "PontosLookAt", "_target": "@LookPoints/MathDesks"}]),
-        obj("Desks2A", [-16, FLOOR2 + 1, 5.6], [{"type": "PontosLookAt", "_target": "@LookPoints/Desks2A"}]),
+                      look("Flyer", "box", [0.3, -0.1, 0.0], [0.35, 0.3, 0.02], [0.8, 0.92, 1, 1], shadows=False),
+                      obj("Aim", [0, -1.5, 0])]),
+        obj("MathDesks", [0, 0, 6.6], [{"type": "PontosLookAt", "_target": "@LookPoints/MathDesks"}]),
+        obj("Desks2A", [-16, FLOOR2, 5.6], [{"type": "PontosLookAt", "_target": "@LookPoints/Desks2A"}]),
     ]))
     teachers = []
     posts = []

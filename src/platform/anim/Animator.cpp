@@ -33,7 +33,8 @@ void Animator::Describe(Schema<Animator>& s) {
     s.Field("controller", &Animator::controller)
         .Field("events", &Animator::events)
         .Field("parameters", &Animator::parameters);
-    s.Op("Rebind", &Animator::Rebind);
+    s.Op("Rebind", &Animator::Rebind).Op("SetParameter", &Animator::SetParameter);
+    s.Computed("states", &Animator::states);
 }
 
 // ---- parameters and weights -------------------------------------------------------------
@@ -61,6 +62,19 @@ void Animator::SetFloat(const std::string& name, float value) {
 float Animator::GetFloat(const std::string& name) const {
     auto it = params_.find(name);
     return it == params_.end() ? 0.f : it->second.value;
+}
+
+void Animator::SetParameter(std::string entry) {
+    size_t eq = entry.find('=');
+    std::string name = entry.substr(0, eq), v = eq == std::string::npos ? "" : entry.substr(eq + 1);
+    if (v == "true" || v == "false") return SetBool(name, v == "true");
+    char* end = nullptr;
+    float f = std::strtof(v.c_str(), &end);
+    if (name.empty() || v.empty() || *end != '\0') {
+        Log::Warn(gameObject().Path() + ": Animator parameter '" + entry + "' is not NAME=VALUE; ignored");
+        return;
+    }
+    SetFloat(name, f);
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
@@ -185,6 +199,12 @@ Transform* Animator::bone(const std::string& name) const {
 std::string Animator::GetCurrentStateName(int layer) const {
     if (!ctrl_ || layer < 0 || size_t(layer) >= run_.size()) return "";
     return ctrl_->layers[size_t(layer)].states[size_t(run_[size_t(layer)].state)].name;
+}
+
+std::vector<std::string> Animator::states() const {
+    std::vector<std::string> out;
+    for (int l = 0; l < layerCount(); ++l) out.push_back(GetCurrentStateName(l));
+    return out;
 }
 
 bool Animator::IsInTransition(int layer) const {

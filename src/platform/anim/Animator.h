@@ -36,6 +36,9 @@ public:
     void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name) const;
     bool HasParameter(const std::string& name) const { return params_.count(name) != 0; }
+    // "Name=true", "Name=false" or "Name=0.5", as the scene writes initial values: for events and
+    // scripts that set a parameter by name.
+    void SetParameter(std::string entry);
 
     // A layer's weight as set (blending clamps it to 0..1); layers beyond the controller's are
     // remembered and ignored.
@@ -46,6 +49,8 @@ public:
     // The current state of a layer ("" before the controller is loaded or for a bad layer).
     std::string GetCurrentStateName(int layer = 0) const;
     bool IsInTransition(int layer = 0) const;
+    // Every layer's current state, in layer order, as dumps show them.
+    std::vector<std::string> states() const;
     // Time in the current state in lengths of its clip; goes past 1 as a loop goes round.
     float GetNormalizedTime(int layer = 0) const;
     // Jumps to a state at once, or cross-fades to it over `fade` seconds.

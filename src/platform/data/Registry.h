@@ -119,6 +119,20 @@ public:
         return *this;
     }
 
+    // A value worked out when it is read, shown in dumps for tests and scripts to look at; a scene
+    // that tries to set it is refused.
+    template <class F>
+    Schema& Computed(const std::string& name, F (T::*getter)() const) {
+        info_.fields.push_back(FieldInfo{name,
+                                         [](Component&, const nlohmann::json&, LoadContext& ctx) {
+                                             ctx.Fail("is worked out by the engine, not set");
+                                         },
+                                         [getter](const Component& c, nlohmann::json& out) {
+                                             FieldCodec<F>::Write((static_cast<const T&>(c).*getter)(), out);
+                                         }});
+        return *this;
+    }
+
     Schema& Op(const std::string& name, void (T::*fn)()) {
         info_.ops[name] = OpInfo{name, 0, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }};
         return *this;

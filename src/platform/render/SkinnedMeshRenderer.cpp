@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,9 +17,9 @@
 namespace kokoro {
 
 namespace {
-// Skin reaches this far past the joints: a shin and its shoe hang 0.45 below the knee, a forearm and
-// its hand 0.33 below the elbow, in rig units.
-constexpr float kSkinReach = 0.48f;
+// Skin reaches this far past the joints: a shin and its shoe hang 0.45 below the knee (a boy's
+// longer shoe 0.48 from it), a forearm and its hand 0.33 below the elbow, in rig units.
+constexpr float kSkinReach = 0.5f;
 }  // namespace
 
 const SkinnedMesh* SkinnedMeshRenderer::GetMesh() const {
@@ -68,6 +69,62 @@ bool SkinnedMeshRenderer::JointMatrices(std::vector<float>& out) const {
     return true;
 }
 
+std::vector<Vector3> SkinnedMeshRenderer::SkinnedPositions() const {
+    std::vector<Vector3> out;
+    const SkinnedMesh* sm = GetMesh();
+    std::vector<float> joints;
+    if (!sm || !JointMatrices(joints)) return out;
+    out.reserve(sm->mesh.positions.size());
+    for (size_t v = 0; v < sm->mesh.positions.size(); ++v) {
+        glm::vec4 p(rmath::ToGlm(sm->mesh.positions[v]), 1), sum(0);
+        for (int k = 0; k < 4; ++k) {
+            float w = sm->weights[v][size_t(k)];
+            if (w > 0) sum += w * (glm::make_mat4(&joints[size_t(sm->joints[v][size_t(k)]) * 16]) * p);
+        }
+        out.push_back(rmath::FromGlm(glm::vec3(sum)));
+    }
+    return out;
+}
+
+Vector3 SkinnedMeshRenderer::skinMin() const {
+    auto ps = SkinnedPositions();
+    if (ps.empty()) return transform().position();
+    Vector3 m = ps[0];
+    for (const Vector3& p : ps) m = {std::min(m.x, p.x), std::min(m.y, p.y), std::min(m.z, p.z)};
+    return m;
+}
+
+Vector3 SkinnedMeshRenderer::skinMax() const {
+    auto ps = SkinnedPositions();
+    if (ps.empty()) return transform().position();
+    Vector3 m = ps[0];
+    for (const Vector3& p : ps) m = {std::max(m.x, p.x), std::max(m.y, p.y), std::max(m.z, p.z)};
+    return m;
+}
+
+Vector3 SkinnedMeshRenderer::boundsMin() const {
+    Vector3 lo, hi;
+    GetWorldBounds(lo, hi);
+    return lo;
+}
+
+Vector3 SkinnedMeshRenderer::boundsMax() const {
+    Vector3 lo, hi;
+    GetWorldBounds(lo, hi);
+    return hi;
+}
+
+float SkinnedMeshRenderer::skinReach() const {
+    auto ps = SkinnedPositions();
+    float reach = 0;
+    for (const Vector3& p : ps) {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (Transform* b : bones_) nearest = std::min(nearest, Vector3::Distance(p, b->position()));
+        if (!(nearest <= reach)) reach = nearest;  // a NaN vertex counts as the farthest
+    }
+    return reach;
+}
+
 Vector3 SkinnedMeshRenderer::SkinnedPosition(size_t vertex) const {
     const SkinnedMesh* sm = GetMesh();
     std::vector<float> joints;
@@ -112,7 +169,12 @@ void SkinnedMeshRenderer::Describe(Schema<SkinnedMeshRenderer>& s) {
         .Field("color", &SkinnedMeshRenderer::color)
         .Field("castShadows", &SkinnedMeshRenderer::castShadows)
         .Field("receiveShadows", &SkinnedMeshRenderer::receiveShadows)
-        .Field("blink", &SkinnedMeshRenderer::blink);
+        .Field("blink", &SkinnedMeshRenderer::blink)
+        .Computed("skinMin", &SkinnedMeshRenderer::skinMin)
+        .Computed("skinMax", &SkinnedMeshRenderer::skinMax)
+        .Computed("skinReach", &SkinnedMeshRenderer::skinReach)
+        .Computed("boundsMin", &SkinnedMeshRenderer::boundsMin)
+        .Computed("boundsMax", &SkinnedMeshRenderer::boundsMax);
 }
 
 }  // namespace kokoro

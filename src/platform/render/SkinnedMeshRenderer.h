@@ -35,6 +35,18 @@ public:
     bool JointMatrices(std::vector<float>& out) const;
     // A vertex of the mesh where the bones hold it now, in the world.
     Vector3 SkinnedPosition(size_t vertex) const;
+    // Every vertex of the mesh where the bones hold it now, in the world; empty when it cannot be
+    // drawn.
+    std::vector<Vector3> SkinnedPositions() const;
+    // The box the skin covers now, vertex by vertex (the renderer's position when nothing is drawn).
+    Vector3 skinMin() const;
+    Vector3 skinMax() const;
+    // The box the renderer is culled by (GetWorldBounds): the skin must stay inside it.
+    Vector3 boundsMin() const;
+    Vector3 boundsMax() const;
+    // How far the vertex that strays farthest lies from its nearest bone: a torn or exploded skin
+    // shows here first.
+    float skinReach() const;
     // The eyes are shut this frame (a blink lasts 0.12 s, every few seconds of game time).
     bool Blinking() const;
     // Drawn this frame as far as blinking goes.
