@@ -2,6 +2,9 @@
 #include "game/GameTypes.h"
 
 #include "game/ads/Ads.h"
+#include "game/appearance/CharacterCustom.h"
+#include "game/appearance/CustomPoint.h"
+#include "game/appearance/WornWith.h"
 #include "game/missions/ActiveTrigger.h"
 #include "game/missions/Carta.h"
 #include "game/missions/ClassRoom.h"
@@ -26,6 +29,11 @@
 #include "game/state/Money.h"
 #include "game/state/Statics.h"
 #include "game/state/TimeNow.h"
+#include "game/story/CutsceneCamera.h"
+#include "game/story/FirstCutscene.h"
+#include "game/story/MainMenu.h"
+#include "game/story/Name.h"
+#include "game/story/Tutorial.h"
 #include "game/students/EnableAllTime.h"
 #include "game/students/Interest.h"
 #include "game/students/KillSound.h"
@@ -95,6 +103,14 @@ void RegisterGameTypes() {
     r.Register<sdk>("sdk");
     r.Register<Interstitial>("Interstitial");
     r.Register<Banner>("Banner");
+    r.Register<MainMenu>("MainMenu");
+    r.Register<Name>("Name");
+    r.Register<FirstCutscene>("FirstCutscene");
+    r.Register<CutsceneCamera>("CutsceneCamera");
+    r.Register<Tutorial>("Tutorial");
+    r.Register<CharacterCustom>("CharacterCustom");
+    r.Register<CustomPoint>("CustomPoint");
+    r.Register<WornWith>("WornWith");
 }
 
 }  // namespace kokoro

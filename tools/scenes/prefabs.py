@@ -113,6 +113,50 @@ def looks(model, layer, uniforms, hairs, masks=()):
     return obj("Looks", children=parts, layer=layer)
 
 
+def chosen_looks(model, layer, lists):
+    """Like looks(), for a character who chooses her outfit: each list of (kind, names) in a group
+    of its own (Looks/Uniforms, Looks/Hairs, Looks/Masks), so that a scene can hide a whole list;
+    returns the Looks object and each list's entries as paths from the character."""
+    parts = [skin("Body", model, "Body", layer), skin("Face", model, "Face", layer),
+             skin("Eyes", model, "Eyes", layer, blink=1), skin("EyesShut", model, "EyesShut", layer, blink=2)]
+    paths = []
+    for kind, names in lists:
+        entries = []
+        for i, n in enumerate(names):
+            if n is None:
+                entries.append(obj(kind + "None", layer=layer, active=None if i == 0 else False))
+            else:
+                entries.append(skin(kind + n, model, kind + "." + n, layer, active=None if i == 0 else False))
+        parts.append(obj(kind + "s", children=entries, layer=layer))
+        paths.append(["@./Looks/%ss/%s" % (kind, e["name"]) for e in entries])
+    return obj("Looks", children=parts, layer=layer), paths
+
+
+PYJAMA = [0.98, 0.76, 0.84, 1]
+
+
+def worn_with(name, outfit, parts):
+    """Pieces on another bone that are drawn while `outfit` (a path from the player) is worn."""
+    return obj(name, comps=[{"type": "WornWith", "_outfit": "@./" + outfit}], children=parts, layer="Player")
+
+
+def pyjamas():
+    """What Sakura wakes up in at home, by bone: soft primitives over her body, one object to wear
+    (on the spine) and its pieces on the hips, arms and legs."""
+    L = lambda *a, **k: look(*a, layer="Player", **k)
+    worn = bone_path("Spine") + "/Pyjamas"
+    extra = {"Spine": [obj("Pyjamas", children=[
+        L("Top", "box", [0, 0.17, 0], [0.31, 0.4, 0.21], PYJAMA),
+        L("Pocket", "box", [0.07, 0.24, 0.106], [0.07, 0.06, 0.01], [1, 1, 1, 1])], layer="Player", active=False)],
+        "Hips": [worn_with("PyjamaPants", worn, [L("Pants", "cylinder", [0, -0.05, 0], [0.37, 0.12, 0.26], PYJAMA)])]}
+    for side in "LR":
+        extra["UpperArm." + side] = [worn_with("PyjamaSleeve", worn, [
+            L("Sleeve", "capsule", [0, -0.13, 0], [0.1, 0.16, 0.1], PYJAMA)])]
+        extra["UpperLeg." + side] = [worn_with("PyjamaLeg", worn, [
+            L("Leg", "capsule", [0, -0.21, 0], [0.13, 0.23, 0.13], PYJAMA)])]
+    return extra
+
+
 # ---------------------------------------------------------------- weapons
 def knife_parts(layer=None):
     return [look("Blade", "box", [0, 0, 0.09], [0.06, 0.012, 0.2], [0.82, 0.84, 0.88, 1], layer=layer),
@@ -145,7 +189,12 @@ def player_prefab():
                 active=False),
             obj("Bat", [0, -0.33, 0.04], children=bat_parts("Player"), rot=[90, 0, 0], layer="Player",
                 active=False)]
-    hips = skeleton("Player", ragdoll=False, extra={"LowerArm.R": hand})
+    extra = pyjamas()
+    extra["LowerArm.R"] = hand
+    hips = skeleton("Player", ragdoll=False, extra=extra)
+    # Her choices: three uniforms, three hairstyles and three masks, the first mask none.
+    skin_, (uniforms, hairs, masks) = chosen_looks("Sakura", "Player", [
+        ("Uniform", ["Sailor", "Winter", "Gym"]), ("Hair", ["Long", "Twin", "Bob"]), ("Mask", [None, "Cloth", "Fox"])])
     sparkle = lambda n: obj(n, [0.25, 1.0, 0.35], [{"type": "ParticleSystem", "burstCount": 30, "startSpeed": 1.6,
                                                    "startSize": 0.06, "startColor": [1, 0.95, 0.6, 1],
                                                    "endColor": [1, 0.6, 0.8, 0], "gravityModifier": 0.3,
@@ -169,8 +218,7 @@ def player_prefab():
         obj("WaveCamera", [0.2, 1.45, 2.0], [{"type": "Camera", "fieldOfView": 40, "clearFlags": 1,
                                                "farClipPlane": 200}], rot=[8, 185, 0], layer="Player",
             active=False),
-        looks("Sakura", "Player", ["Sailor", "Winter", "Gym"], ["Long", "Twin", "Bob"],
-              [None, "Cloth", "Fox"]),                                    # 12: her skin and outfits
+        skin_,                                                            # 12: her skin and outfits
     ]
     comps = [
         {"type": "CharacterController", "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0], "skinWidth": 0.05,
@@ -186,6 +234,8 @@ def player_prefab():
         {"type": "PlayerRaycast", "_rayOrigin": "@./RayOrigin", "Distance": 10, "_studentLayer": SIGHT_MASK},
         # Talking to the student she faces; each scene gives it its own chat panel.
         {"type": "StudentChat"},
+        # Her chosen uniform, hairstyle and mask, the same in every scene.
+        {"type": "CharacterCustom", "_rendersClothes": uniforms, "_rendersHairs": hairs, "_rendersMasks": masks},
     ]
     return obj("Player", comps=comps, children=children, tag="Player", layer="Player")
 

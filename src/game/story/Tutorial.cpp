@@ -1,0 +1,109 @@
+// The tutorial's stages.
+#include "game/story/Tutorial.h"
+
+#include "game/violence/WeaponManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/OnScreenControls.h"
+#include "platform/ui/Widgets.h"
+
+namespace kokoro {
+
+namespace {
+template <class T>
+T& Need(T* p) {
+    if (!p) throw MissingReference();
+    return *p;
+}
+}  // namespace
+
+void Tutorial::Awake() {
+    if (SettingsStore::HasKey("TutorialComplete") && SettingsStore::GetInt("TutorialComplete") == 1)
+        SceneManager::LoadScene("MainMenu");
+}
+
+void Tutorial::Start() {
+    _tutorialStage = 1;
+    Time::SetTimeScale(1);
+    if (Application::isMobilePlatform()) Application::SetTargetFrameRate(60);
+}
+
+bool Tutorial::StageHolds() const {
+    const Animator& anim = Need(_player->GetComponent<Animator>());
+    switch (_tutorialStage) {
+        case 1: return _joy->Vertical() != 0 || _joy->Horizontal() != 0;
+        case 2: return anim.GetBool("Crouch");
+        case 3: return Need(_player->GetComponent<WeaponManager>()).isArmed;
+        case 4: return anim.GetBool("Kill");
+        case 5: return anim.GetBool("Carry");
+        case 6: return !anim.GetBool("Carry");
+        default: return false;
+    }
+}
+
+float Tutorial::StageRate() const {
+    if (_tutorialStage <= 2) return speed;
+    return _tutorialStage == 6 ? 0.5f : 1.f;
+}
+
+void Tutorial::Update() {
+    Transform& guide = _sakuraCons->transform();
+    Vector3 p = _player->Position();
+    guide.LookAt({p.x, guide.position().y, p.z}, Vector3::up());
+    if (_tutorialStage < 1 || _tutorialStage >= kLastStage) return;
+    if (StageHolds()) _slider->value += StageRate() * Time::deltaTime();
+    if (_slider->value >= 1) {
+        _slider->value = 0;
+        ++_tutorialStage;
+        UpdateTutorial();
+    }
+}
+
+void Tutorial::UpdateTutorial() {
+    switch (_tutorialStage) {
+        case 2: _text->text = "Use X to crouch"; break;
+        case 3:
+            _text->text = "Take the butcher knife";
+            _weapon->SetActive(true);
+            break;
+        case 4: _text->text = "Kill the npc using the butcher knife"; break;
+        case 5:
+            _text->text = "You can carry bodies, use square to carry the body.";
+            _text->fontSize = 28.4f;
+            break;
+        case 6:
+            _text->text = "To drop weapons and bodies use triangle";
+            _text->fontSize = 36;
+            break;
+        case 7:
+            _text->text = "That's all, click the button on the left to exit the tutorial.";
+            _textButton->text = "Exit Tutorial";
+            _slider->gameObject().SetActive(false);
+            break;
+        default: break;
+    }
+}
+
+void Tutorial::Skip() {
+    SettingsStore::SetInt("TutorialComplete", 1);
+    SceneManager::LoadScene("MainMenu");
+}
+
+void Tutorial::Describe(Schema<Tutorial>& s) {
+    s.Field("_player", &Tutorial::_player)
+        .Field("_sakuraCons", &Tutorial::_sakuraCons)
+        .Field("_weapon", &Tutorial::_weapon)
+        .Field("_joy", &Tutorial::_joy)
+        .Field("_slider", &Tutorial::_slider)
+        .Field("_text", &Tutorial::_text)
+        .Field("_textButton", &Tutorial::_textButton)
+        .Field("_tutorialStage", &Tutorial::_tutorialStage)
+        .Field("speed", &Tutorial::speed);
+    s.Op("Skip", &Tutorial::Skip);
+}
+
+}  // namespace kokoro

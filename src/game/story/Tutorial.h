@@ -1,0 +1,43 @@
+// The tutorial: seven stages that teach moving, crouching, taking the knife, killing, carrying
+// and dropping a body; a slider fills while the player does what the stage asks. Leaving it
+// (skip, or exit at the end) marks it complete, and a completed tutorial opens the menu instead.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Registry.h"
+
+namespace kokoro {
+
+class OnScreenJoystick;
+class Slider;
+class Text;
+
+class Tutorial : public Component {
+public:
+    static constexpr int kLastStage = 7;
+
+    Ref<GameObject> _player;
+    Ref<GameObject> _sakuraCons;
+    Ref<GameObject> _weapon;
+    Ref<OnScreenJoystick> _joy;
+    Ref<Slider> _slider;
+    Ref<Text> _text;
+    Ref<Text> _textButton;
+    int _tutorialStage = 1;
+    float speed = 1;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void Skip();
+
+    static void Describe(Schema<Tutorial>& s);
+
+private:
+    void UpdateTutorial();
+    bool StageHolds() const;
+    float StageRate() const;
+};
+
+}  // namespace kokoro
