@@ -1,6 +1,209 @@
-"""The title screen: a garden under a pink sky, the title and the Play button."""
+"""The main menu: Sakura's bedroom at dusk. She sits on her bed while the menu camera drifts round
+her; waking up hands her the controls for the walk to the wardrobe (get dressed) and the door (to
+the opening cutscene). The menu, the name panel, the credits and a mirror that opens the outfit
+view are on the canvas."""
+import math
+
 from kit import *
 from canvases import main_menu_extras, settings_entry
+
+ROOM_X, ROOM_Z = 4.0, 3.0  # half sizes of the bedroom's floor
+WALL_PINK = [0.96, 0.86, 0.86, 1]
+FLOOR_WOOD = [0.7, 0.52, 0.38, 1]
+BED_AT = [2.95, 0, 1.5]
+SIT_AT = [2.3, 0, 1.5]       # on the bed's edge, facing the room
+WAKE_AT = [1.7, 0, 1.1]
+WARDROBE_AT = [-3.3, 0, -2.3]
+CHANGE_AT = [-2.4, 0.1, -2.2]
+DOOR_X = 1.6
+EXIT_AT = [DOOR_X, 0.1, -2.4]
+MIRROR_AT = [-1.4, 0, -0.4]  # where she stands to choose her outfit, facing the mirror on the west wall
+MENU = "@Menu:MainMenu"
+NAME = "@Menu:Name"
+MIRROR = "@MirrorPoint:CustomPoint"
+INK = [0.25, 0.1, 0.2, 1]
+BUTTON = [1, 0.62, 0.76, 0.95]
+SOFT = [1, 0.93, 0.96, 0.95]
+
+
+def look_at(frm, to):
+    """Euler angles that turn +Z from `frm` toward `to`."""
+    dx, dy, dz = (to[i] - frm[i] for i in range(3))
+    return [round(-math.degrees(math.atan2(dy, math.hypot(dx, dz))), 2), round(math.degrees(math.atan2(dx, dz)), 2), 0]
+
+
+def room():
+    parts = [solid("Floor", [0, -0.1, 0], [2 * ROOM_X + 0.5, 0.2, 2 * ROOM_Z + 0.5], FLOOR_WOOD, True),
+             look("Ceiling", "box", [0, WALL_H + 0.1, 0], [2 * ROOM_X + 0.5, 0.2, 2 * ROOM_Z + 0.5], [0.98, 0.95, 0.93, 1],
+                  shadows=False)]
+    # Every edge she can reach has a wall; the door and window are looks on them.
+    parts += wall_x("NorthWall", -ROOM_X, ROOM_X, ROOM_Z, [], color=WALL_PINK)
+    parts += wall_x("SouthWall", -ROOM_X, ROOM_X, -ROOM_Z, [], color=WALL_PINK)
+    parts += wall_z("WestWall", -ROOM_Z, ROOM_Z, -ROOM_X, [], color=WALL_PINK)
+    parts += wall_z("EastWall", -ROOM_Z, ROOM_Z, ROOM_X, [], color=WALL_PINK)
+    parts += [
+        look("Window", "box", [0.4, 1.7, ROOM_Z - 0.14], [1.8, 1.2, 0.03], [0.98, 0.66, 0.55, 1], shadows=False),
+        look("WindowFrame", "box", [0.4, 1.7, ROOM_Z - 0.13], [1.95, 1.35, 0.02], [0.96, 0.96, 0.98, 1], shadows=False),
+        look("WindowBar", "box", [0.4, 1.7, ROOM_Z - 0.16], [0.05, 1.2, 0.03], [0.96, 0.96, 0.98, 1], shadows=False),
+        look("CurtainL", "box", [-0.75, 1.65, ROOM_Z - 0.2], [0.45, 1.7, 0.05], [0.85, 0.45, 0.55, 1]),
+        look("CurtainR", "box", [1.55, 1.65, ROOM_Z - 0.2], [0.45, 1.7, 0.05], [0.85, 0.45, 0.55, 1]),
+        look("Door", "box", [DOOR_X, 1.05, -ROOM_Z + 0.14], [0.95, 2.1, 0.04], [0.62, 0.42, 0.3, 1]),
+        look("DoorKnob", "sphere", [DOOR_X + 0.35, 1.0, -ROOM_Z + 0.18], [0.07, 0.07, 0.07], [0.85, 0.75, 0.4, 1]),
+        look("Rug", "cylinder", [0.2, 0.01, 0.1], [2.6, 0.01, 1.9], [0.62, 0.78, 0.9, 1], shadows=False),
+        look("Skirting", "box", [0, 0.05, ROOM_Z - 0.14], [2 * ROOM_X, 0.1, 0.03], [0.96, 0.96, 0.98, 1], shadows=False),
+    ]
+    # The bed along the east wall, the desk under the window's corner, the wardrobe by the door.
+    parts.append(obj("Bed", BED_AT, children=[
+        obj("Frame", [0, 0.2, 0], [{"type": "BoxCollider"}, mesh("box", WOOD)], scale=[1.25, 0.4, 2.1]),
+        look("Mattress", "box", [0, 0.45, 0], [1.2, 0.14, 2.0], [0.98, 0.98, 0.98, 1]),
+        look("Blanket", "box", [0.02, 0.53, -0.35], [1.22, 0.06, 1.3], [0.98, 0.6, 0.72, 1]),
+        look("Pillow", "box", [0, 0.58, 0.75], [0.7, 0.12, 0.35], [1, 1, 1, 1]),
+        look("Headboard", "box", [0, 0.6, 1.02], [1.25, 1.2, 0.08], WOOD),
+        look("Plush", "sphere", [0.3, 0.7, 0.62], [0.22, 0.22, 0.2], [0.95, 0.85, 0.6, 1]),
+    ]))
+    parts.append(obj("Desk", [-3.35, 0, 1.6], children=[
+        obj("Top", [0, 0.74, 0], [{"type": "BoxCollider"}, mesh("box", DESK)], scale=[0.7, 0.05, 1.3]),
+        solid("Drawers", [0, 0.36, -0.4], [0.6, 0.72, 0.45], [0.7, 0.55, 0.4, 1]),
+        look("LegA", "box", [0, 0.36, 0.58], [0.6, 0.72, 0.05], DESK),
+        look("Lamp", "cylinder", [0.1, 0.95, 0.4], [0.14, 0.2, 0.14], [1, 0.9, 0.6, 1]),
+        look("Books", "box", [0.15, 0.83, -0.2], [0.3, 0.12, 0.22], [0.4, 0.55, 0.8, 1]),
+        look("Laptop", "box", [0.05, 0.78, 0.05], [0.32, 0.02, 0.42], METAL),
+    ]))
+    parts.append(solid("Chair", [-2.8, 0.25, 1.6], [0.45, 0.5, 0.45], [0.95, 0.75, 0.8, 1]))
+    parts.append(obj("Wardrobe", WARDROBE_AT, children=[
+        obj("Body", [0, 1.1, 0], [{"type": "BoxCollider"}, mesh("box", [0.9, 0.72, 0.6, 1])], scale=[1.2, 2.2, 0.65]),
+        look("Split", "box", [0.325, 1.1, 0], [0.02, 2.0, 0.5], [0.55, 0.4, 0.3, 1], rot=[0, 90, 0]),
+        look("HandleL", "box", [0.34, 1.1, -0.08], [0.02, 0.22, 0.03], [0.85, 0.75, 0.4, 1]),
+        look("HandleR", "box", [0.34, 1.1, 0.08], [0.02, 0.22, 0.03], [0.85, 0.75, 0.4, 1]),
+    ]))
+    parts.append(obj("Mirror", [-ROOM_X + 0.2, 0, -0.4], children=[
+        obj("Stand", [0, 0.9, 0], [{"type": "BoxCollider"}, mesh("box", WOOD)], scale=[0.12, 1.8, 0.8]),
+        look("Glass", "box", [0.07, 1.0, 0], [0.02, 1.45, 0.62], [0.8, 0.9, 0.98, 1], shadows=False),
+    ]))
+    parts.append(obj("Shelf", [0.2, 1.6, -ROOM_Z + 0.2], children=[
+        look("Board", "box", [0, 0, 0], [1.4, 0.05, 0.25], WOOD),
+        look("Pot", "cylinder", [-0.45, 0.1, 0], [0.14, 0.1, 0.14], [0.85, 0.5, 0.35, 1]),
+        look("Leaves", "sphere", [-0.45, 0.25, 0], [0.25, 0.22, 0.25], [0.4, 0.65, 0.35, 1]),
+        look("Photo", "box", [0.35, 0.12, 0], [0.25, 0.2, 0.03], [0.98, 0.9, 0.75, 1]),
+    ]))
+    return obj("Bedroom", children=parts)
+
+
+def menu_camera():
+    """The camera hangs from a pivot over Sakura's place on the bed; the pivot's slow sway and drift
+    is the menu's camera path, and its animation also greets her by name."""
+    cam_local = [-3.3, 1.45, -1.0]
+    cam_rot = look_at(cam_local, [0, 0.85, 0.1])
+    markers = [{"type": "QuestIndicator", "enabled": False, "img": "@Canvas/Walk/Markers/%s:Image" % n,
+                "target": "@Spots/%s" % n, "meter": "@Canvas/Walk/Markers/%s/Meter:Text" % n, "offset": [0, 1.4, 0]}
+               for n in ("Wardrobe", "Door")]
+    return obj("CameraRig", SIT_AT, [{"type": "Animator", "controller": "MenuCamera",
+                                      "events": binding(MENU, "NameHUD")}], children=[
+        # The animator's root bone (every controller has one): it carries the camera.
+        obj("Hips", children=[obj("MainCamera", cam_local, [
+            {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "nearClipPlane": 0.05, "farClipPlane": 60},
+            {"type": "AudioListener"}] + markers, rot=cam_rot, tag="MainCamera")])])
+
+
+def menu_button(name, label, y, op, target=MENU, arg=None, extra=()):
+    b = {"type": "Button", "label": label, "fontSize": 26, "color": BUTTON, "labelColor": INK,
+         "onClick": binding(target, op, arg) + list(extra)}
+    return ui(name, [0, 0.5], [0, 0.5], [200, y], [300, 56], [b])
+
+
+def small_button(name, label, x, op):
+    b = {"type": "Button", "label": label, "fontSize": 18, "color": SOFT, "labelColor": INK, "onClick": binding(MENU, op)}
+    return ui(name, [0, 0], [0, 0], [x, 40], [118, 42], [b])
+
+
+def menu_panel():
+    return full("Menu", children=[
+        text("Title", "Kokoro", 96, [1, 1, 1, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(50, -30),
+             dims=(560, 120), pivot=[0, 1]),
+        text("Greeting", "", 30, [1, 0.86, 0.92, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(56, -150),
+             dims=(620, 44), pivot=[0, 1]),
+        menu_button("NewGame", "New game", 150, "ResetGame", extra=binding(MENU, "NewGame")),
+        menu_button("WakeUp", "Wake up", 84, "Wake"),
+        menu_button("Tutorial", "Tutorial", 18, "TutorialButton"),
+        menu_button("Name", "Name", -48, "OpenInput", target=NAME),
+        menu_button("Credits", "Credits", -114, "Credits", arg=True),
+        menu_button("Quit", "Quit", -180, "QuitGame"),
+        small_button("Profile", "Profile", 110, "Twitter"),
+        small_button("Channel", "Channel", 236, "Youtube"),
+        small_button("Chat", "Chat group", 362, "Discord"),
+    ])
+
+
+def name_panel():
+    return ui("NamePanel", [0.5, 0.5], [0.5, 0.5], [0, 0], [560, 250], [panel(PANEL)], active=False, children=[
+        text("Label", "What is your name?", 28, [1, 1, 1, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
+             pos=(0, -20), dims=(0, 40), pivot=[0.5, 1]),
+        # 24 characters (code points) at most: a long name still fits the greeting.
+        ui("Input", [0.5, 0.5], [0.5, 0.5], [0, 0], [460, 60],
+           [{"type": "InputField", "placeholder": "Sakura", "characterLimit": 24, "fontSize": 28}]),
+        ui("Enter", [0.5, 0], [0.5, 0], [0, 44], [200, 52],
+           [{"type": "Button", "label": "Enter", "fontSize": 26, "color": BUTTON, "labelColor": INK,
+             "onClick": binding(NAME, "EnterName") + binding(MENU, "NameHUD")}]),
+    ])
+
+
+def credits_panel():
+    lines = ("Kokoro\n\nA game made from code: every room, person and sound is built by the game's own tools.\n\n"
+             "Design, code and art: the Kokoro team\nFonts: DejaVu, Droid Sans Fallback, Symbola")
+    return ui("Credits", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 380], [panel(PANEL)], active=False, children=[
+        text("Text", lines, 24, [1, 1, 1, 1], align=1, pos=(0, -10), dims=(-60, -100)),
+        ui("Close", [0.5, 0], [0.5, 0], [0, 44], [200, 52],
+           [{"type": "Button", "label": "Close", "fontSize": 26, "color": BUTTON, "labelColor": INK,
+             "onClick": binding(MENU, "Credits", False)}]),
+    ])
+
+
+def walk_panel():
+    """What the wake-up walk shows: the to-do hint, the two markers and the touch controls."""
+    marker = lambda n: ui(n, [0, 0], [0, 0], [0, 0], [44, 44], [
+        {"type": "Image", "color": [1, 0.55, 0.72, 0.95], "shape": 2, "raycastTarget": False}], children=[
+        text("Meter", "", 18, [1, 1, 1, 1], align=1, bold=True, anchor=([0.5, 0], [0.5, 0]), pos=(0, -26),
+             dims=(90, 24))])
+    return full("Walk", active=False, children=[
+        full("Markers", children=[marker("Wardrobe"), marker("Door")]),
+        instance("Touch"),
+        desktop_only(text("Hint", "WASD walk  \u00b7  hold E at the wardrobe, then at the door  \u00b7  "
+                          "hold E at the mirror to choose your look", 18, [1, 1, 1, 0.8], align=7,
+                          anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0])),
+    ])
+
+
+def to_do():
+    return ui("ToDo", [0, 1], [0, 1], [24, -24], [460, 78], [panel(PANEL)], pivot=[0, 1], active=False, children=[
+        text("Label", "TO DO", 16, PINK, align=0, bold=True, pos=(0, -8), dims=(-36, -16)),
+        text("Text", "Get dressed at the wardrobe, then leave by the door", 22, [1, 1, 1, 1], align=6, bold=True,
+             pos=(0, 8), dims=(-36, -16)),
+    ])
+
+
+def outfit_panel():
+    """The choosing view's buttons: back and next for each list, and exit."""
+    rows = [("Uniform", "Clothes"), ("Hair", "Hairs"), ("Mask", "Mask")]
+    children = [text("Title", "Choose your look", 34, [1, 1, 1, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
+                     pos=(0, -16), dims=(0, 44), pivot=[0.5, 1])]
+    for i, (label, op) in enumerate(rows):
+        y = 90 - i * 80
+        children += [
+            text(label + "Label", label, 26, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]),
+                 pos=(0, y), dims=(150, 40)),
+            ui(label + "Back", [0.5, 0.5], [0.5, 0.5], [-130, y], [80, 56],
+               [{"type": "Button", "label": "<", "fontSize": 30, "color": BUTTON, "labelColor": INK,
+                 "onClick": binding(MIRROR, op + "Back")}]),
+            ui(label + "Next", [0.5, 0.5], [0.5, 0.5], [130, y], [80, 56],
+               [{"type": "Button", "label": ">", "fontSize": 30, "color": BUTTON, "labelColor": INK,
+                 "onClick": binding(MIRROR, op + "Next")}]),
+        ]
+    children.append(ui("Exit", [0.5, 0], [0.5, 0], [0, 40], [200, 56],
+                       [{"type": "Button", "label": "Done", "fontSize": 26, "color": SOFT, "labelColor": INK,
+                         "onClick": binding(MIRROR, "Exit")}]))
+    return ui("Outfit", [1, 0.5], [1, 0.5], [-40, 0], [380, 420], [panel(PANEL)], pivot=[1, 0.5], active=False,
+              children=children)
+
 
 def house_ads():
     """The house ads: a card once the service is up, and a banner at the bottom centre."""
@@ -10,29 +213,53 @@ def house_ads():
                                  "playOnAwake": True, "music": True}])]
 
 
+def settings_button():
+    """The shared Settings button, in the menu's column below Quit."""
+    b = settings_entry([-440, -276])
+    b["components"][0]["sizeDelta"] = [300, 56]
+    b["components"][1].update({"fontSize": 26, "color": BUTTON, "labelColor": INK})
+    return b
+
+
 def main_menu():
+    mirror_view = [-3.35, 1.25, -0.65]
     objects = [
-        obj("Sun", [0, 10, 0], [{"type": "Light", "intensity": 1.1, "shadowStrength": 0.6}], rot=[40, -30, 0]),
-        obj("Sky", comps=[{"type": "RenderSettings", "skyTop": [0.95, 0.62, 0.72, 1],
-                           "skyHorizon": [1.0, 0.88, 0.8, 1], "fog": False}]),
-        obj("MainCamera", [0, 1.4, -4], [{"type": "Camera", "fieldOfView": 45, "clearFlags": 1},
-                                          {"type": "AudioListener"}], rot=[5, 0, 0], tag="MainCamera"),
-        solid("Ground", [0, -0.1, 4], [40, 0.2, 30], GRASS),
-        tree("Tree", 3.2, 3, 1.2), tree("TreeB", -4.5, 6, 1.0),
-        obj("DayManager", comps=[{"type": "DayManager", "_text": "@Canvas/Status:Text", "RivalsNames": ["Harumi"],
-                                  "Test": True, "DayTest": 0}]),
-        obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}], children=[
-            text("Title", "Kokoro", 120, [1, 1, 1, 1], align=4, bold=True, anchor=([0, 0.5], [1, 0.5]),
-                 pos=(0, 150), dims=(0, 150)),
-            text("Tagline", "A school day, a rival, and a secret", 30, [0.4, 0.15, 0.3, 1], align=4,
-                 anchor=([0, 0.5], [1, 0.5]), pos=(0, 60), dims=(0, 44)),
-            button("Play", "Play", [0, -80], [320, 90], "@DayManager:DayManager", "RestartScene",
-                   color=[1, 0.62, 0.76, 0.95], label_color=[0.25, 0.1, 0.2, 1]),
-            ui("Status", [0.5, 0], [0.5, 0], [0, 30], [600, 40], [{"type": "Text", "text": "", "fontSize": 20,
-                                                                    "alignment": 4}], active=False),
-            settings_entry([0, -190]),
-        ] + main_menu_extras()),
+        obj("Sun", [0, 10, 0], [{"type": "Light", "color": [1.0, 0.82, 0.7, 1], "intensity": 1.0,
+                                 "shadowStrength": 0.5, "shadows": True}], rot=[55, -40, 0]),
+        obj("Sky", comps=[{"type": "RenderSettings", "ambientSky": [0.95, 0.8, 0.85, 1],
+                           "ambientGround": [0.55, 0.42, 0.38, 1], "ambientIntensity": 0.75,
+                           "skyTop": [0.55, 0.45, 0.75, 1], "skyHorizon": [1.0, 0.72, 0.62, 1], "fog": False}]),
+        room(),
+        menu_camera(),
+        obj("Spots", children=[obj("Bed", SIT_AT), obj("Wake", WAKE_AT), obj("Wardrobe", CHANGE_AT),
+                               obj("Door", EXIT_AT), obj("Mirror", MIRROR_AT), obj("WakeView", [3.4, 2.3, 2.4])]),
+        # The changing point in front of the mirror, and what its view needs.
+        obj("MirrorPoint", MIRROR_AT, [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0],
+                                        "size": [1.2, 2, 1.2]},
+                                       {"type": "CustomPoint", "_buttons": "@Canvas/Outfit",
+                                        "_disable": ["@Canvas/Walk", "@Canvas/ToDo"], "isRoom": True}]),
+        obj("MirrorView", mirror_view, tag="LookForward"),
+        obj("MirrorLook", [MIRROR_AT[0], 1.05, MIRROR_AT[2]], tag="CamLook"),
+        obj("FreeLook", tag="FreeLook"),  # the bedroom has no free-look rig; the point switches this stand-in
+        {"prefab": "Player", "name": "Player", "position": SIT_AT, "rotation": [0, -90, 0], "overrides": {
+            "": {"PlayerController": {"cam": "@CameraRig/Hips/MainCamera",
+                                      "LeftJoystick": "@Canvas/Walk/Touch/Joystick:OnScreenJoystick"},
+                 # Nobody to talk to and nothing to take at home.
+                 "StudentChat": {"enabled": False}, "WeaponManager": {"enabled": False}},
+            # She wakes up in her pyjamas; the wardrobe puts her chosen uniform on.
+            "Hips/Spine/Uniforms": {"active": False},
+            "Hips/Spine/Pyjamas": {"active": True}}},
+        obj("Menu", comps=[
+            {"type": "MainMenu", "_textName": "@Canvas/Menu/Greeting:Text", "_creditsCut": "@Canvas/Credits",
+             "_player": "@Player", "WakePosition": "@Spots/Wake", "_camera": "@CameraRig/Hips/MainCamera:Camera",
+             "_camPosition": "@Spots/WakeView", "_disableObjects": ["@Canvas/Menu", "@Canvas/NamePanel", "@Canvas/Credits",
+                                                        "@Canvas/SettingsButton", "@Canvas/Settings"],
+             "_enableObjects": ["@Canvas/Walk"], "_distanceObjects": ["@Spots/Wardrobe", "@Spots/Door"],
+             "_clothes": ["@Player/Hips/Spine/Pyjamas", "@Player/Hips/Spine/Uniforms"], "_textToDo": "@Canvas/ToDo"},
+            {"type": "Name", "_inputOBJ": "@Canvas/NamePanel", "_input": "@Canvas/NamePanel/Input:InputField",
+             "_inputEnter": "@Canvas/NamePanel/Enter:Button"}]),
+        obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+            children=[menu_panel(), settings_button(), walk_panel(), to_do(), name_panel(), credits_panel(), outfit_panel()]
+            + main_menu_extras()),
     ] + house_ads()
     return {"layers": LAYERS, "objects": objects}
-
-
