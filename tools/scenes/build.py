@@ -17,10 +17,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import canvases  # noqa: E402
 import city  # noqa: E402
+import cutscene  # noqa: E402
 import main_menu  # noqa: E402
 import prefabs  # noqa: E402
 import sample  # noqa: E402
 import school  # noqa: E402
+import tutorial  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -39,7 +41,9 @@ def outputs():
         "scenes/School.json": school.school(),
         "scenes/City.json": city.city(),
         "scenes/MainMenu.json": main_menu.main_menu(),
+        "scenes/1Cutscene.json": cutscene.cutscene(),
         "scenes/Sample.json": sample.sample(),
+        "scenes/Tutorial.json": tutorial.tutorial(),
     }
 
 

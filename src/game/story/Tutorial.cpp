@@ -56,7 +56,7 @@ void Tutorial::Update() {
     guide.LookAt({p.x, guide.position().y, p.z}, Vector3::up());
     if (_tutorialStage < 1 || _tutorialStage >= kLastStage) return;
     if (StageHolds()) _slider->value += StageRate() * Time::deltaTime();
-    if (_slider->value >= 1) {
+    if (_slider->value >= kFull) {
         _slider->value = 0;
         ++_tutorialStage;
         UpdateTutorial();

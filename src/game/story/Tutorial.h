@@ -16,6 +16,9 @@ class Text;
 class Tutorial : public Component {
 public:
     static constexpr int kLastStage = 7;
+    // A slider this close to 1 counts as full: frame times summed in floats fall a few millionths
+    // short, and the kill, which keeps "Kill" up for exactly one second, would never fill its stage.
+    static constexpr float kFull = 1.f - 1e-4f;
 
     Ref<GameObject> _player;
     Ref<GameObject> _sakuraCons;
