@@ -241,9 +241,9 @@ TEST(School, AWitnessOfAKillFleesAndEndsTheGame) {
     EXPECT_GT(Distance(Obj(end, "Students/Emi")["position"], Obj(seen, "Students/Emi")["position"]), 8.f);
 }
 
-// The title screen's Play button starts the school day.
+// The main menu's New game starts the school day, through the opening cutscene and its skip.
 TEST(School, TheTitleScreenPlaysTheSchool) {
-    auto end = RunScenario("MainMenu", "at 0.2 click Canvas/Play\n", 30);
+    auto end = RunScenario("MainMenu", "at 0.2 click Canvas/Menu/NewGame\nat 0.4 click Canvas/Skip\n", 40);
     EXPECT_EQ(end["scene"], "School");
     EXPECT_TRUE(Active(end, "Students/Rival1"));
 }

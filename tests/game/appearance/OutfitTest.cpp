@@ -142,7 +142,8 @@ TEST_F(OutfitTest, ThePlayersUniformsHairstylesAndMasksDressHerWhole) {
         int drawn = 0, hidden = 0;
         for (WornWith* w : player->GetComponentsInChildren<WornWith>(true)) {
             if (w->_outfit.get() != &outfit) continue;
-            for (MeshRenderer* r : w->gameObject().GetComponentsInChildren<MeshRenderer>(true)) (r->enabled ? drawn : hidden)++;
+            for (MeshRenderer* r : w->gameObject().GetComponentsInChildren<MeshRenderer>(true))
+                (r->enabled ? drawn : hidden)++;
         }
         return std::pair{drawn, hidden};
     };

@@ -37,8 +37,10 @@ protected:
         cs->_senpai = &Character("Senpai", {-6, 0, 0});
         cs->_rival = &Character("Rival", {6, 0, 6});
         cs->_rival->SetActive(false);
-        for (auto [name, at] : std::vector<std::pair<const char*, Vector3>>{
-                 {"SenpaiStop", {-1, 0, 0.5f}}, {"SenpaiLeave", {0, 0, 12}}, {"RivalStop", {1, 0, 1}}, {"RivalLeave", {1, 0, 12}}}) {
+        for (auto [name, at] : std::vector<std::pair<const char*, Vector3>>{{"SenpaiStop", {-1, 0, 0.5f}},
+                                                                            {"SenpaiLeave", {0, 0, 12}},
+                                                                            {"RivalStop", {1, 0, 1}},
+                                                                            {"RivalLeave", {1, 0, 12}}}) {
             auto& t = Point(name, at).transform();
             (std::string(name).rfind("Senpai", 0) == 0 ? cs->_senpaiMoveTo : cs->_rivalMoveTo).emplace_back(&t);
         }
@@ -127,7 +129,8 @@ TEST_F(CutsceneTest, MoveFollowsEachAgentsSpeedEvenWhileTheRivalIsHidden) {
     EXPECT_TRUE(Anim(cs->_rival).HasParameter("Move"));
     EXPECT_EQ(Anim(cs->_rival).GetFloat("Move"), 0.f);
     EXPECT_EQ(Anim(cs->_player).GetFloat("Move"), 0.f);
-    EXPECT_FLOAT_EQ(Anim(cs->_senpai).GetFloat("Move"), cs->_senpai->GetComponent<NavMeshAgent>()->velocity().magnitude());
+    EXPECT_FLOAT_EQ(Anim(cs->_senpai).GetFloat("Move"),
+                    cs->_senpai->GetComponent<NavMeshAgent>()->velocity().magnitude());
 }
 
 TEST_F(CutsceneTest, SkipLeavesForTheSchoolAtOnceAtAnyStep) {
@@ -160,12 +163,12 @@ TEST_F(CutsceneTest, TheCameraFramesWhoeverSpeaks) {
     Step(1);
     EXPECT_LT(Vector3::Distance(camGo.Position(), wide.Position()), 1e-4f);  // starts on the wide shot
     EXPECT_EQ(cam._shot, -1);
-    for (auto [line, shot, index] : std::vector<std::tuple<std::string, GameObject*, int>>{
-             {"Akira: Ok, see you later Sakura.", &akira, 1},
-             {"Senpai: Hi", &akira, 0},
-             {"Sakura: Bye Senpai.", &sakura, 2},
-             {"Harumi: (nobody's shot)", &wide, -1},
-             {"", &wide, -1}}) {
+    for (auto [line, shot, index] :
+         std::vector<std::tuple<std::string, GameObject*, int>>{{"Akira: Ok, see you later Sakura.", &akira, 1},
+                                                                {"Senpai: Hi", &akira, 0},
+                                                                {"Sakura: Bye Senpai.", &sakura, 2},
+                                                                {"Harumi: (nobody's shot)", &wide, -1},
+                                                                {"", &wide, -1}}) {
         cam._text->text = line;
         Run(4);
         EXPECT_EQ(cam._shot, index) << line;

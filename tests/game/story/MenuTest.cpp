@@ -142,7 +142,8 @@ TEST_F(MenuTest, ChangingPointSwapsTheOutfitOnceWithinReachWhileEIsHeld) {
         bool holdE;
         bool changes;
     };
-    for (Case c : std::vector<Case>{{1.49f, true, true}, {1.5f, true, false}, {1.51f, true, false}, {0.5f, false, false}}) {
+    for (Case c :
+         std::vector<Case>{{1.49f, true, true}, {1.5f, true, false}, {1.51f, true, false}, {0.5f, false, false}}) {
         SCOPED_TRACE(c.distance);
         m->ChangeClothes = false;
         pyjamas->SetActive(true);
@@ -297,7 +298,10 @@ TEST_F(NameTest, EnteredNamesAreKeptAsTypedAndOnlyNothingOrOneSpaceFallsBack) {
         {"\xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA7", "\xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA7"},  // right to left
         {"\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89", "\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89"},
         // Bytes that are no text at all are kept as visible replacement marks, never as they are.
-        {"A\xFF" "B", "A\xEF\xBF\xBD" "B"},
+        {"A\xFF"
+         "B",
+         "A\xEF\xBF\xBD"
+         "B"},
         {"\xC3", "\xEF\xBF\xBD"},
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a lone surrogate
         {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong slash

@@ -157,12 +157,13 @@ TEST_F(TutorialTest, StagesAdvanceOnAFullSliderWhateverFilledItAndApplyTheirInst
         float fontSize;
     };
     float scene = t->_text->fontSize;
-    for (Instruction i : std::vector<Instruction>{{2, "Use X to crouch", scene},
-                                                  {3, "Take the butcher knife", scene},
-                                                  {4, "Kill the npc using the butcher knife", scene},
-                                                  {5, "You can carry bodies, use square to carry the body.", 28.4f},
-                                                  {6, "To drop weapons and bodies use triangle", 36},
-                                                  {7, "That's all, click the button on the left to exit the tutorial.", 36}}) {
+    for (Instruction i :
+         std::vector<Instruction>{{2, "Use X to crouch", scene},
+                                  {3, "Take the butcher knife", scene},
+                                  {4, "Kill the npc using the butcher knife", scene},
+                                  {5, "You can carry bodies, use square to carry the body.", 28.4f},
+                                  {6, "To drop weapons and bodies use triangle", 36},
+                                  {7, "That's all, click the button on the left to exit the tutorial.", 36}}) {
         SCOPED_TRACE(i.stage);
         Reach(i.stage);
         EXPECT_EQ(t->_text->text, i.text);

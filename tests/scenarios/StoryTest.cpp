@@ -1,0 +1,192 @@
+// The story's scenes played end to end, headless: the main menu into the opening cutscene and
+// the school, the wake-up walk with an outfit change, the tutorial through its seven stages,
+// and an outfit and a name that outlive a restart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "scenarios/Dump.h"
+#include "support/Runner.h"
+
+using namespace kokoro::test;
+using nlohmann::json;
+
+namespace {
+
+std::string Text(const json& dump, const std::string& path) { return Comp(dump, path, "Text")["text"]; }
+
+void NoErrors(const json& dump) {
+    for (const auto& l : dump.at("log")) {
+        std::string line = l;
+        EXPECT_NE(line.rfind("error: ", 0), 0u) << line;
+        EXPECT_NE(line.rfind("warn: missing reference", 0), 0u) << line;
+    }
+}
+
+// On a phone the school takes its day from the menu alone: New game must start day 1.
+TEST(Story, NewGamePlaysTheWholeCutsceneIntoDayOneAtSchool) {
+    std::string dir = TempDir();
+    auto end = RunScenario("MainMenu",
+                           "at 0.5 dump " + dir +
+                               "/menu.json\n"
+                               "at 0.6 click Canvas/Menu/NewGame\n"
+                               "at 23.0 dump " +
+                               dir + "/line.json\n",
+                           60 * 87, {"--mobile"});
+    json menu = ReadJson(dir + "/menu.json"), line = ReadJson(dir + "/line.json");
+    EXPECT_EQ(menu["scene"], "MainMenu");
+    EXPECT_EQ(Text(menu, "Canvas/Menu/Greeting"), "Hi Sakura!");
+    const json& params = Comp(menu, "Player", "Animator")["parameters"];
+    EXPECT_NE(std::find(params.begin(), params.end(), "Sit=true"), params.end()) << params;
+    EXPECT_EQ(line["scene"], "1Cutscene");
+    EXPECT_EQ(Text(line, "Canvas/Dialogue/Line"), "Senpai: Hi, I'm new here and I wanted to know your name");
+    EXPECT_EQ(Comp(line, "MainCamera", "CutsceneCamera")["_shot"], 0);  // framing Akira
+    EXPECT_EQ(end["scene"], "School");
+    EXPECT_EQ(end["statics"]["DayManager"]["Day"], 1);
+    EXPECT_EQ(Text(end, "Canvas/HUD/Objective/Text"), "Kill Harumi");
+    NoErrors(end);
+}
+
+// Wake up, choose the second uniform at the mirror, get dressed, leave by the door, skip.
+TEST(Story, WakeUpChangeAtTheMirrorDressAndLeaveThroughTheCutscene) {
+    std::string dir = TempDir();
+    auto end = RunScenario("MainMenu",
+                           "at 0.3 click Canvas/Menu/WakeUp\n"
+                           "at 0.4 hold W\n"
+                           "at 0.9 release W\n"
+                           "at 1.0 warp Player @Spots/Mirror\n"
+                           "at 1.2 hold E\n"
+                           "at 1.4 release E\n"
+                           "at 1.6 dump " +
+                               dir +
+                               "/view.json\n"
+                               "at 1.7 click Canvas/Outfit/UniformNext\n"
+                               "at 1.8 click Canvas/Outfit/Exit\n"
+                               "at 2.0 warp Player @Spots/Door\n"
+                               "at 2.1 hold E\n"
+                               "at 2.3 release E\n"
+                               "at 2.4 dump " +
+                               dir +
+                               "/undressed.json\n"
+                               "at 2.6 warp Player @Spots/Wardrobe\n"
+                               "at 2.7 hold E\n"
+                               "at 2.9 release E\n"
+                               "at 3.0 dump " +
+                               dir +
+                               "/dressed.json\n"
+                               "at 3.2 warp Player @Spots/Door\n"
+                               "at 3.3 hold E\n"
+                               "at 3.5 release E\n"
+                               "at 4.5 dump " +
+                               dir +
+                               "/cutscene.json\n"
+                               "at 4.6 click Canvas/Skip\n",
+                           60 * 6);
+    json view = ReadJson(dir + "/view.json"), undressed = ReadJson(dir + "/undressed.json"),
+         dressed = ReadJson(dir + "/dressed.json"), cutscene = ReadJson(dir + "/cutscene.json");
+    EXPECT_TRUE(Comp(view, "MirrorPoint", "CustomPoint")["isCustom"]);
+    EXPECT_TRUE(Active(view, "Canvas/Outfit"));
+    EXPECT_FALSE(Active(view, "Canvas/Walk"));
+    EXPECT_FALSE(Comp(view, "Player", "PlayerController")["enabled"]);
+    EXPECT_TRUE(Comp(view, "Menu", "MainMenu")["CameraFollow"]);
+    EXPECT_TRUE(Active(view, "Player/Hips/Spine/Pyjamas")) << "still in her pyjamas";
+
+    EXPECT_EQ(undressed["scene"], "MainMenu") << "the door wants her dressed first";
+    EXPECT_TRUE(Active(undressed, "Canvas/ToDo"));
+    EXPECT_TRUE(Active(undressed, "Canvas/Walk/Markers/Door"));
+    EXPECT_FALSE(Active(dressed, "Player/Hips/Spine/Pyjamas"));
+    EXPECT_TRUE(Active(dressed, "Player/Hips/Spine/Uniforms"));
+    EXPECT_TRUE(Active(dressed, "Player/Hips/Spine/Uniforms/Summer"));
+    EXPECT_FALSE(Active(dressed, "Player/Hips/Spine/Uniforms/Sailor"));
+    EXPECT_EQ(dressed["store"]["clothes"]["value"], 1);
+
+    EXPECT_EQ(cutscene["scene"], "1Cutscene");
+    EXPECT_TRUE(Active(cutscene, "Sakura/Hips/Spine/Uniforms/Summer")) << "she wears her choice there too";
+    EXPECT_EQ(end["scene"], "School");
+    EXPECT_TRUE(Active(end, "Player/Hips/Spine/Uniforms/Summer"));
+    NoErrors(end);
+}
+
+// Joystick, crouch, knife, kill, carry, drop, and out through the exit button.
+TEST(Story, TheTutorialPlayedThroughItsSevenStagesBackToTheMenu) {
+    std::string dir = TempDir();
+    auto end = RunScenario("MainMenu",
+                           "at 0.2 click Canvas/Menu/Tutorial\n"
+                           "at 0.4 joystick 0 1\n"
+                           "at 1.6 joystick 0 0\n"
+                           "at 1.7 dump " +
+                               dir +
+                               "/moved.json\n"
+                               "at 1.8 press C\n"
+                               "at 3.0 press C\n"
+                               "at 3.2 warp Player @Spots/Knife 0 0 -0.6\n"
+                               "at 3.4 press E\n"
+                               "at 4.6 warp Player @Trainee 0 0 -1.5\n"
+                               "at 4.6 face Player @Trainee\n"
+                               "at 4.8 press F\n"
+                               "at 7.0 warp Player @Trainee/Hips 0 0 -0.6\n"
+                               "at 7.2 press E\n"
+                               "at 8.6 press Q\n"
+                               "at 11.2 dump " +
+                               dir +
+                               "/done.json\n"
+                               "at 11.5 click Canvas/Skip\n",
+                           60 * 12);
+    json moved = ReadJson(dir + "/moved.json"), done = ReadJson(dir + "/done.json");
+    EXPECT_EQ(moved["scene"], "Tutorial");
+    EXPECT_EQ(moved["store"]["TutorialComplete"]["value"], 0);  // cleared by the menu's button
+    EXPECT_EQ(Comp(moved, "Tutorial", "Tutorial")["_tutorialStage"], 2);
+    EXPECT_EQ(Text(moved, "Canvas/Lesson/Text"), "Use X to crouch");
+    EXPECT_EQ(Comp(done, "Tutorial", "Tutorial")["_tutorialStage"], 7);
+    EXPECT_EQ(Text(done, "Canvas/Skip/Label"), "Exit Tutorial");
+    EXPECT_FALSE(Active(done, "Canvas/Lesson/Progress"));
+    EXPECT_TRUE(Comp(done, "Trainee", "KillNpc")["isDead"]);
+    EXPECT_TRUE(Logged(done, "Kill"));
+    EXPECT_EQ(end["scene"], "MainMenu");
+    EXPECT_EQ(end["store"]["TutorialComplete"]["value"], 1);
+    NoErrors(end);
+}
+
+TEST(Story, ACompletedTutorialSendsItsFirstSceneStraightToTheMenu) {
+    std::string dir = TempDir();
+    RunScenario("MainMenu", "at 0.2 click Canvas/Menu/Tutorial\nat 0.5 click Canvas/Skip\n", 60, {"--data-dir", dir});
+    auto end = RunScenario("Tutorial", "", 10, {"--data-dir", dir});
+    EXPECT_EQ(end["scene"], "MainMenu");
+}
+
+// A hairstyle and mask chosen at the bedroom mirror, and a name, are there again on the next run.
+TEST(Story, AnOutfitAndANameChosenInTheMenuOutliveARestart) {
+    std::string dir = TempDir();
+    // 30 flowers: more than the field's 24 characters.
+    std::string flowers;
+    for (int i = 0; i < 30; ++i) flowers += "\xF0\x9F\x8C\xB8";
+    auto first = RunScenario("MainMenu",
+                             "at 0.2 click Canvas/Menu/Name\n"
+                             "at 0.3 set Canvas/NamePanel/Input " +
+                                 flowers +
+                                 "\n"
+                                 "at 0.4 click Canvas/NamePanel/Enter\n"
+                                 "at 0.6 click Canvas/Menu/WakeUp\n"
+                                 "at 0.8 warp Player @Spots/Mirror\n"
+                                 "at 0.9 hold E\n"
+                                 "at 1.1 release E\n"
+                                 "at 1.3 click Canvas/Outfit/HairNext\n"
+                                 "at 1.4 click Canvas/Outfit/HairNext\n"
+                                 "at 1.5 click Canvas/Outfit/MaskNext\n"
+                                 "at 1.6 click Canvas/Outfit/Exit\n",
+                             120, {"--data-dir", dir});
+    std::string name24;
+    for (int i = 0; i < 24; ++i) name24 += "\xF0\x9F\x8C\xB8";
+    EXPECT_EQ(first["store"]["Name"]["value"], name24);
+    EXPECT_EQ(first["store"]["hairs"]["value"], 2);
+    EXPECT_EQ(first["store"]["mask"]["value"], 1);
+
+    auto school = RunScenario("School", "", 10, {"--data-dir", dir});
+    EXPECT_TRUE(Active(school, "Player/Hips/Spine/Head/Hairs/TwinTails"));
+    EXPECT_FALSE(Active(school, "Player/Hips/Spine/Head/Hairs/Long"));
+    EXPECT_TRUE(Active(school, "Player/Hips/Spine/Head/Masks/Surgical"));
+    auto menu = RunScenario("MainMenu", "", 30, {"--data-dir", dir});
+    EXPECT_EQ(Text(menu, "Canvas/Menu/Greeting"), "Hi " + name24 + "!");
+}
+
+}  // namespace
