@@ -95,15 +95,15 @@ TEST(Story, WakeUpChangeAtTheMirrorDressAndLeaveThroughTheCutscene) {
     EXPECT_TRUE(Active(undressed, "Canvas/ToDo"));
     EXPECT_TRUE(Active(undressed, "Canvas/Walk/Markers/Door"));
     EXPECT_FALSE(Active(dressed, "Player/Hips/Spine/Pyjamas"));
-    EXPECT_TRUE(Active(dressed, "Player/Hips/Spine/Uniforms"));
-    EXPECT_TRUE(Active(dressed, "Player/Hips/Spine/Uniforms/Summer"));
-    EXPECT_FALSE(Active(dressed, "Player/Hips/Spine/Uniforms/Sailor"));
+    EXPECT_TRUE(Active(dressed, "Player/Looks/Uniforms"));
+    EXPECT_TRUE(Active(dressed, "Player/Looks/Uniforms/UniformWinter"));
+    EXPECT_FALSE(Active(dressed, "Player/Looks/Uniforms/UniformSailor"));
     EXPECT_EQ(dressed["store"]["clothes"]["value"], 1);
 
     EXPECT_EQ(cutscene["scene"], "1Cutscene");
-    EXPECT_TRUE(Active(cutscene, "Sakura/Hips/Spine/Uniforms/Summer")) << "she wears her choice there too";
+    EXPECT_TRUE(Active(cutscene, "Sakura/Looks/Uniforms/UniformWinter")) << "she wears her choice there too";
     EXPECT_EQ(end["scene"], "School");
-    EXPECT_TRUE(Active(end, "Player/Hips/Spine/Uniforms/Summer"));
+    EXPECT_TRUE(Active(end, "Player/Looks/Uniforms/UniformWinter"));
     NoErrors(end);
 }
 
@@ -182,9 +182,9 @@ TEST(Story, AnOutfitAndANameChosenInTheMenuOutliveARestart) {
     EXPECT_EQ(first["store"]["mask"]["value"], 1);
 
     auto school = RunScenario("School", "", 10, {"--data-dir", dir});
-    EXPECT_TRUE(Active(school, "Player/Hips/Spine/Head/Hairs/TwinTails"));
-    EXPECT_FALSE(Active(school, "Player/Hips/Spine/Head/Hairs/Long"));
-    EXPECT_TRUE(Active(school, "Player/Hips/Spine/Head/Masks/Surgical"));
+    EXPECT_TRUE(Active(school, "Player/Looks/Hairs/HairBob"));
+    EXPECT_FALSE(Active(school, "Player/Looks/Hairs/HairLong"));
+    EXPECT_TRUE(Active(school, "Player/Looks/Masks/MaskCloth"));
     auto menu = RunScenario("MainMenu", "", 30, {"--data-dir", dir});
     EXPECT_EQ(Text(menu, "Canvas/Menu/Greeting"), "Hi " + name24 + "!");
 }

@@ -2,7 +2,7 @@
 guide, a knife that appears when it is needed and one student to practise on."""
 from kit import *
 from canvases import BUTTON_INK, BUTTON_PINK
-from prefabs import STUDENT_STYLE, skeleton
+from prefabs import looks, skeleton
 
 YARD = 9.0  # half the yard's side
 GUIDE_AT = [-2.5, 0, 3.5]
@@ -26,10 +26,13 @@ def yard():
 
 def guide():
     """Sakura's double, who keeps facing the player while she explains."""
-    style = dict(STUDENT_STYLE, hair=[0.1, 0.06, 0.09, 1], collar=NAVY, skirt=NAVY, sock=NAVY, ribbon=RED)
+    skin_ = looks("Sakura", "Default", ["Sailor"], ["Long"])
+    for part in skin_["children"]:
+        for c in part.get("components", []):
+            c["root"] = "@Guide"  # she is no prefab: her skin hangs from her own rig by name
     return obj("Guide", GUIDE_AT, [{"type": "HumanoidRig"}, {"type": "Animator", "controller": "Student"},
                                    {"type": "CapsuleCollider", "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0]}],
-               children=[skeleton(style, "Default", ragdoll=False),
+               children=[skeleton("Default", ragdoll=False), skin_,
                          prompt("Name", "Guide", [0, 2.0, 0], size=0.26, color=[1, 0.8, 0.88, 1])])
 
 

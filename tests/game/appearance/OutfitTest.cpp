@@ -127,34 +127,37 @@ TEST_F(OutfitTest, NextPastTheLastEntryDoesNothing) {
     EXPECT_EQ(CharacterCustom::_clothes, 2);
 }
 
-// The player the game ships carries three lists of three, entry 0 worn, and her uniform's
-// pieces on other bones are drawn exactly while it is worn.
-TEST_F(OutfitTest, ThePlayersUniformsHairstylesAndMasksDressHerWhole) {
+// The player the game ships carries three lists of three, entry 0 worn, the first mask none; her
+// pyjamas' pieces on other bones are drawn exactly while the pyjamas are worn.
+TEST_F(OutfitTest, ThePlayersListsAndHerPyjamasDressHerWhole) {
     MakePlayer({0, 0, 0});
     c = player->GetComponent<CharacterCustom>();
     ASSERT_NE(c, nullptr);
-    EXPECT_GE(c->_rendersClothes.size(), 3u);
-    EXPECT_GE(c->_rendersHairs.size(), 3u);
-    EXPECT_GE(c->_rendersMasks.size(), 3u);
-    EXPECT_EQ(c->_rendersMasks[0]->transform().childCount(), 0) << "the first mask is none";
-    Step(1);
-    auto pieces = [&](const GameObject& outfit) {
+    for (auto* list : {&c->_rendersClothes, &c->_rendersHairs, &c->_rendersMasks}) {
+        ASSERT_EQ(list->size(), 3u);
+        EXPECT_EQ(Shown(*list), 0);
+    }
+    EXPECT_EQ(c->_rendersMasks[0]->components().size(), 0u) << "the first mask is none";
+    GameObject* pyjamas = player->transform().Find("Hips/Spine/Pyjamas")
+                              ? &player->transform().Find("Hips/Spine/Pyjamas")->gameObject()
+                              : nullptr;
+    ASSERT_NE(pyjamas, nullptr);
+    auto pieces = [&] {
         int drawn = 0, hidden = 0;
         for (WornWith* w : player->GetComponentsInChildren<WornWith>(true)) {
-            if (w->_outfit.get() != &outfit) continue;
+            EXPECT_EQ(w->_outfit.get(), pyjamas);
             for (MeshRenderer* r : w->gameObject().GetComponentsInChildren<MeshRenderer>(true))
                 (r->enabled ? drawn : hidden)++;
         }
         return std::pair{drawn, hidden};
     };
-    GameObject& first = *c->_rendersClothes[0];
-    GameObject& second = *c->_rendersClothes[1];
-    EXPECT_EQ(pieces(first), std::pair(3, 0));  // skirt and two sleeves
-    EXPECT_EQ(pieces(second), std::pair(0, 3));
+    Step(1);
+    EXPECT_EQ(pieces(), std::pair(0, 5));  // trousers, two sleeves, two legs
+    pyjamas->SetActive(true);
+    Step(1);
+    EXPECT_EQ(pieces(), std::pair(5, 0));
     c->ClothesSkip();
     Step(1);
-    EXPECT_EQ(pieces(first), std::pair(0, 3));
-    EXPECT_EQ(pieces(second), std::pair(3, 0));
     EXPECT_EQ(Shown(c->_rendersClothes), 1);
 }
 
