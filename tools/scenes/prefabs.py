@@ -146,9 +146,9 @@ def pyjamas():
     L = lambda *a, **k: look(*a, layer="Player", **k)
     worn = bone_path("Spine") + "/Pyjamas"
     extra = {"Spine": [obj("Pyjamas", children=[
-        L("Top", "box", [0, 0.17, 0], [0.31, 0.4, 0.21], PYJAMA),
-        L("Pocket", "box", [0.07, 0.24, 0.106], [0.07, 0.06, 0.01], [1, 1, 1, 1])], layer="Player", active=False)],
-        "Hips": [worn_with("PyjamaPants", worn, [L("Pants", "cylinder", [0, -0.05, 0], [0.37, 0.12, 0.26], PYJAMA)])]}
+        L("Top", "box", [0, 0.13, 0], [0.27, 0.42, 0.19], PYJAMA),
+        L("Pocket", "box", [0.06, 0.24, 0.096], [0.06, 0.05, 0.01], [1, 1, 1, 1])], layer="Player", active=False)],
+        "Hips": [worn_with("PyjamaPants", worn, [L("Pants", "cylinder", [0, -0.04, 0], [0.31, 0.09, 0.22], PYJAMA)])]}
     for side in "LR":
         extra["UpperArm." + side] = [worn_with("PyjamaSleeve", worn, [
             L("Sleeve", "capsule", [0, -0.13, 0], [0.1, 0.16, 0.1], PYJAMA)])]

@@ -38,6 +38,12 @@ void CustomPoint::Update() {
     if (_time < kReopenAfter) _time += Time::deltaTime();
 }
 
+void CustomPoint::LateUpdate() {
+    // While choosing, the view stays on her whatever else turned the camera this frame (the
+    // bedroom's menu keeps its camera on her feet as she walks).
+    if (isCustom) _cam->transform().LookAt(_camLook->Position(), Vector3::up());
+}
+
 void CustomPoint::OnTriggerStay(Collider& other) {
     if (!other.gameObject().CompareTag("Player") || GameManager::isRide || _time < kReopenAfter) return;
     Log::Game("Trigged");

@@ -32,6 +32,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnTriggerStay(Collider& other) override;
 
     void ClothesNext();
