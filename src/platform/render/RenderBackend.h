@@ -29,6 +29,8 @@ public:
     virtual void NewInterfaceFrame() = 0;
     virtual void DrawInterface(void* imguiDrawData) = 0;
     virtual void ShutdownInterface() = 0;
+    // The interface's font atlas was built again (new characters): upload it anew.
+    virtual void RebuildInterfaceFonts() = 0;
 
     // The OpenGL 3.3 core backend (gl/).
     static std::unique_ptr<RenderBackend> MakeGl();

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <imgui.h>
@@ -20,6 +21,7 @@
 #include "platform/sdl/ImGuiPlatform.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Glyphs.h"
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
@@ -37,6 +39,11 @@ struct State {
     ImFont* bold = nullptr;
     InputField* editing = nullptr;
     bool focusRequested = false;
+    // Characters beyond the base ranges that labels have asked for; the atlas is built again
+    // with them before the next frame. The ranges must outlive the atlas that reads them.
+    std::set<uint16_t> wanted;
+    bool rebuild = false;
+    ImVector<ImWchar> ranges;
 };
 State gState;
 
@@ -76,6 +83,7 @@ float Rounding(ImVec2 a, ImVec2 b, float k = 0.3f) { return std::min(b.x - a.x, 
 void DrawText(ImDrawList* dl, ImFont* font, float sizePx, ImVec2 a, ImVec2 b, const std::string& text, Color color,
               TextAnchor align, bool wrap, bool shadow) {
     if (text.empty() || sizePx <= 0.5f || color.a <= 0) return;
+    gState.rebuild |= AddWantedGlyphs(text, gState.wanted);
     float scale = sizePx / font->FontSize;
     float width = b.x - a.x;
     // Split into lines: explicit newlines, then word wrap within the rect's width.
@@ -295,6 +303,7 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
         }
         std::string buf = f.text;
         if (ImGui::InputText("##text", &buf)) f.SetText(buf);
+        gState.rebuild |= AddWantedGlyphs(f.text, gState.wanted);
         bool done = ImGui::IsItemDeactivated();
         ImGui::PopFont();
         ImGui::End();
@@ -367,9 +376,16 @@ void DrawInterface(UiSystem& ui) {
     if (Dropdown* d = ui.openDropdown()) DrawDropdownList(ImGui::GetForegroundDrawList(), *d, mouse);
 }
 
+void BuildFonts();
+
 void DrawFrame() {
     RenderBackend* backend = RenderSystem::Instance().openBackend();
     if (!gState.attached || !backend) return;
+    if (gState.rebuild) {
+        gState.rebuild = false;
+        BuildFonts();
+        backend->RebuildInterfaceFonts();
+    }
     backend->NewInterfaceFrame();
     sdl::ImGuiNewFrame();
     ImGui::NewFrame();
@@ -380,12 +396,34 @@ void DrawFrame() {
     backend->DrawInterface(ImGui::GetDrawData());
 }
 
-ImFont* LoadFont(const char* path, const ImWchar* ranges) {
+ImFont* LoadFont(const char* path, const ImWchar* ranges, bool merge = false) {
     if (!std::ifstream(path, std::ios::binary)) return nullptr;
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     cfg.OversampleV = 2;
+    cfg.MergeMode = merge;  // merged glyphs fill only what the font before lacks
     return ImGui::GetIO().Fonts->AddFontFromFileTTF(path, kAtlasSize, &cfg, ranges);
+}
+
+// The regular and bold faces over the base ranges and every wanted character; what DejaVu lacks
+// comes from the wide fallback, and what both lack draws as U+FFFD.
+void BuildFonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(reinterpret_cast<const ImWchar*>(kBaseGlyphRanges));
+    for (uint16_t c : gState.wanted) builder.AddChar(ImWchar(c));
+    gState.ranges.clear();
+    builder.BuildRanges(&gState.ranges);
+    const ImWchar* ranges = gState.ranges.Data;
+    gState.regular = LoadFont(KOKORO_UI_FONT, ranges);
+    if (gState.regular) LoadFont(KOKORO_UI_FONT_WIDE, ranges, true);
+    gState.bold = LoadFont(KOKORO_UI_FONT_BOLD, ranges);
+    if (gState.bold) LoadFont(KOKORO_UI_FONT_WIDE, ranges, true);
+    if (!gState.regular) {
+        Log::Warn(std::string("ui: font ") + KOKORO_UI_FONT + " is missing; using ImGui's small built-in font");
+        gState.regular = io.Fonts->AddFontDefault();
+    }
 }
 }  // namespace
 
@@ -400,14 +438,7 @@ bool AttachToWindow() {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    // Latin with its supplement (the yen sign of the money display) and common punctuation.
-    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC, 0x20AC, 0};
-    gState.regular = LoadFont(KOKORO_UI_FONT, kRanges);
-    gState.bold = LoadFont(KOKORO_UI_FONT_BOLD, kRanges);
-    if (!gState.regular) {
-        Log::Warn(std::string("ui: font ") + KOKORO_UI_FONT + " is missing; using ImGui's small built-in font");
-        gState.regular = io.Fonts->AddFontDefault();
-    }
+    BuildFonts();
     ImGuiStyle& style = ImGui::GetStyle();
     style.FrameRounding = 12;
     style.WindowRounding = 16;

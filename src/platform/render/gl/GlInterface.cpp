@@ -20,6 +20,12 @@ void GlRenderer::DrawInterface(void* imguiDrawData) {
     if (interface_ && imguiDrawData) ImGui_ImplOpenGL3_RenderDrawData(static_cast<ImDrawData*>(imguiDrawData));
 }
 
+void GlRenderer::RebuildInterfaceFonts() {
+    if (!interface_) return;
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
 void GlRenderer::ShutdownInterface() {
     if (!interface_) return;
     interface_ = false;

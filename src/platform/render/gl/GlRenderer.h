@@ -26,6 +26,7 @@ public:
     void NewInterfaceFrame() override;
     void DrawInterface(void* imguiDrawData) override;
     void ShutdownInterface() override;
+    void RebuildInterfaceFonts() override;
 
 private:
     struct Impl;
