@@ -4,6 +4,7 @@
 #include "game/ads/Ads.h"
 #include "game/appearance/CharacterCustom.h"
 #include "game/appearance/CustomPoint.h"
+#include "game/appearance/FreeLookSwitch.h"
 #include "game/appearance/WornWith.h"
 #include "game/missions/ActiveTrigger.h"
 #include "game/missions/Carta.h"
@@ -111,6 +112,7 @@ void RegisterGameTypes() {
     r.Register<CharacterCustom>("CharacterCustom");
     r.Register<CustomPoint>("CustomPoint");
     r.Register<WornWith>("WornWith");
+    r.Register<FreeLookSwitch>("FreeLookSwitch");
 }
 
 }  // namespace kokoro

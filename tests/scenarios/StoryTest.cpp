@@ -15,6 +15,9 @@ namespace {
 
 std::string Text(const json& dump, const std::string& path) { return Comp(dump, path, "Text")["text"]; }
 
+// The menu greets each start with a house ad, which holds the keys until it is closed.
+const std::string kCloseTheAd = "at frame 12 click HouseAd/Card/Close\n";
+
 void NoErrors(const json& dump) {
     for (const auto& l : dump.at("log")) {
         std::string line = l;
@@ -51,13 +54,14 @@ TEST(Story, NewGamePlaysTheWholeCutsceneIntoDayOneAtSchool) {
 TEST(Story, WakeUpChangeAtTheMirrorDressAndLeaveThroughTheCutscene) {
     std::string dir = TempDir();
     auto end = RunScenario("MainMenu",
-                           "at 0.3 click Canvas/Menu/WakeUp\n"
-                           "at 0.4 hold W\n"
-                           "at 0.9 release W\n"
-                           "at 1.0 warp Player @Spots/Mirror\n"
-                           "at 1.2 hold E\n"
-                           "at 1.4 release E\n"
-                           "at 1.6 dump " +
+                           kCloseTheAd +
+                               "at 0.3 click Canvas/Menu/WakeUp\n"
+                               "at 0.4 hold W\n"
+                               "at 0.9 release W\n"
+                               "at 1.0 warp Player @Spots/Mirror\n"
+                               "at 1.2 hold E\n"
+                               "at 1.4 release E\n"
+                               "at 1.6 dump " +
                                dir +
                                "/view.json\n"
                                "at 1.7 click Canvas/Outfit/UniformNext\n"
@@ -161,8 +165,9 @@ TEST(Story, AnOutfitAndANameChosenInTheMenuOutliveARestart) {
     std::string flowers;
     for (int i = 0; i < 30; ++i) flowers += "\xF0\x9F\x8C\xB8";
     auto first = RunScenario("MainMenu",
-                             "at 0.2 click Canvas/Menu/Name\n"
-                             "at 0.3 set Canvas/NamePanel/Input " +
+                             kCloseTheAd +
+                                 "at 0.2 click Canvas/Menu/Name\n"
+                                 "at 0.3 set Canvas/NamePanel/Input " +
                                  flowers +
                                  "\n"
                                  "at 0.4 click Canvas/NamePanel/Enter\n"
@@ -187,6 +192,37 @@ TEST(Story, AnOutfitAndANameChosenInTheMenuOutliveARestart) {
     EXPECT_TRUE(Active(school, "Player/Looks/Masks/MaskCloth"));
     auto menu = RunScenario("MainMenu", "", 30, {"--data-dir", dir});
     EXPECT_EQ(Text(menu, "Canvas/Menu/Greeting"), "Hi " + name24 + "!");
+}
+
+// The school's lockers: the choosing view in place of the free-look rig, and the rig back after it.
+TEST(Story, TheSchoolsLockersChangeHerUniformAndGiveTheCameraBack) {
+    std::string dir = TempDir();
+    auto end = RunScenario("School",
+                           "at 0.3 warp Player @Spots/Lockers\n"
+                           "at 0.5 hold E\n"
+                           "at 0.7 release E\n"
+                           "at 0.8 dump " +
+                               dir +
+                               "/view.json\n"
+                               "at 0.9 click Canvas/Outfit/UniformBack\n"
+                               "at 1.0 click Canvas/Outfit/Exit\n",
+                           80);
+    json view = ReadJson(dir + "/view.json");
+    EXPECT_TRUE(Comp(view, "Lockers", "CustomPoint")["isCustom"]);
+    EXPECT_FALSE(Active(view, "Lockers/FreeLook"));
+    EXPECT_FALSE(Comp(view, "MainCamera", "FreeLookCamera")["enabled"]) << "the rig follows its stand-in";
+    EXPECT_TRUE(Active(view, "MainCamera"));
+    EXPECT_FALSE(Active(view, "Canvas/HUD"));
+    EXPECT_TRUE(Active(view, "Canvas/Outfit"));
+    EXPECT_LT(Distance(Obj(view, "MainCamera")["position"], Obj(view, "Lockers/View")["position"]), 1e-3f);
+    EXPECT_FALSE(Comp(end, "Lockers", "CustomPoint")["isCustom"]);
+    EXPECT_TRUE(Active(end, "Lockers/FreeLook"));
+    EXPECT_TRUE(Comp(end, "MainCamera", "FreeLookCamera")["enabled"]);
+    EXPECT_TRUE(Active(end, "Canvas/HUD"));
+    EXPECT_TRUE(Comp(end, "Player", "PlayerController")["enabled"]);
+    EXPECT_TRUE(Active(end, "Player/Looks/Uniforms/UniformGym"));  // back from the first wraps to the last
+    EXPECT_EQ(end["store"]["clothes"]["value"], 2);
+    NoErrors(end);
 }
 
 }  // namespace

@@ -165,6 +165,25 @@ def settings(fov=True):
     ])
 
 
+def outfit_panel(point):
+    """The choosing view's buttons at a changing point (`point`, its CustomPoint): back and next
+    for the uniform, the hairstyle and the mask, and done."""
+    rows = [("Uniform", "Clothes"), ("Hair", "Hairs"), ("Mask", "Mask")]
+    button_ = lambda name, label, x, y, op, w=80, color=BUTTON_PINK: ui(name, [0.5, 0.5], [0.5, 0.5], [x, y], [w, 56], [
+        {"type": "Button", "label": label, "fontSize": 30 if w == 80 else 26, "color": color, "labelColor": BUTTON_INK,
+         "onClick": binding(point, op)}])
+    children = [text("Title", "Choose your look", 34, [1, 1, 1, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
+                     pos=(0, -16), dims=(0, 44), pivot=[0.5, 1])]
+    for i, (label, op) in enumerate(rows):
+        y = 90 - i * 80
+        children += [text(label + "Label", label, 26, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]),
+                          pos=(0, y), dims=(150, 40)),
+                     button_(label + "Back", "<", -130, y, op + "Back"), button_(label + "Next", ">", 130, y, op + "Next")]
+    children.append(button_("Exit", "Done", 0, -170, "Exit", w=200, color=[1, 0.93, 0.96, 0.95]))
+    return ui("Outfit", [1, 0.5], [1, 0.5], [-40, 0], [380, 420], [panel(PANEL)], pivot=[1, 0.5], active=False,
+              children=children)
+
+
 PREFABS = {"HUD": hud, "Touch": touch, "Flash": flash, "GameOver": game_over, "Pause": pause, "Settings": settings,
            "MenuSettings": lambda: settings(fov=False)}
 

@@ -5,7 +5,7 @@ view are on the canvas."""
 import math
 
 from kit import *
-from canvases import main_menu_extras, settings_entry
+from canvases import main_menu_extras, outfit_panel, settings_entry
 
 ROOM_X, ROOM_Z = 4.0, 3.0  # half sizes of the bedroom's floor
 WALL_PINK = [0.96, 0.86, 0.86, 1]
@@ -181,30 +181,6 @@ def to_do():
     ])
 
 
-def outfit_panel():
-    """The choosing view's buttons: back and next for each list, and exit."""
-    rows = [("Uniform", "Clothes"), ("Hair", "Hairs"), ("Mask", "Mask")]
-    children = [text("Title", "Choose your look", 34, [1, 1, 1, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
-                     pos=(0, -16), dims=(0, 44), pivot=[0.5, 1])]
-    for i, (label, op) in enumerate(rows):
-        y = 90 - i * 80
-        children += [
-            text(label + "Label", label, 26, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]),
-                 pos=(0, y), dims=(150, 40)),
-            ui(label + "Back", [0.5, 0.5], [0.5, 0.5], [-130, y], [80, 56],
-               [{"type": "Button", "label": "<", "fontSize": 30, "color": BUTTON, "labelColor": INK,
-                 "onClick": binding(MIRROR, op + "Back")}]),
-            ui(label + "Next", [0.5, 0.5], [0.5, 0.5], [130, y], [80, 56],
-               [{"type": "Button", "label": ">", "fontSize": 30, "color": BUTTON, "labelColor": INK,
-                 "onClick": binding(MIRROR, op + "Next")}]),
-        ]
-    children.append(ui("Exit", [0.5, 0], [0.5, 0], [0, 40], [200, 56],
-                       [{"type": "Button", "label": "Done", "fontSize": 26, "color": SOFT, "labelColor": INK,
-                         "onClick": binding(MIRROR, "Exit")}]))
-    return ui("Outfit", [1, 0.5], [1, 0.5], [-40, 0], [380, 420], [panel(PANEL)], pivot=[1, 0.5], active=False,
-              children=children)
-
-
 def house_ads():
     """The house ads: a card once the service is up, and a banner at the bottom centre."""
     return [obj("Ads", comps=[{"type": "sdk", "_androidGameId": "kokoro-house", "_iOsGameId": "kokoro-house"},
@@ -259,7 +235,7 @@ def main_menu():
             {"type": "Name", "_inputOBJ": "@Canvas/NamePanel", "_input": "@Canvas/NamePanel/Input:InputField",
              "_inputEnter": "@Canvas/NamePanel/Enter:Button"}]),
         obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
-            children=[menu_panel(), settings_button(), walk_panel(), to_do(), name_panel(), credits_panel(), outfit_panel()]
+            children=[menu_panel(), settings_button(), walk_panel(), to_do(), name_panel(), credits_panel(), outfit_panel(MIRROR)]
             + main_menu_extras()),
     ] + house_ads()
     return {"layers": LAYERS, "objects": objects}

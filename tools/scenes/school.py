@@ -3,7 +3,7 @@ their routes, weapons, burial spots, the cleaning spot and the gate that ends th
 import math
 
 from kit import *
-from canvases import BUTTON_INK, BUTTON_PINK, camera_settings, game_canvas, music, sun_shadows
+from canvases import outfit_panel, BUTTON_INK, BUTTON_PINK, camera_settings, game_canvas, music, sun_shadows
 from prefabs import student_overrides
 from rides import bicycle, seat
 from school_upper import DOWN, FLOOR2, UP, behind_desk, desks, second_floor
@@ -210,8 +210,29 @@ SPOTS = {
     "Letter": [-14, FLOOR2, -0.5],    # before the bench in the upper hallway where the letter lies
     "DeskSide": [-19.3, FLOOR2, 6.5],  # beside the first desk of 2-A
     "NoticeBoard": [-19, FLOOR2, -1.2],  # where friends meet in the upper hallway
+    "Lockers": [-21.5, 0, 0.9],       # before the lockers at the hall's west end, to change
 }
 BURIALS = sorted(k for k in SPOTS if k.startswith("Burial"))
+
+
+def lockers():
+    """The changing point: lockers at the hallway's west end where Sakura changes her look."""
+    x, _, z = SPOTS["Lockers"]
+    doors = [look("Door%d" % i, "box", [-0.75 + 0.5 * i, 1.0, 0.56], [0.46, 1.9, 0.02], [0.55, 0.65, 0.75, 1])
+             for i in range(4)]
+    return obj("Lockers", [x, 0, z], [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.6, 2, 1.4]},
+        {"type": "CustomPoint", "_buttons": "@Canvas/Outfit", "_disable": ["@Canvas/HUD", "@Canvas/Touch", "@Canvas/Markers"]}], children=[
+        obj("Cabinet", [0, 1.0, 0.75], [{"type": "BoxCollider"}, mesh("box", [0.62, 0.7, 0.8, 1])],
+            scale=[2.0, 2.0, 0.36]),
+        prompt("Prompt", "E", [0, 2.2, 0.4], size=0.28),
+        obj("View", [1.9, 1.4, -0.5], tag="LookForward"),
+        obj("Look", [0, 1.05, 0], tag="CamLook"),
+        # The rig rides on the main camera: the point switches this stand-in, and the rig follows it.
+        obj("FreeLook", tag="FreeLook"),
+        obj("RigSwitch", comps=[{"type": "FreeLookSwitch", "_freeLook": "@MainCamera:FreeLookCamera",
+                                 "_standIn": "@Lockers/FreeLook"}]),
+    ] + doors)
 
 
 def spots():
@@ -548,10 +569,11 @@ def school():
         {"type": "TimeNow", "HourInt": 7, "FirstMinSlot": 0, "SecondMinSlot": 0, "AmPm": "AM", "SecondsInMin": 2,
          "LastChange": 0, "textTime": "@Canvas/HUD/Clock/Text:Text"}]))
     objects.append(obj("Money", comps=[{"type": "Money", "_text": "@Canvas/HUD/Money/Text:Text"}]))
+    objects.append(lockers())
     objects.append(spots())
     objects.append(game_canvas("Find Harumi", "I can't go home yet... Harumi is still here.",
                                [marker_images(), chat_panel(), chat_menu(), math_screen(),
-                                interact_slider(), day_end()]))
+                                interact_slider(), day_end(), outfit_panel("@Lockers:CustomPoint")]))
     return {"layers": LAYERS, "objects": objects}
 
 
