@@ -113,24 +113,24 @@ def menu_button(name, label, y, op, target=MENU, arg=None, extra=()):
 
 def small_button(name, label, x, op):
     b = {"type": "Button", "label": label, "fontSize": 18, "color": SOFT, "labelColor": INK, "onClick": binding(MENU, op)}
-    return ui(name, [0, 0], [0, 0], [x, 40], [118, 42], [b])
+    return ui(name, [1, 1], [1, 1], [x, -40], [118, 42], [b])
 
 
 def menu_panel():
     return full("Menu", children=[
         text("Title", "Kokoro", 96, [1, 1, 1, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(50, -30),
              dims=(560, 120), pivot=[0, 1]),
-        text("Greeting", "", 30, [1, 0.86, 0.92, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(56, -150),
+        text("Greeting", "", 30, [1, 0.86, 0.92, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(56, -140),
              dims=(620, 44), pivot=[0, 1]),
-        menu_button("NewGame", "New game", 120, "ResetGame", extra=binding(MENU, "NewGame")),
-        menu_button("WakeUp", "Wake up", 54, "Wake"),
-        menu_button("Tutorial", "Tutorial", -12, "TutorialButton"),
-        menu_button("Name", "Name", -78, "OpenInput", target=NAME),
-        menu_button("Credits", "Credits", -144, "Credits", arg=True),
-        menu_button("Quit", "Quit", -210, "QuitGame"),
-        small_button("Profile", "Profile", 110, "Twitter"),
-        small_button("Channel", "Channel", 236, "Youtube"),
-        small_button("Chat", "Chat group", 362, "Discord"),
+        menu_button("NewGame", "New game", 150, "ResetGame", extra=binding(MENU, "NewGame")),
+        menu_button("WakeUp", "Wake up", 90, "Wake"),
+        menu_button("Tutorial", "Tutorial", 30, "TutorialButton"),
+        menu_button("Name", "Name", -30, "OpenInput", target=NAME),
+        menu_button("Credits", "Credits", -90, "Credits", arg=True),
+        menu_button("Quit", "Quit", -150, "QuitGame"),
+        small_button("Profile", "Profile", -340, "Twitter"),
+        small_button("Channel", "Channel", -214, "Youtube"),
+        small_button("Chat", "Chat group", -88, "Discord"),
     ])
 
 
@@ -191,7 +191,7 @@ def house_ads():
 
 def settings_button():
     """The shared Settings button, in the menu's column below Quit."""
-    b = settings_entry([-440, -276])
+    b = settings_entry([-440, -210])
     b["components"][0]["sizeDelta"] = [300, 56]
     b["components"][1].update({"fontSize": 26, "color": BUTTON, "labelColor": INK})
     return b
