@@ -127,7 +127,7 @@ def menu_panel():
         menu_button("Tutorial", "Tutorial", 30, "TutorialButton"),
         menu_button("Name", "Name", -30, "OpenInput", target=NAME),
         menu_button("Credits", "Credits", -90, "Credits", arg=True),
-        menu_button("Quit", "Quit", -150, "QuitGame"),
+        menu_button("Quit", "Quit", -210, "QuitGame"),  # last, below Settings
         small_button("Profile", "Profile", -340, "Twitter"),
         small_button("Channel", "Channel", -214, "Youtube"),
         small_button("Chat", "Chat group", -88, "Discord"),
@@ -190,8 +190,8 @@ def house_ads():
 
 
 def settings_button():
-    """The shared Settings button, in the menu's column below Quit."""
-    b = settings_entry([-440, -210])
+    """The shared Settings button, in the menu's column between Credits and Quit."""
+    b = settings_entry([-440, -150])
     b["components"][0]["sizeDelta"] = [300, 56]
     b["components"][1].update({"fontSize": 26, "color": BUTTON, "labelColor": INK})
     return b
