@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "scenarios/Dump.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
@@ -13,15 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-const json& Obj(const json& dump, const std::string& path) {
-    const json& objects = dump.at("objects");
-    if (!objects.contains(path)) {
-        ADD_FAILURE() << "no object " << path << " in the dump";
-        static const json empty = json::object();
-        return empty;
-    }
-    return objects.at(path);
-}
 float Apart(const json& a, const json& b) {
     return std::hypot(a[0].get<float>() - b[0].get<float>(), a[2].get<float>() - b[2].get<float>());
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "scenarios/Dump.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
@@ -12,29 +13,6 @@ using nlohmann::json;
 
 namespace {
 
-const json& Obj(const json& dump, const std::string& path) {
-    const json& objects = dump.at("objects");
-    if (!objects.contains(path)) {
-        ADD_FAILURE() << "no object " << path << " in the dump";
-        static const json empty = json::object();
-        return empty;
-    }
-    return objects.at(path);
-}
-const json& Comp(const json& dump, const std::string& path, const std::string& type) {
-    return Obj(dump, path).at("components").at(type);
-}
-bool Active(const json& dump, const std::string& path) { return Obj(dump, path).at("active").get<bool>(); }
-bool Logged(const json& dump, const std::string& line) {
-    for (const auto& l : dump.at("log"))
-        if (l == line) return true;
-    return false;
-}
-float Distance(const json& a, const json& b) {
-    float d = 0;
-    for (int i = 0; i < 3; ++i) d += std::pow(a[i].get<float>() - b[i].get<float>(), 2.f);
-    return std::sqrt(d);
-}
 std::string Dump(const std::string& when, const std::string& dir, const std::string& name) {
     return "at " + when + " dump " + dir + "/" + name + ".json\n";
 }
