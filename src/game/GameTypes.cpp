@@ -25,6 +25,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/Money.h"
 #include "game/state/Statics.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/TimeNow.h"
 #include "game/students/EnableAllTime.h"
 #include "game/students/Interest.h"
@@ -44,6 +45,8 @@
 namespace kokoro {
 
 void RegisterGameTypes() {
+    // The stored keys are declared before the store reads its file.
+    DeclareStoredKeys();
     auto& r = Registry::Instance();
     r.Register<GameManager>("GameManager");
     r.Register<Statics>("Statics");
