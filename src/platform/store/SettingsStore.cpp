@@ -301,10 +301,7 @@ void SettingsStore::Open(const std::string& path) {
     Save();
 }
 
-namespace {
-// What the player reads when a cause keeps her settings off the disk; empty for causes that
-// are ours to log, not hers to fix.
-std::string PlayerWords(int cause) {
+std::string SettingsStore::SaveFailureWords(int cause) {
     switch (cause) {
         case ENOSPC:
 #ifdef EDQUOT
@@ -317,7 +314,6 @@ std::string PlayerWords(int cause) {
         default: return "";
     }
 }
-}  // namespace
 
 void SettingsStore::Failed(int cause, const std::string& error) {
     // The next try waits longer each time; the log and the player hear of each cause once.
@@ -325,7 +321,7 @@ void SettingsStore::Failed(int cause, const std::string& error) {
     retryAt_ = Time::realtimeSinceStartup() + retryWait_;
     if (!toldCauses_.insert(cause).second) return;
     Log::Error("settings store: " + error + "; trying again later");
-    if (std::string words = PlayerWords(cause); !words.empty()) Notice::Show(words);
+    if (std::string words = SaveFailureWords(cause); !words.empty()) Notice::Show(words);
 }
 
 bool SettingsStore::Save() {

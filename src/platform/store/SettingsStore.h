@@ -58,6 +58,9 @@ public:
     // the next try waits a while longer each time (EndFrame), from kRetryFirst to kRetryMost.
     bool Save();
     static constexpr double kRetryFirst = 1, kRetryMost = 30;
+    // What the player is told when a save fails for `cause` (an errno); empty for causes that
+    // are not hers to fix.
+    static std::string SaveFailureWords(int cause);
     // Forgets every key without touching the disk: for tests.
     void Clear();
     const std::string& path() const { return path_; }
