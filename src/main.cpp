@@ -91,6 +91,8 @@ int RunHeadless(const Options& o) {
     const int frames = o.frames > 0 ? o.frames : 600;
     for (int i = 0; i < frames && !Engine::Instance().quitRequested; ++i) {
         Engine::Instance().Frame(o.dt);
+        // The crash report's tests crash once a scene runs, so the report has one to name.
+        if (!o.crashForTest.empty()) CrashReport::CrashNow(o.crashForTest);
         if (!player.error().empty()) return Refuse(player.error());
         if (!dumpError.empty()) return Refuse(dumpError);
     }
@@ -141,7 +143,6 @@ int main(int argc, char** argv) {
     CrashReport::Install(dataDir, Application::version());
     if (std::string report = CrashReport::TakeUntold(dataDir); !report.empty())
         Notice::Show("The game closed unexpectedly last time; a report was kept in " + report);
-    if (!o.crashForTest.empty()) CrashReport::CrashNow(o.crashForTest);
     Random::InitState(RunSeed(o));
     RegisterAllTypes();
     SettingsStore::Instance().Open(dataDir + "/settings.json");

@@ -176,6 +176,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = "--script goes with --headless or --screenshot";
         return std::nullopt;
     }
+    if (!o.crashForTest.empty() && !o.headless) {
+        error = "--crash-for-test goes with --headless";
+        return std::nullopt;
+    }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs a window, not --headless";
         return std::nullopt;
