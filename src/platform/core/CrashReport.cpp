@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +143,12 @@ void OnTerminate() {
     signal(SIGABRT, SIG_DFL);
     std::abort();
 }
+// A real invalid access, not only the signal, so the handler meets the real thing; unchecked by
+// the sanitizers, which would otherwise report it themselves.
+__attribute__((no_sanitize("address", "undefined"), noinline)) void StoreNowhere() {
+    volatile int* nowhere = reinterpret_cast<volatile int*>(uintptr_t(16));
+    *nowhere = 1;
+}
 }  // namespace
 
 void CrashReport::Install(const std::string& dataDir, std::string_view version) {
@@ -190,9 +197,7 @@ void CrashReport::CrashNow(const std::string& how) {
     if (how == "fpe") raise(SIGFPE);
     if (how == "bus") raise(SIGBUS);
     if (how == "ill") raise(SIGILL);
-    // A real invalid access, not only the signal: the handler must survive the real thing.
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    StoreNowhere();
     std::abort();
 }
 
