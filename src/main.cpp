@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +10,11 @@
 #include <sstream>
 
 #include "platform/ads/AdService.h"
+#include "platform/app/Application.h"
+#include "platform/core/CrashReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Notice.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/data/SceneLoader.h"
@@ -34,6 +38,19 @@ std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/Kokoro";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/Kokoro";
     return ".";
+}
+
+// Headless runs and screenshots repeat exactly without --seed; a played game draws its seed from
+// the clock and logs it, so that a run worth repeating can be.
+uint64_t RunSeed(const Options& o) {
+    constexpr uint64_t kRepeatableSeed = 0;
+    if (o.seedGiven) return o.seed;
+    if (o.headless || !o.screenshot.empty()) return kRepeatableSeed;
+    uint64_t seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                    uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ uint64_t(getpid());
+    seed &= (1ull << 62) - 1;  // what --seed accepts
+    Log::Info("random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats it)");
+    return seed;
 }
 
 // The run's script, if it has one; false with the line to refuse it by.
@@ -74,6 +91,8 @@ int RunHeadless(const Options& o) {
     const int frames = o.frames > 0 ? o.frames : 600;
     for (int i = 0; i < frames && !Engine::Instance().quitRequested; ++i) {
         Engine::Instance().Frame(o.dt);
+        // The crash report's tests crash once a scene runs, so the report has one to name.
+        if (!o.crashForTest.empty()) CrashReport::CrashNow(o.crashForTest);
         if (!player.error().empty()) return Refuse(player.error());
         if (!dumpError.empty()) return Refuse(dumpError);
     }
@@ -121,7 +140,10 @@ int main(int argc, char** argv) {
     Paths::SetDataDir(dataDir);
     Log::SetVerbose(o.verbose);
     Log::Open(dataDir + "/kokoro.log");
-    Random::InitState(o.seedGiven ? o.seed : 0);
+    CrashReport::Install(dataDir, Application::version());
+    if (std::string report = CrashReport::TakeUntold(dataDir); !report.empty())
+        Notice::Show("The game closed unexpectedly last time; a report was kept in " + report);
+    Random::InitState(RunSeed(o));
     RegisterAllTypes();
     SettingsStore::Instance().Open(dataDir + "/settings.json");
 

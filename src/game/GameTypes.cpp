@@ -29,6 +29,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/Money.h"
 #include "game/state/Statics.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/TimeNow.h"
 #include "game/story/CutsceneCamera.h"
 #include "game/story/FirstCutscene.h"
@@ -53,6 +54,8 @@
 namespace kokoro {
 
 void RegisterGameTypes() {
+    // The stored keys are declared before the store reads its file.
+    DeclareStoredKeys();
     auto& r = Registry::Instance();
     r.Register<GameManager>("GameManager");
     r.Register<Statics>("Statics");

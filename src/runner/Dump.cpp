@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Notice.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
 #include "platform/render/Screen.h"
@@ -87,6 +88,7 @@ std::string BuildDump() {
                    {"fullScreen", Screen::fullScreen()},
                    {"keepsWindow", Screen::keepsWindow()}};
     d["volume"] = Tidy(AudioListener::volume);
+    d["notices"] = Notice::All();
     return d.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

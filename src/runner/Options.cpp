@@ -1,10 +1,13 @@
 // The command line, checked whole before anything starts.
 #include "runner/Options.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace kokoro {
 
@@ -27,8 +30,11 @@ const char* UsageText() {
 }
 
 namespace {
+bool AllDigits(const char* s) { return *s && std::strspn(s, "0123456789") == std::strlen(s); }
+
+// Only plain digits: no sign, no spaces, no hexadecimal, which strtoll would all let through.
 bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
-    if (!*s) return false;
+    if (!AllDigits(s) || std::strlen(s) > 18) return false;
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(s, &end, 10);
@@ -36,21 +42,45 @@ bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
     out = v;
     return true;
 }
+// A plain decimal like 0.02 or .5 or 1: no sign, spaces, exponent, hexadecimal or "inf".
+bool ParseDecimal(const char* s, double& out) {
+    size_t digits = std::strspn(s, "0123456789");
+    const char* rest = s + digits;
+    size_t fraction = 0;
+    if (*rest == '.') {
+        fraction = std::strspn(rest + 1, "0123456789");
+        rest += 1 + fraction;
+    }
+    if (*rest || digits + fraction == 0 || digits > 9) return false;
+    out = std::strtod(s, nullptr);
+    return std::isfinite(out);
+}
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
+    std::set<std::string> seen;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "-h") a = "--help";
+        // Two of one option would leave one of them silently ignored.
+        if (a.rfind("--", 0) == 0 && !seen.insert(a).second) {
+            error = a + " is given twice";
+            return std::nullopt;
+        }
         auto value = [&](const char* what) -> const char* {
             if (i + 1 >= argc) {
                 error = a + " needs " + what;
                 return nullptr;
             }
+            if (!*argv[i + 1]) {
+                error = a + " needs " + what + ", not an empty word";
+                return nullptr;
+            }
             return argv[++i];
         };
         long long n = 0;
-        if (a == "--help" || a == "-h") {
+        if (a == "--help") {
             o.help = true;
         } else if (a == "--scene") {
             const char* v = value("a scene name or file");
@@ -107,9 +137,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--dt") {
             const char* v = value("seconds");
             if (!v) return std::nullopt;
-            char* end = nullptr;
-            double d = std::strtod(v, &end);
-            if (*end || !std::isfinite(d) || d <= 0 || d > 1) {
+            double d = 0;
+            if (!ParseDecimal(v, d) || d <= 0 || d > 1) {
                 error = std::string("--dt: '") + v + "' is not a step between 0 and 1 s";
                 return std::nullopt;
             }
@@ -118,8 +147,24 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("a PNG file");
             if (!v) return std::nullopt;
             o.screenshot = v;
+        } else if (a == "--crash-for-test") {  // not in --help: the crash report's tests crash on purpose
+            const char* v = value("segv, abort, fpe, bus, ill or throw");
+            if (!v) return std::nullopt;
+            std::string how = v;
+            if (how != "segv" && how != "abort" && how != "fpe" && how != "bus" && how != "ill" && how != "throw") {
+                error = "--crash-for-test: '" + how + "' is not segv, abort, fpe, bus, ill or throw";
+                return std::nullopt;
+            }
+            o.crashForTest = how;
         } else {
             error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!o.script.empty()) {
+        struct stat st {};
+        if (::stat(o.script.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            error = "--script: '" + o.script + "' is a folder, not a script";
             return std::nullopt;
         }
     }
@@ -129,6 +174,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.headless && !o.script.empty() && o.screenshot.empty()) {
         error = "--script goes with --headless or --screenshot";
+        return std::nullopt;
+    }
+    if (!o.crashForTest.empty() && !o.headless) {
+        error = "--crash-for-test goes with --headless";
         return std::nullopt;
     }
     if (o.headless && !o.screenshot.empty()) {

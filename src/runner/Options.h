@@ -22,6 +22,7 @@ struct Options {
     std::string dump;
     double dt = 1.0 / 60;
     std::string screenshot;
+    std::string crashForTest;  // --crash-for-test HOW: crash at start, for the crash report's tests
 };
 
 // Parses the arguments; on a bad one returns nothing and sets `error` to one line.

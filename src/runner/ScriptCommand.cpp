@@ -1,6 +1,8 @@
 // Reading headless scripts into typed commands.
 #include "runner/ScriptCommand.h"
 
+#include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -8,15 +10,60 @@
 
 namespace kokoro {
 
-namespace {
-bool Number(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return *end == 0 && std::isfinite(out);
+std::string ShownText(const std::string& s) {
+    constexpr size_t kMost = 60;
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i == kMost) {
+            out += "...";
+            break;
+        }
+        unsigned char ch = static_cast<unsigned char>(s[i]);
+        if (ch == '\t') out += "\\t";
+        else if (ch == '\r') out += "\\r";
+        else if (ch < 0x20 || ch == 0x7f) {
+            static const char* kHex = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[ch >> 4];
+            out += kHex[ch & 15];
+        } else {
+            out += char(ch);
+        }
+    }
+    return out;
 }
 
-std::vector<std::string> Words(const std::string& line) {
+namespace {
+// A plain decimal (-1, 0.5, .5, 2e3): no hexadecimal, "inf" or "nan", which strtod would take.
+bool Number(const std::string& s, double& out) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    size_t digits = 0;
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        size_t exp = 0;
+        for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) ++exp;
+        if (exp == 0) return false;
+    }
+    if (i != s.size()) return false;
+    out = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(out);
+}
+
+bool LooksHex(const std::string& s) {
+    size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    return s.size() > i + 1 && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X');
+}
+
+// The words of a line; a quoted word may hold spaces. Empty `why` when the line is well formed.
+std::vector<std::string> Words(const std::string& line, std::string& why) {
     std::vector<std::string> out;
     std::string cur;
     bool quoted = false;
@@ -32,19 +79,9 @@ std::vector<std::string> Words(const std::string& line) {
             cur += ch;
         }
     }
+    if (quoted) why = "a quote is opened and never closed";
     if (!cur.empty()) out.push_back(cur);
     return out;
-}
-
-Arg ParseArg(const std::string& s) {
-    if (s == "true") return true;
-    if (s == "false") return false;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (!s.empty() && *end == 0) return int(v);
-    double d = 0;
-    if (Number(s, d)) return float(d);
-    return s;
 }
 
 std::string Path(const std::string& s) { return !s.empty() && s[0] == '@' ? s.substr(1) : s; }
@@ -63,8 +100,23 @@ public:
     }
     float Float(size_t k) const {
         double d;
-        if (!Number(a_[k], d)) Fail("'" + a_[k] + "' is not a number");
-        return std::strtof(a_[k].c_str(), nullptr);
+        if (LooksHex(a_[k])) Fail("'" + ShownText(a_[k]) + "' is hexadecimal; write numbers in decimal");
+        if (!Number(a_[k], d) || std::fabs(d) > 3.4e38) Fail("'" + ShownText(a_[k]) + "' is not a number");
+        return float(d);
+    }
+    // An operation's argument: true or false, a whole number, a number, or else text.
+    Arg ParseArg(const std::string& s) const {
+        if (s == "true") return true;
+        if (s == "false") return false;
+        if (LooksHex(s)) Fail("'" + ShownText(s) + "' is hexadecimal; write numbers in decimal");
+        double d = 0;
+        if (!Number(s, d)) return s;
+        if (s.find_first_of(".eE") == std::string::npos) {
+            if (d < double(INT_MIN) || d > double(INT_MAX)) Fail("'" + ShownText(s) + "' is too large a whole number");
+            return int(d);
+        }
+        if (std::fabs(d) > 3.4e38) Fail("'" + ShownText(s) + "' is too large a number");
+        return float(d);
     }
 
     ScriptAction Action() const {
@@ -72,7 +124,7 @@ public:
         if (verb_ == "hold" || verb_ == "release" || verb_ == "press") {
             Need(1, 1, "hold|release|press KEY");
             KeyCode key = KeyFromName(a[0]);
-            if (key == KeyCode::None) Fail("unknown key '" + a[0] + "'");
+            if (key == KeyCode::None) Fail("unknown key '" + ShownText(a[0]) + "'");
             auto kind = verb_ == "hold"      ? KeyCommand::Kind::Hold
                         : verb_ == "release" ? KeyCommand::Kind::Release
                                              : KeyCommand::Kind::Press;
@@ -130,10 +182,10 @@ public:
             Need(2, 2, "ads fail|serve init|load|show|banner");
             AdRequest r;
             if (a[0] != "fail" && a[0] != "serve") Fail("ads takes 'fail' or 'serve'");
-            if (!AdRequestFromName(a[1], r)) Fail("unknown ad request '" + a[1] + "'");
+            if (!AdRequestFromName(a[1], r)) Fail("unknown ad request '" + ShownText(a[1]) + "'");
             return AdsCommand{r, a[0] == "fail"};
         }
-        Fail("unknown command '" + verb_ + "'");
+        Fail("unknown command '" + ShownText(verb_) + "'");
     }
 
 private:
@@ -144,31 +196,46 @@ private:
 };
 }  // namespace
 
-std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& file) {
+std::vector<ScriptCommand> ParseScript(const std::string& input, const std::string& file) {
+    // A script saved by a Windows editor is the same script: its byte-order mark and carriage
+    // returns are not part of any command.
+    std::string_view text = input;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<ScriptCommand> out;
-    std::istringstream in(text);
+    std::istringstream in{std::string(text)};
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
-        size_t hash = raw.find('#');
-        auto w = Words(hash == std::string::npos ? raw : raw.substr(0, hash));
-        if (w.empty()) continue;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         auto fail = [&](const std::string& what) {
             throw std::runtime_error(file + ":" + std::to_string(lineNo) + ": " + what);
         };
+        size_t hash = raw.find('#');
+        std::string why;
+        auto w = Words(hash == std::string::npos ? raw : raw.substr(0, hash), why);
+        if (!why.empty()) fail(why);
+        if (w.empty()) continue;
         ScriptCommand c;
         c.line = lineNo;
         if (w[0] != "at" || w.size() < 3) fail("expected 'at TIME COMMAND' or 'at frame N COMMAND'");
         size_t i = 1;
         double num = 0;
         if (w[1] == "frame") {
-            if (w.size() < 4 || !Number(w[2], num) || num < 0 || num != std::floor(num)) fail("bad frame number");
+            if (w.size() < 4) fail("expected 'at frame N COMMAND'");
+            const std::string& n = w[2];
+            if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 10 ||
+                std::stoll(n) > kScriptMostFrame)
+                fail("bad frame number '" + ShownText(n) + "' (a whole number from 0 to " +
+                     std::to_string(kScriptMostFrame) + ")");
             c.byFrame = true;
-            c.frame = int(num);
+            c.frame = int(std::stoll(n));
             i = 3;
         } else {
-            if (!Number(w[1], num) || num < 0) fail("bad time '" + w[1] + "'");
+            if (LooksHex(w[1])) fail("bad time '" + ShownText(w[1]) + "': hexadecimal; write seconds in decimal");
+            if (!Number(w[1], num) || num < 0 || num > kScriptMostSeconds)
+                fail("bad time '" + ShownText(w[1]) + "' (seconds from 0 to " +
+                     std::to_string(int(kScriptMostSeconds)) + ")");
             c.time = num;
             i = 2;
         }

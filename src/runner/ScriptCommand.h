@@ -67,7 +67,14 @@ struct ScriptCommand {
     ScriptAction action;
 };
 
-// Reads a script; throws std::runtime_error with "FILE:LINE: what" on the first bad line.
+// The latest frame and time a command may wait for: as far as a run can go (--frames).
+inline constexpr long long kScriptMostFrame = 100000000;
+inline constexpr double kScriptMostSeconds = 100000000;
+
+// Reads a script; throws std::runtime_error with "FILE:LINE: what" on the first bad line. A
+// byte-order mark and Windows line ends are read as if they were not there.
 std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& file);
+// A script's text as an error shows it: control characters escaped, cut after 60 characters.
+std::string ShownText(const std::string& s);
 
 }  // namespace kokoro

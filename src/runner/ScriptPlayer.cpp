@@ -45,7 +45,7 @@ void ScriptPlayer::Poll() {
 GameObject* ScriptPlayer::Find(const ScriptCommand& c, const std::string& path) {
     Scene* scene = Engine::Instance().activeScene();
     GameObject* go = scene ? scene->Find(path) : nullptr;
-    if (!go) Fail(c, "no object '" + path + "' in scene '" + (scene ? scene->name() : "") + "'");
+    if (!go) Fail(c, "no object '" + ShownText(path) + "' in scene '" + (scene ? scene->name() : "") + "'");
     return go;
 }
 
@@ -90,9 +90,10 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
                        GameObject* go = Find(c, k.object);
                        if (!go) return;
                        Component* comp = codec::FindComponentByTypeName(*go, k.type);
-                       if (!comp) return Fail(c, "'" + k.object + "' has no " + k.type);
+                       if (!comp) return Fail(c, "'" + ShownText(k.object) + "' has no " + ShownText(k.type));
                        const OpInfo* op = Registry::Instance().Find(k.type)->FindOp(k.operation);
-                       if (!op) return Fail(c, k.type + " has no operation '" + k.operation + "'");
+                       if (!op)
+                           return Fail(c, ShownText(k.type) + " has no operation '" + ShownText(k.operation) + "'");
                        if (k.arg.has_value() != (op->arity == 1))
                            return Fail(
                                c, k.type + "." + k.operation + " takes " + std::to_string(op->arity) + " argument(s)");

@@ -1,11 +1,14 @@
 // The real sound: SDL2_mixer, one mixer channel per playing voice.
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
@@ -17,6 +20,28 @@ namespace {
 
 constexpr int kMaxChannels = 128;
 
+namespace {
+// The sound libraries speak to the log, not the player's terminal: a machine without a sound
+// card starts silently, its reasons kept in the log.
+void AlsaToLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    Log::Info(std::string("audio: ALSA ") + (function ? function : "?") + ": " + text +
+              (err ? std::string(" (") + snd_strerror(err) + ")" : std::string()));
+    (void)file;
+    (void)line;
+}
+
+void SdlToLog(void*, int category, SDL_LogPriority priority, const char* message) {
+    std::string line = "sdl (" + std::to_string(category) + "): " + (message ? message : "");
+    if (priority >= SDL_LOG_PRIORITY_ERROR) Log::Warn(line);
+    else Log::Info(line);
+}
+}  // namespace
+
 class MixerBackend : public AudioBackend {
 public:
     ~MixerBackend() override {
@@ -27,6 +52,8 @@ public:
     }
 
     bool Open() {
+        snd_lib_error_set_handler(AlsaToLog);
+        SDL_LogSetOutputFunction(SdlToLog, nullptr);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silent");
             return false;

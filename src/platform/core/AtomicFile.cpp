@@ -15,6 +15,13 @@ std::string Why(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
+// Cleaning up after a failure must not hide its cause: callers read errno to tell a full disk
+// from a read-only folder.
+struct KeepErrno {
+    int saved = errno;
+    ~KeepErrno() { errno = saved; }
+};
+
 std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -37,6 +44,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, std::
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
             error = Why("cannot write", tmp);
+            KeepErrno keep;
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -45,18 +53,21 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, std::
     }
     if (::fsync(fd) != 0) {
         error = Why("cannot flush", tmp);
+        KeepErrno keep;
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     }
     if (::close(fd) != 0) {
         error = Why("cannot close", tmp);
+        KeepErrno keep;
         ::unlink(tmp.c_str());
         return false;
     }
     if (beforeRename) beforeRename();
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         error = Why("cannot replace", path);
+        KeepErrno keep;
         ::unlink(tmp.c_str());
         return false;
     }

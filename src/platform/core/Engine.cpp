@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/CrashReport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -58,6 +59,8 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
     }
     scene_ = std::move(next);
     if (!scene_) return;
+    CrashReport::SetScene(scene_->name());
+    Log::Info("scene " + scene_->name() + " loaded");
     for (System* s : systems_) s->SceneLoaded(*scene_);
     // Scene systems made while the scene was read (physics, navigation) finish their setup
     // before anything wakes: the navigation mesh exists by the first Awake.

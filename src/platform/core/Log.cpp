@@ -1,7 +1,11 @@
 // Diagnostic log sinks.
 #include "platform/core/Log.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace kokoro {
 namespace {
@@ -10,7 +14,24 @@ bool gVerbose = false;
 std::vector<std::string> gGameLines;
 std::vector<std::string> gDumpLines;
 
+// The recent lines for a crash report: fixed storage, so keeping a line never allocates.
+char gRecent[Log::kRecentLines][Log::kRecentLineBytes];
+int gRecentNext = 0;
+
+void Remember(const char* level, std::string_view line) {
+    char* slot = gRecent[gRecentNext % Log::kRecentLines];
+    size_t lv = std::strlen(level);
+    size_t room = Log::kRecentLineBytes - 2 - lv;  // level, a space, the line, the end
+    size_t n = std::min(line.size(), room);
+    std::memcpy(slot, level, lv);
+    slot[lv] = ' ';
+    std::memcpy(slot + lv + 1, line.data(), n);
+    slot[lv + 1 + n] = 0;
+    ++gRecentNext;
+}
+
 void Write(const char* level, std::string_view line) {
+    Remember(level, line);
     if (gFile) {
         std::fprintf(gFile, "%s %.*s\n", level, int(line.size()), line.data());
         std::fflush(gFile);
@@ -48,6 +69,16 @@ const std::vector<std::string>& Log::dumpLines() { return gDumpLines; }
 void Log::ClearGameLines() {
     gGameLines.clear();
     gDumpLines.clear();
+}
+
+void Log::WriteRecent(int fd) {
+    int first = gRecentNext > kRecentLines ? gRecentNext - kRecentLines : 0;
+    for (int i = first; i < gRecentNext; ++i) {
+        const char* line = gRecent[i % kRecentLines];
+        ssize_t ignored = ::write(fd, line, std::strlen(line));
+        ignored = ::write(fd, "\n", 1);
+        (void)ignored;
+    }
 }
 
 }  // namespace kokoro

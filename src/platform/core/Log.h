@@ -26,6 +26,11 @@ public:
     // warnings and errors met at play time, marked "warn: " and "error: " so they tell apart.
     static const std::vector<std::string>& dumpLines();
     static void ClearGameLines();
+    // Writes the last lines logged (kept in a ring allocated once) to `fd` with nothing but
+    // write(2): a crash report calls it from a signal handler.
+    static void WriteRecent(int fd);
+    static constexpr int kRecentLines = 64;
+    static constexpr int kRecentLineBytes = 240;
 };
 
 }  // namespace kokoro

@@ -67,6 +67,14 @@ SDL_Window* CreateWith(const WindowOptions& o, int samples, SDL_GLContext& ctx) 
 bool Window::Open(const WindowOptions& options, std::string* error) {
     auto& w = W();
     if (w.window) return true;
+    // SDL's own lines (driver loading and the like) go to the log, not the terminal.
+    SDL_LogSetOutputFunction(
+        [](void*, int category, SDL_LogPriority priority, const char* message) {
+            std::string line = "sdl (" + std::to_string(category) + "): " + (message ? message : "");
+            if (priority >= SDL_LOG_PRIORITY_ERROR) Log::Warn(line);
+            else Log::Info(line);
+        },
+        nullptr);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;

@@ -1,18 +1,23 @@
 // The settings store's file: {"keys": {"Money": {"type": "int", "value": 10}, ...}}.
 #include "platform/store/SettingsStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Notice.h"
 #include "platform/core/Time.h"
 
 namespace kokoro {
@@ -24,29 +29,61 @@ SettingsStore& SettingsStore::Instance() {
     return s;
 }
 
-bool SettingsStore::HasKey(const std::string& key) { return Instance().values_.count(key) != 0; }
+namespace {
+const char* TypeName(SettingsStore::Type t) {
+    switch (t) {
+        case SettingsStore::Type::Int: return "an int";
+        case SettingsStore::Type::Float: return "a float";
+        case SettingsStore::Type::String: return "a string";
+    }
+    return "?";
+}
+SettingsStore::Type TypeOf(const SettingsStore::Value& v) { return SettingsStore::Type(v.index()); }
+}  // namespace
+
+void SettingsStore::DeclareKey(const std::string& key, Type type) { Instance().rules_[key] = Rule{type, {}, {}}; }
+void SettingsStore::DeclareKey(const std::string& key, Type type, double min, double max) {
+    Instance().rules_[key] = Rule{type, min, max};
+}
+void SettingsStore::ForgetDeclarations() { Instance().rules_.clear(); }
+
+std::optional<std::string> SettingsStore::Breaks(const std::string& key, const Value& v) const {
+    auto it = rules_.find(key);
+    if (it == rules_.end()) return std::nullopt;
+    const Rule& r = it->second;
+    if (TypeOf(v) != r.type) return std::string(TypeName(TypeOf(v))) + ", not " + TypeName(r.type);
+    double d = 0;
+    if (auto* i = std::get_if<int>(&v)) d = *i;
+    else if (auto* f = std::get_if<float>(&v)) d = *f;
+    else return std::nullopt;
+    if ((r.min && d < *r.min) || (r.max && d > *r.max))
+        return "out of its range " + Json(*r.min).dump() + ".." + Json(*r.max).dump();
+    return std::nullopt;
+}
+
+const SettingsStore::Value* SettingsStore::Find(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || Breaks(key, it->second)) return nullptr;
+    return &it->second;
+}
+
+bool SettingsStore::HasKey(const std::string& key) { return Instance().Find(key) != nullptr; }
 
 int SettingsStore::GetInt(const std::string& key, int def) {
-    auto& v = Instance().values_;
-    auto it = v.find(key);
-    if (it == v.end()) return def;
-    const int* i = std::get_if<int>(&it->second);
+    const Value* v = Instance().Find(key);
+    const int* i = v ? std::get_if<int>(v) : nullptr;
     return i ? *i : def;
 }
 
 float SettingsStore::GetFloat(const std::string& key, float def) {
-    auto& v = Instance().values_;
-    auto it = v.find(key);
-    if (it == v.end()) return def;
-    const float* f = std::get_if<float>(&it->second);
+    const Value* v = Instance().Find(key);
+    const float* f = v ? std::get_if<float>(v) : nullptr;
     return f ? *f : def;
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& def) {
-    auto& v = Instance().values_;
-    auto it = v.find(key);
-    if (it == v.end()) return def;
-    const std::string* s = std::get_if<std::string>(&it->second);
+    const Value* v = Instance().Find(key);
+    const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
     return s ? *s : def;
 }
 
@@ -78,9 +115,14 @@ void SettingsStore::Clear() {
     values_.clear();
     dirty_ = false;
     setAside_.clear();
+    asidePending_ = false;
+    retryAt_ = retryWait_ = 0;
+    toldCauses_.clear();
 }
 
 namespace {
+constexpr size_t kSettingsCopies = SettingsStore::kKeptCorruptCopies;
+
 // Reads one entry; false (and why) when it is wrong on its own: malformed, of an unknown type,
 // a value that is not of its type, or a number its type cannot hold.
 bool ParseEntry(const Json& e, SettingsStore::Value& out, std::string& why) {
@@ -115,8 +157,9 @@ bool ParseEntry(const Json& e, SettingsStore::Value& out, std::string& why) {
 
 // Reads a store file into `out`. False (and why) when the file as a whole cannot be read;
 // entries that are wrong on their own are left out and named in `bad`.
+template <class Check>
 bool ParseStore(const std::string& text, std::map<std::string, SettingsStore::Value>& out, std::string& why,
-                std::vector<std::string>& bad) {
+                std::vector<std::string>& bad, const Check& breaks) {
     Json doc;
     try {
         doc = Json::parse(text);
@@ -131,49 +174,118 @@ bool ParseStore(const std::string& text, std::map<std::string, SettingsStore::Va
     for (auto it = doc["keys"].begin(); it != doc["keys"].end(); ++it) {
         SettingsStore::Value value;
         std::string entryWhy;
-        if (ParseEntry(it.value(), value, entryWhy)) out[it.key()] = std::move(value);
-        else bad.push_back("'" + it.key() + "' is " + entryWhy);
+        if (!ParseEntry(it.value(), value, entryWhy)) {
+            bad.push_back("'" + it.key() + "' is " + entryWhy);
+        } else if (auto broken = breaks(it.key(), value)) {
+            bad.push_back("'" + it.key() + "' is " + *broken);
+        } else {
+            out[it.key()] = std::move(value);
+        }
     }
     return true;
 }
 
+// Moves the bad file to "<path>.corrupt-N" (N one past the newest copy), first removing the
+// oldest copies so that at most kKeptCorruptCopies remain. Empty (errno set) when it cannot.
 std::string SetAside(const std::string& path) {
-    for (int n = 1; n < 1000; ++n) {
-        std::string dst = path + ".corrupt-" + std::to_string(n);
-        if (access(dst.c_str(), F_OK) == 0) continue;
-        if (std::rename(path.c_str(), dst.c_str()) == 0) return dst;
-        return "";
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::string prefix = p.filename().string() + ".corrupt-";
+    std::vector<long> kept;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        kept.push_back(std::stol(digits));
     }
-    return "";
+    std::sort(kept.begin(), kept.end());
+    long next = kept.empty() ? 1 : kept.back() + 1;
+    std::string dst = path + ".corrupt-" + std::to_string(next);
+    if (std::rename(path.c_str(), dst.c_str()) != 0) return "";
+    // Only once the new copy is safe do the old ones go.
+    for (size_t i = 0; i + kSettingsCopies < kept.size() + 1; ++i)
+        ::unlink((path + ".corrupt-" + std::to_string(kept[i])).c_str());
+    return dst;
+}
+
+// Reads a whole regular file of at most `limit` bytes without ever blocking on it (a pipe or a
+// device under the name is refused, not read); false with why.
+bool ReadSmallFile(const std::string& path, size_t limit, std::string& out, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = std::string("cannot be opened: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    if (size_t(st.st_size) > limit) {
+        why = "larger than " + std::to_string(limit) + " bytes";
+        ::close(fd);
+        return false;
+    }
+    out.clear();
+    char buf[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("cannot be read: ") + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+        if (out.size() > limit) {  // it grew while being read
+            why = "larger than " + std::to_string(limit) + " bytes";
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
 }
 }  // namespace
+
+bool SettingsStore::SetAsideNow() {
+    setAside_ = SetAside(path_);
+    asidePending_ = setAside_.empty();
+    return !asidePending_;
+}
 
 void SettingsStore::Open(const std::string& path) {
     path_ = path;
     values_.clear();
     dirty_ = false;
     setAside_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (access(path.c_str(), F_OK) == 0) {
-            setAside_ = SetAside(path);
-            Log::Warn("settings store " + path + " cannot be read; kept aside as " +
-                      (setAside_.empty() ? std::string("(could not move it)") : setAside_) + ", starting empty");
-        }
+    asidePending_ = false;
+    retryAt_ = retryWait_ = 0;
+    toldCauses_.clear();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return;  // a first run
+
+    auto aside = [&] {
+        return SetAsideNow() ? "kept aside as " + setAside_
+                             : std::string("it cannot be moved aside (") + std::strerror(errno) +
+                                   ") and is left as it is, unsaved";
+    };
+    std::string text, why;
+    if (!ReadSmallFile(path, kMaxFileBytes, text, why)) {
+        Log::Warn("settings store " + path + " is unreadable (" + why + "); " + aside() + ", starting empty");
         return;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::map<std::string, Value> read;
-    std::string why;
     std::vector<std::string> bad;
-    bool whole = ParseStore(ss.str(), read, why, bad);
-    in.close();
-    auto aside = [&] { return setAside_.empty() ? std::string("(could not move it)") : setAside_; };
+    bool whole = ParseStore(text, read, why, bad, [&](const std::string& k, const Value& v) { return Breaks(k, v); });
     if (!whole) {
-        setAside_ = SetAside(path);
-        Log::Warn("settings store " + path + " is corrupt (" + why + "); kept aside as " + aside() +
-                  ", starting empty");
+        Log::Warn("settings store " + path + " is corrupt (" + why + "); " + aside() + ", starting empty");
         return;
     }
     values_ = std::move(read);
@@ -182,15 +294,44 @@ void SettingsStore::Open(const std::string& path) {
     // kept aside as it was, and the good entries go back under the name at once.
     std::string list;
     for (const std::string& b : bad) list += (list.empty() ? "" : ", ") + b;
-    setAside_ = SetAside(path);
-    Log::Warn("settings store " + path + ": " + list + "; kept aside as " + aside() + ", the other " +
-              std::to_string(values_.size()) + " entries are kept");
+    std::string where = aside();
+    Log::Warn("settings store " + path + ": " + list + "; " + where + ", the other " + std::to_string(values_.size()) +
+              " entries are kept");
     Changed();
     Save();
 }
 
+std::string SettingsStore::SaveFailureWords(int cause) {
+    switch (cause) {
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return "Your settings cannot be saved: the disk is full";
+        case EROFS: return "Your settings cannot be saved: the data folder is read-only";
+        case EACCES:
+        case EPERM: return "Your settings cannot be saved: the data folder may not be written";
+        default: return "";
+    }
+}
+
+void SettingsStore::Failed(int cause, const std::string& error) {
+    // The next try waits longer each time; the log and the player hear of each cause once.
+    retryWait_ = retryWait_ <= 0 ? kRetryFirst : std::min(retryWait_ * 2, kRetryMost);
+    retryAt_ = Time::realtimeSinceStartup() + retryWait_;
+    if (!toldCauses_.insert(cause).second) return;
+    Log::Error("settings store: " + error + "; trying again later");
+    if (std::string words = SaveFailureWords(cause); !words.empty()) Notice::Show(words);
+}
+
 bool SettingsStore::Save() {
     if (!dirty_ || path_.empty()) return true;
+    if (asidePending_ && !SetAsideNow()) {
+        int cause = errno;
+        Failed(cause, "the unreadable " + path_ + " cannot be moved aside (" + std::strerror(cause) +
+                          "), so it is not written over");
+        return false;
+    }
     Json keys = Json::object();
     for (auto& [k, v] : values_) {
         Json e;
@@ -205,15 +346,19 @@ bool SettingsStore::Save() {
 
     std::string error;
     if (!AtomicFile::Write(path_, text, error)) {
-        Log::Error("settings store: " + error);
+        Failed(errno, error);
         return false;
     }
+    if (!toldCauses_.empty()) Log::Info("settings store: saved again to " + path_);
+    toldCauses_.clear();
+    retryAt_ = retryWait_ = 0;
     dirty_ = false;
     return true;
 }
 
 void SettingsStore::EndFrame() {
-    if (dirty_ && Time::realtimeSinceStartup() - dirtySince_ >= saveDelay) Save();
+    double now = Time::realtimeSinceStartup();
+    if (dirty_ && now - dirtySince_ >= saveDelay && now >= retryAt_) Save();
 }
 
 }  // namespace kokoro

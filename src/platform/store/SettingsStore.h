@@ -3,7 +3,10 @@
 // change, on scene load and on exit, never once per call: some keys are written every frame.
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,8 +18,22 @@ namespace kokoro {
 class SettingsStore : public System {
 public:
     using Value = std::variant<int, float, std::string>;
+    enum class Type { Int, Float, String };
+
+    // A file larger than this is not a settings file: it is kept aside unread.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+    // How many "<file>.corrupt-N" copies are kept; the oldest goes when another is kept aside.
+    static constexpr int kKeptCorruptCopies = 5;
 
     static SettingsStore& Instance();
+
+    // The game declares each key it stores: its type, and for some a range of values. An entry
+    // of another type or out of its range counts as absent (its reader stores the default); an
+    // undeclared key is read as the type the file gives it.
+    static void DeclareKey(const std::string& key, Type type);
+    static void DeclareKey(const std::string& key, Type type, double min, double max);
+    // Forgets every declaration: for tests.
+    static void ForgetDeclarations();
 
     // The game's operations. A key read with the wrong type counts as absent: the default
     // comes back.
@@ -28,14 +45,22 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
 
-    // Reads the file at `path` (absent: an empty store). A file that is unreadable as a whole is
-    // moved aside to "<path>.corrupt-N", logged, and the store starts empty. A file with some
-    // bad entries (malformed, a value not of its type, a number its type cannot hold) is moved
+    // Reads the file at `path` (absent: an empty store). A file that is unreadable as a whole
+    // (not a regular file, larger than kMaxFileBytes, not a store) is moved aside to
+    // "<path>.corrupt-N", logged, and the store starts empty. A file with some bad entries
+    // (malformed, a value not of its type or its declared type, a number out of range) is moved
     // aside the same way, but every good entry is kept and written back at once; the bad keys
-    // are absent, so their readers store their defaults.
+    // are absent, so their readers store their defaults. A bad file that cannot be moved aside
+    // is never written over: saving waits until it can be.
     void Open(const std::string& path);
-    // Writes now if anything changed since the last write; false (and logged) if it could not.
+    // Writes now if anything changed since the last write; false if it could not. A failure is
+    // logged once per cause, a full disk or a read-only folder is also told to the player, and
+    // the next try waits a while longer each time (EndFrame), from kRetryFirst to kRetryMost.
     bool Save();
+    static constexpr double kRetryFirst = 1, kRetryMost = 30;
+    // What the player is told when a save fails for `cause` (an errno); empty for causes that
+    // are not hers to fix.
+    static std::string SaveFailureWords(int cause);
     // Forgets every key without touching the disk: for tests.
     void Clear();
     const std::string& path() const { return path_; }
@@ -50,15 +75,28 @@ public:
     void SceneLoaded(Scene&) override { Save(); }
 
 private:
+    struct Rule {
+        Type type;
+        std::optional<double> min, max;
+    };
     void Changed();
     template <class T>
     void Set(const std::string& key, T value);
+    // Why a value breaks its key's declaration, or nothing when it keeps it.
+    std::optional<std::string> Breaks(const std::string& key, const Value& v) const;
+    const Value* Find(const std::string& key) const;
+    bool SetAsideNow();
+    void Failed(int cause, const std::string& error);
 
     std::map<std::string, Value> values_;
+    std::map<std::string, Rule> rules_;
     std::string path_;
     std::string setAside_;
+    bool asidePending_ = false;  // the bad file is still under the name: no save may replace it
     bool dirty_ = false;
     double dirtySince_ = 0;
+    double retryAt_ = 0, retryWait_ = 0;
+    std::set<int> toldCauses_;
 };
 
 }  // namespace kokoro

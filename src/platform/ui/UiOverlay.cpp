@@ -16,6 +16,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Notice.h"
+#include "platform/core/Time.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/ImGuiPlatform.h"
@@ -378,6 +380,28 @@ void DrawInterface(UiSystem& ui) {
 
 void BuildFonts();
 
+// The engine's notices, over every scene and above its canvases: a soft panel at the top of the
+// screen, one line each, fading out.
+void DrawNotices() {
+    auto notices = Notice::ToDraw(Time::realtimeSinceStartup());
+    if (notices.empty()) return;
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    ImVec2 screen = ImGui::GetIO().DisplaySize;
+    float sizePx = std::max(14.f, screen.y * 0.03f);
+    float y = screen.y * 0.04f;
+    for (const Notice::Visible& n : notices) {
+        ImVec2 text = gState.regular->CalcTextSizeA(sizePx, screen.x * 0.9f, screen.x * 0.9f, n.text.c_str());
+        float padX = sizePx * 0.9f, padY = sizePx * 0.45f;
+        ImVec2 a{(screen.x - text.x) * 0.5f - padX, y};
+        ImVec2 b{(screen.x + text.x) * 0.5f + padX, y + text.y + 2 * padY};
+        PanelShadow(dl, a, b, sizePx * 0.6f, n.alpha);
+        dl->AddRectFilled(a, b, Col(Color{0.16f, 0.1f, 0.14f, 0.9f}, n.alpha), sizePx * 0.6f);
+        dl->AddText(gState.regular, sizePx, {a.x + padX, a.y + padY}, Col(Color{1, 1, 1, 1}, n.alpha), n.text.c_str(),
+                    nullptr, screen.x * 0.9f);
+        y = b.y + sizePx * 0.4f;
+    }
+}
+
 void DrawFrame() {
     RenderBackend* backend = RenderSystem::Instance().openBackend();
     if (!gState.attached || !backend) return;
@@ -392,6 +416,7 @@ void DrawFrame() {
     Scene* scene = Engine::Instance().activeScene();
     if (UiSystem* ui = scene ? scene->FindSystem<UiSystem>() : nullptr) DrawInterface(*ui);
     else gState.editing = nullptr;
+    DrawNotices();
     ImGui::Render();
     backend->DrawInterface(ImGui::GetDrawData());
 }

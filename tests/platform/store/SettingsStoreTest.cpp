@@ -6,12 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
+#include "platform/core/Notice.h"
 #include "platform/store/SettingsStore.h"
 
 using namespace kokoro;
@@ -29,8 +33,19 @@ struct StoreTest : ::testing::Test {
         file = (dir / "settings.json").string();
         SettingsStore::Instance().Clear();
         SettingsStore::Instance().saveDelay = 0.5;
+        SettingsStore::ForgetDeclarations();
+        Log::ClearGameLines();
+        Notice::Clear();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        SettingsStore::ForgetDeclarations();
+        fs::remove_all(dir);
+    }
+    static int Logged(const std::string& part) {
+        int n = 0;
+        for (const std::string& l : Log::dumpLines()) n += l.find(part) != std::string::npos;
+        return n;
+    }
     static std::string Read(const std::string& p) {
         std::ifstream in(p);
         std::stringstream ss;
@@ -213,5 +228,194 @@ TEST_F(StoreTest, AWriterKilledMidSaveLeavesTheOldOrTheNewFile) {
         ASSERT_EQ(blob.size(), 200000u);
         EXPECT_EQ(blob.find_first_not_of(blob[0]), std::string::npos);
     }
+}
+
+// The game declares its keys: a value of another type, or out of its range, is not the player's
+// setting but something else, so it reads as absent and its reader stores the default again.
+TEST_F(StoreTest, AnEntryOfAnotherTypeThanItsKeyDeclaresReadsAsAbsent) {
+    using T = SettingsStore::Type;
+    struct Case {
+        const char* what;
+        std::string entry;
+        bool kept;
+    } cases[] = {
+        {"an int key stored as an int", R"("Money": {"type": "int", "value": 10})", true},
+        {"an int key stored as text", R"("Money": {"type": "string", "value": "ten"})", false},
+        {"an int key stored as a float", R"("Money": {"type": "float", "value": 10})", false},
+        {"a float key stored as an int", R"("Sound": {"type": "int", "value": 1})", false},
+        {"a string key stored as an int", R"("Name": {"type": "int", "value": 5})", false},
+        {"a volume at the top of its range", R"("Sound": {"type": "float", "value": 1})", true},
+        {"a volume just above its range", R"("Sound": {"type": "float", "value": 1.001})", false},
+        {"a volume at the bottom of its range", R"("Sound": {"type": "float", "value": 0})", true},
+        {"a volume just below its range", R"("Sound": {"type": "float", "value": -0.001})", false},
+        {"an undeclared key keeps the type its file gives it", R"("Nick": {"type": "float", "value": 3})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SettingsStore::ForgetDeclarations();
+        Log::ClearGameLines();
+        SettingsStore::DeclareKey("Money", T::Int);
+        SettingsStore::DeclareKey("Name", T::String);
+        SettingsStore::DeclareKey("Sound", T::Float, 0, 1);
+        SettingsStore::DeclareKey("clothes", T::Int);
+        const std::string text = R"({"keys": {"clothes": {"type": "int", "value": 2}, )" + c.entry + "}}";
+        std::ofstream(file) << text;
+        const std::string key = c.entry.substr(1, c.entry.find('"', 1) - 1);
+        auto& s = SettingsStore::Instance();
+        s.Clear();
+        s.Open(file);
+        EXPECT_EQ(SettingsStore::HasKey(key), c.kept);
+        EXPECT_EQ(SettingsStore::GetInt("clothes"), 2);
+        if (c.kept) {
+            EXPECT_TRUE(s.setAsidePath().empty());
+            continue;
+        }
+        EXPECT_EQ(SettingsStore::GetInt(key, -7), -7);
+        EXPECT_EQ(SettingsStore::GetString(key, "d"), "d");
+        ASSERT_FALSE(s.setAsidePath().empty());
+        EXPECT_EQ(Read(s.setAsidePath()), text);
+        EXPECT_EQ(Logged("'" + key + "' is "), 1);
+    }
+}
+
+TEST_F(StoreTest, AValueSetBeforeItsKeyWasDeclaredIsCheckedOnEveryRead) {
+    auto& s = SettingsStore::Instance();
+    s.Open(file);
+    SettingsStore::SetString("Money", "ten");
+    EXPECT_TRUE(SettingsStore::HasKey("Money"));
+    SettingsStore::DeclareKey("Money", SettingsStore::Type::Int);
+    EXPECT_FALSE(SettingsStore::HasKey("Money"));
+    EXPECT_EQ(SettingsStore::GetInt("Money", 10), 10);
+    SettingsStore::SetInt("Money", 10);  // the reader's default, written back
+    EXPECT_TRUE(SettingsStore::HasKey("Money"));
+}
+
+// Only a regular file of a sane size is read: a pipe would hang the start, a link to a device
+// would be read without end. Each is kept aside, and the game starts from defaults.
+TEST_F(StoreTest, OnlyASmallRegularFileIsRead) {
+    const std::string entry = R"({"keys": {"Money": {"type": "int", "value": 10}})";
+    auto padded = [&](size_t size) { return entry + std::string(size - entry.size() - 2, ' ') + "}\n"; };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool read;
+    } cases[] = {
+        {"a file of exactly the limit", [&] { std::ofstream(file) << padded(SettingsStore::kMaxFileBytes); }, true},
+        {"a file one byte over the limit", [&] { std::ofstream(file) << padded(SettingsStore::kMaxFileBytes + 1); },
+         false},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, false},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", file); }, false},
+        {"a folder", [&] { fs::create_directory(file); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        auto& s = SettingsStore::Instance();
+        s.Clear();
+        s.Open(file);
+        EXPECT_EQ(SettingsStore::HasKey("Money"), c.read);
+        EXPECT_EQ(s.setAsidePath().empty(), c.read);
+        if (c.read) continue;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));  // kept aside, not left to be read again
+        SettingsStore::SetInt("Money", 10);
+        EXPECT_TRUE(s.Save());
+        s.Open(file);
+        EXPECT_EQ(SettingsStore::GetInt("Money"), 10);
+    }
+}
+
+TEST_F(StoreTest, AtMostFiveCorruptCopiesAreKeptAndTheOldestGoes) {
+    auto& s = SettingsStore::Instance();
+    for (int n = 1; n <= 7; ++n) {
+        std::ofstream(file) << "not a store " << n;
+        s.Clear();
+        s.Open(file);
+        EXPECT_EQ(s.setAsidePath(), file + ".corrupt-" + std::to_string(n));
+        int copies = 0;
+        for (auto& e : fs::directory_iterator(dir))
+            copies += e.path().filename().string().find(".corrupt-") != std::string::npos;
+        EXPECT_EQ(copies, std::min(n, SettingsStore::kKeptCorruptCopies)) << "after bad opening " << n;
+    }
+    // The five newest stay, each as it was.
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(fs::exists(file + ".corrupt-" + std::to_string(n)), n >= 3) << n;
+    EXPECT_EQ(Read(file + ".corrupt-7"), "not a store 7");
+}
+
+// A full disk: the save is tried again after one second, then two, ... and the log and the
+// player hear of it once, not every frame.
+TEST_F(StoreTest, AFailedSaveWaitsLongerEachTimeAndIsToldOnce) {
+    auto& s = SettingsStore::Instance();
+    s.Open(file);
+    s.saveDelay = 0;
+    const std::string tmp = file + ".tmp";
+    auto diskFull = [&] { fs::create_symlink("/dev/full", tmp); };  // every write there fails: ENOSPC
+    diskFull();
+    SettingsStore::SetInt("Money", 10);
+    s.EndFrame();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Logged("error: settings store: cannot write"), 1);
+    ASSERT_EQ(Notice::All().size(), 1u);
+    EXPECT_EQ(Notice::All()[0], "Your settings cannot be saved: the disk is full");
+
+    // Frames go on; nothing is tried until a second has passed.
+    diskFull();
+    auto start = std::chrono::steady_clock::now();
+    auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    while (since() < SettingsStore::kRetryFirst - 0.1) {
+        s.EndFrame();
+        usleep(5000);
+    }
+    EXPECT_TRUE(fs::is_symlink(tmp)) << "a save was tried before its wait was over";
+    while (since() < SettingsStore::kRetryFirst + 0.1) {
+        s.EndFrame();
+        usleep(5000);
+    }
+    EXPECT_FALSE(fs::is_symlink(tmp)) << "no save was tried once its wait was over";
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Logged("error: settings store:"), 1) << "the same cause is logged once";
+    EXPECT_EQ(Notice::All().size(), 1u);
+
+    // Room again: the next save (on a scene load or at exit) writes.
+    ASSERT_TRUE(s.Save());
+    s.Clear();
+    s.Open(file);
+    EXPECT_EQ(SettingsStore::GetInt("Money"), 10);
+}
+
+TEST_F(StoreTest, ThePlayerIsToldWhyHerSettingsCannotBeSavedInWords) {
+    struct Case {
+        int cause;
+        const char* words;
+    } cases[] = {
+        {ENOSPC, "Your settings cannot be saved: the disk is full"},
+        {EDQUOT, "Your settings cannot be saved: the disk is full"},
+        {EROFS, "Your settings cannot be saved: the data folder is read-only"},
+        {EACCES, "Your settings cannot be saved: the data folder may not be written"},
+        {EPERM, "Your settings cannot be saved: the data folder may not be written"},
+        {EINVAL, ""},  // ours to fix, not hers: logged only
+    };
+    for (const Case& c : cases) EXPECT_EQ(SettingsStore::SaveFailureWords(c.cause), c.words) << c.cause;
+}
+
+// A bad file that cannot be moved aside is never written over: the save waits. Here the name
+// leaves room for the temp file's ".tmp" but not for ".corrupt-1".
+TEST_F(StoreTest, ABadFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    const std::string text =
+        R"({"keys": {"Money": {"type": "int", "value": "x"}, "Name": {"type": "string", "value": "Hikari"}}})";
+    file = (dir / (std::string(243, 's') + ".json")).string();
+    std::ofstream(file) << text;
+    ASSERT_EQ(Read(file), text);
+    auto& s = SettingsStore::Instance();
+    s.Open(file);
+    EXPECT_TRUE(s.setAsidePath().empty());
+    EXPECT_EQ(SettingsStore::GetString("Name"), "Hikari");  // the good entries are still read
+    SettingsStore::SetInt("Money", 10);
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(Read(file), text) << "the player's file was written over before it was kept aside";
+    EXPECT_EQ(Logged("is not written over"), 1);
 }
 }  // namespace

@@ -1,0 +1,24 @@
+// The stored keys, exactly as the game spells them.
+#include "game/state/StoredKeys.h"
+
+#include "platform/store/SettingsStore.h"
+
+namespace kokoro {
+
+void DeclareStoredKeys() {
+    using T = SettingsStore::Type;
+    SettingsStore::DeclareKey("Name", T::String);
+    SettingsStore::DeclareKey("Money", T::Int);
+    // Volumes come from a slider where 1 is full: anything else is not a volume the game set.
+    SettingsStore::DeclareKey("Sound", T::Float, 0, 1);
+    SettingsStore::DeclareKey("Music", T::Float, 0, 1);
+    SettingsStore::DeclareKey("FOV", T::Float);
+    // The other int keys give a meaning to any value (non-zero is true, an unknown resolution or
+    // shadow setting is ignored, a mission past the last one leaves the giver exhausted), so
+    // they carry no range here.
+    for (const char* key : {"InvertX", "InvertY", "Shadows", "Resolution", "TutorialComplete", "Mission", "MakeMission",
+                            "clothes", "hairs", "mask"})
+        SettingsStore::DeclareKey(key, T::Int);
+}
+
+}  // namespace kokoro
