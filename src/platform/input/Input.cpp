@@ -8,26 +8,37 @@
 namespace kokoro {
 namespace {
 constexpr size_t kKeys = size_t(KeyCode::Count);
+constexpr size_t kPads = size_t(PadButton::Count);
+template <size_t N>
 struct KeyState {
-    std::array<bool, kKeys> down{}, pressed{}, released{};
-    void Set(KeyCode k, bool d) {
-        size_t i = size_t(k);
-        if (i == 0 || i >= kKeys || down[i] == d) return;
+    std::array<bool, N> down{}, pressed{}, released{};
+    int first = 0;  // the first index pressed this frame, 0 when none
+    void Set(size_t i, bool d) {
+        if (i == 0 || i >= N || down[i] == d) return;
         down[i] = d;
         (d ? pressed : released)[i] = true;
+        if (d && !first) first = int(i);
     }
     void BeginFrame() {
         pressed.fill(false);
         released.fill(false);
+        first = 0;
     }
 };
-KeyState gKeys, gButtons;
+KeyState<kKeys> gKeys, gButtons;
+KeyState<kPads> gPad;
 Vector2 gMouse, gMouseDelta, gMoveStick, gLookStick, gJoystick;
 bool gBlocked = false;
 bool gPaused = false;
-// A key the game may read now: nothing while a card is up; only Escape while paused.
-bool Live(KeyCode k) { return !gBlocked && (!gPaused || k == KeyCode::Escape); }
-bool Held() { return gBlocked || gPaused; }
+bool gCapturing = false, gCaptureEnding = false;
+std::function<void(const InputEvent&)> gObserver;
+void Tell(const InputEvent& e) {
+    if (gObserver) gObserver(e);
+}
+// A key the game may read now: nothing while a card is up or the Controls page waits for a key;
+// only Escape while paused.
+bool Live(KeyCode k) { return !gBlocked && !gCapturing && (!gPaused || k == KeyCode::Escape); }
+bool Held() { return gBlocked || gPaused || gCapturing; }
 float gScroll = 0;
 bool gOverUi = false;
 bool gTyping = false;
@@ -65,10 +76,23 @@ bool At(const std::array<bool, kKeys>& a, KeyCode k) {
     size_t i = size_t(k);
     return i < kKeys && a[i];
 }
-float KeyAxis(KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
+bool AtPad(const std::array<bool, kPads>& a, PadButton b) {
+    size_t i = size_t(b);
+    return i < kPads && a[i];
+}
+// A key as the game means it: an action's default key stands for the action (its bound key or
+// its bound button); any other key is itself.
+bool Logical(KeyCode k, const std::array<bool, kKeys>& keys, const std::array<bool, kPads>& pads) {
+    Action a = Bindings::OfDefaultKey(k);
+    if (a == Action::Count) return At(keys, k);
+    return At(keys, Bindings::Key(a)) || AtPad(pads, Bindings::Pad(a));
+}
+// The arrow keys walk too, unless the player gave one to another action.
+bool Arrow(KeyCode k) { return At(gKeys.down, k) && Bindings::OfKey(k) == Action::Count; }
+float KeyAxis(KeyCode neg, KeyCode negArrow, KeyCode pos, KeyCode posArrow) {
     float v = 0;
-    if (At(gKeys.down, pos1) || At(gKeys.down, pos2)) v += 1;
-    if (At(gKeys.down, neg1) || At(gKeys.down, neg2)) v -= 1;
+    if (Logical(pos, gKeys.down, gPad.down) || Arrow(posArrow)) v += 1;
+    if (Logical(neg, gKeys.down, gPad.down) || Arrow(negArrow)) v -= 1;
     return v;
 }
 float StickRaw(float v) { return v > 0.5f ? 1.f : (v < -0.5f ? -1.f : 0.f); }
@@ -86,9 +110,9 @@ KeyCode KeyFromName(std::string_view name) {
 }
 const char* KeyName(KeyCode k) { return size_t(k) < kKeys ? kNames[size_t(k)] : "None"; }
 
-bool Input::GetKey(KeyCode k) { return Live(k) && At(gKeys.down, k); }
-bool Input::GetKeyDown(KeyCode k) { return Live(k) && At(gKeys.pressed, k); }
-bool Input::GetKeyUp(KeyCode k) { return Live(k) && At(gKeys.released, k); }
+bool Input::GetKey(KeyCode k) { return Live(k) && Logical(k, gKeys.down, gPad.down); }
+bool Input::GetKeyDown(KeyCode k) { return Live(k) && Logical(k, gKeys.pressed, gPad.pressed); }
+bool Input::GetKeyUp(KeyCode k) { return Live(k) && Logical(k, gKeys.released, gPad.released); }
 
 float Input::GetAxisRaw(std::string_view axis) {
     if (Held()) return 0;
@@ -111,12 +135,73 @@ Vector2 Input::lookStick() { return Held() ? Vector2{} : gLookStick; }
 bool Input::pointerOverUi() { return gOverUi; }
 bool Input::typingText() { return gTyping; }
 
-void Input::SetKey(KeyCode k, bool down) { gKeys.Set(k, down); }
-void Input::SetMousePosition(Vector2 p) { gMouse = p; }
-void Input::AddMouseDelta(Vector2 d) { gMouseDelta = gMouseDelta + d; }
-void Input::AddScroll(float s) { gScroll += s; }
-void Input::SetMoveStick(Vector2 v) { gMoveStick = v; }
-void Input::SetLookStick(Vector2 v) { gLookStick = v; }
+void Input::SetKey(KeyCode k, bool down) {
+    size_t i = size_t(k);
+    if (i == 0 || i >= kKeys || gKeys.down[i] == down) return;
+    Tell({InputEvent::Key, k, PadButton::None, down, {}});
+    gKeys.Set(i, down);
+}
+void Input::SetPad(PadButton b, bool down) {
+    size_t i = size_t(b);
+    if (i == 0 || i >= kPads || gPad.down[i] == down) return;
+    Tell({InputEvent::Pad, KeyCode::None, b, down, {}});
+    gPad.Set(i, down);
+}
+void Input::SetMousePosition(Vector2 p) {
+    if (p.x == gMouse.x && p.y == gMouse.y) return;
+    Tell({InputEvent::MousePosition, KeyCode::None, PadButton::None, false, p});
+    gMouse = p;
+}
+void Input::AddMouseDelta(Vector2 d) {
+    if (d.x == 0 && d.y == 0) return;
+    Tell({InputEvent::MouseDelta, KeyCode::None, PadButton::None, false, d});
+    gMouseDelta = gMouseDelta + d;
+}
+void Input::AddScroll(float s) {
+    if (s == 0) return;
+    Tell({InputEvent::Scroll, KeyCode::None, PadButton::None, false, {s, 0}});
+    gScroll += s;
+}
+void Input::SetMoveStick(Vector2 v) {
+    if (v.x == gMoveStick.x && v.y == gMoveStick.y) return;
+    Tell({InputEvent::MoveStick, KeyCode::None, PadButton::None, false, v});
+    gMoveStick = v;
+}
+void Input::SetLookStick(Vector2 v) {
+    if (v.x == gLookStick.x && v.y == gLookStick.y) return;
+    Tell({InputEvent::LookStick, KeyCode::None, PadButton::None, false, v});
+    gLookStick = v;
+}
+void Input::Feed(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Key: SetKey(e.key, e.down); break;
+        case InputEvent::Pad: SetPad(e.pad, e.down); break;
+        case InputEvent::MoveStick: SetMoveStick(e.value); break;
+        case InputEvent::LookStick: SetLookStick(e.value); break;
+        case InputEvent::MousePosition: SetMousePosition(e.value); break;
+        case InputEvent::MouseDelta: AddMouseDelta(e.value); break;
+        case InputEvent::Scroll: AddScroll(e.value.x); break;
+    }
+}
+void Input::SetObserver(std::function<void(const InputEvent&)> observer) { gObserver = std::move(observer); }
+
+void Input::SetCapturing(bool capturing) {
+    if (capturing) {
+        gCapturing = true;
+        gCaptureEnding = false;
+    } else if (gCapturing) {
+        gCaptureEnding = true;
+    }
+}
+bool Input::capturing() { return gCapturing && !gCaptureEnding; }
+KeyCode Input::capturedKey() {
+    if (gKeys.first && Bindings::Bindable(KeyCode(gKeys.first))) return KeyCode(gKeys.first);
+    for (size_t i = 1; i < kKeys; ++i)
+        if (gKeys.pressed[i] && Bindings::Bindable(KeyCode(i))) return KeyCode(i);
+    return KeyCode::None;
+}
+PadButton Input::capturedPad() { return gPad.first ? PadButton(gPad.first) : PadButton::None; }
+bool Input::GetPadDown(PadButton b) { return AtPad(gPad.pressed, b); }
 void Input::SetPointerOverUi(bool over) { gOverUi = over; }
 void Input::SetTypingText(bool typing) { gTyping = typing; }
 void Input::SetBlocked(bool blocked) { gBlocked = blocked; }
@@ -127,6 +212,8 @@ bool Input::paused() { return gPaused; }
 void Input::BeginFrame() {
     gKeys.BeginFrame();
     gButtons.BeginFrame();
+    gPad.BeginFrame();
+    if (gCaptureEnding) gCapturing = gCaptureEnding = false;
     gMouseDelta = {};
     gScroll = 0;
 }
@@ -134,6 +221,8 @@ void Input::BeginFrame() {
 void Input::Reset() {
     gKeys = {};
     gButtons = {};
+    gPad = {};
+    gCapturing = gCaptureEnding = false;
     gMouse = gMouseDelta = gMoveStick = gLookStick = gJoystick = {};
     gScroll = 0;
     gOverUi = false;
@@ -142,10 +231,16 @@ void Input::Reset() {
     gPaused = false;
 }
 
-bool ButtonLayer::GetKey(KeyCode k) { return !Held() && (At(gButtons.down, k) || At(gKeys.down, k)); }
-bool ButtonLayer::GetKeyDown(KeyCode k) { return !Held() && (At(gButtons.pressed, k) || At(gKeys.pressed, k)); }
-bool ButtonLayer::GetKeyUp(KeyCode k) { return !Held() && (At(gButtons.released, k) || At(gKeys.released, k)); }
-void ButtonLayer::SetButton(KeyCode k, bool down) { gButtons.Set(k, down); }
+bool ButtonLayer::GetKey(KeyCode k) {
+    return !Held() && (At(gButtons.down, k) || Logical(k, gKeys.down, gPad.down));
+}
+bool ButtonLayer::GetKeyDown(KeyCode k) {
+    return !Held() && (At(gButtons.pressed, k) || Logical(k, gKeys.pressed, gPad.pressed));
+}
+bool ButtonLayer::GetKeyUp(KeyCode k) {
+    return !Held() && (At(gButtons.released, k) || Logical(k, gKeys.released, gPad.released));
+}
+void ButtonLayer::SetButton(KeyCode k, bool down) { gButtons.Set(size_t(k), down); }
 
 float Joystick::Horizontal() {
     return Held() ? 0.f : std::clamp(gJoystick.x != 0 ? gJoystick.x : gMoveStick.x, -1.f, 1.f);

@@ -1,13 +1,17 @@
 // What the player presses: keyboard keys (held, pressed and released this frame), the raw axes,
-// the mouse, the on-screen button layer (E, Q, F, C) and the on-screen joystick. Backends (the window's
-// event pump, the headless script) feed it during the frame's first step; components only read it.
+// the mouse, the gamepad, the on-screen button layer (E, Q, F, C) and the on-screen joystick.
+// Backends (the window's event pump, the headless script) feed it during the frame's first step;
+// components only read it. A key that is an action's default (E, Q, F, C, W A S D, Left Shift,
+// Escape) reads as that action, through whatever key and button the player bound to it.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/System.h"
+#include "platform/input/Bindings.h"
 
 namespace kokoro {
 
@@ -72,6 +76,15 @@ enum class KeyCode {
 KeyCode KeyFromName(std::string_view name);
 const char* KeyName(KeyCode k);
 
+// One thing a backend fed, as the recorder hears it and a replay feeds it back.
+struct InputEvent {
+    enum Kind { Key, Pad, MoveStick, LookStick, MousePosition, MouseDelta, Scroll } kind = Key;
+    KeyCode key{};
+    PadButton pad = PadButton::None;
+    bool down = false;
+    Vector2 value;  // sticks, the mouse; Scroll in x
+};
+
 class Input {
 public:
     static bool GetKey(KeyCode k);
@@ -93,6 +106,7 @@ public:
 
     // Backends, during the frame's first step.
     static void SetKey(KeyCode k, bool down);
+    static void SetPad(PadButton b, bool down);
     static void SetMousePosition(Vector2 p);
     static void AddMouseDelta(Vector2 d);
     static void AddScroll(float s);
@@ -105,9 +119,24 @@ public:
     static void SetBlocked(bool blocked);
     static bool blocked();
     // While the pause panel is open the game's controls read as released in the same way, all
-    // but Escape (the gamepad's Start arrives as Escape), which closes the panel again.
+    // but Escape (the pause action: the gamepad's Start too), which closes the panel again.
     static void SetPaused(bool paused);
     static bool paused();
+    // The Controls page waiting for a key: the game reads everything as released, and the page
+    // reads the first key or button pressed. Ending it takes effect at the next frame, so the
+    // key that ends it (Escape) does not also pause.
+    static void SetCapturing(bool capturing);
+    static bool capturing();
+    static KeyCode capturedKey();        // the first bindable key pressed this frame, or None
+    static PadButton capturedPad();      // the first button pressed this frame, or None
+    static bool GetPadDown(PadButton b); // raw, for the page
+
+    // Everything the backends feed goes through Feed; the observer (the recorder) hears each in
+    // order. Widgets' own effects (an on-screen button, the joystick) are not fed: they follow
+    // from the pointer events, which the interface reports on its own.
+    static void Feed(const InputEvent& e);
+    static void SetObserver(std::function<void(const InputEvent&)> observer);
+
     // Clears the this-frame flags; called once at the start of each frame.
     static void BeginFrame();
     static void Reset();

@@ -44,14 +44,24 @@ KeyCode MouseButton(Uint8 b) {
     }
 }
 
-// Face buttons map onto the on-screen button layer: A interacts, B drops, X kills, Y crouches.
-KeyCode PadButton(Uint8 b) {
+// The pad's buttons by their place; what each does is the player's binding.
+PadButton FromSdlPad(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return KeyCode::E;
-        case SDL_CONTROLLER_BUTTON_B: return KeyCode::Q;
-        case SDL_CONTROLLER_BUTTON_X: return KeyCode::F;
-        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::C;
-        default: return KeyCode::None;
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
+        default: return PadButton::None;
     }
 }
 
@@ -122,15 +132,13 @@ void SdlInputSource::Poll() {
                     controllerId_ = -1;
                     Input::SetMoveStick({});
                     Input::SetLookStick({});
-                    for (KeyCode k : {KeyCode::E, KeyCode::Q, KeyCode::F, KeyCode::C}) ButtonLayer::SetButton(k, false);
+                    for (int b = 1; b < int(PadButton::Count); ++b) Input::SetPad(PadButton(b), false);
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 if (e.cbutton.which != controllerId_) break;
-                bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) Input::SetKey(KeyCode::Escape, down);
-                else if (KeyCode k = PadButton(e.cbutton.button); k != KeyCode::None) ButtonLayer::SetButton(k, down);
+                Input::SetPad(FromSdlPad(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             }
             default: break;
