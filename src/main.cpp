@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     Random::InitState(RunSeed(o));
     RegisterAllTypes();
     SettingsStore::Instance().Open(dataDir + "/settings.json");
+    LoadPlayerControls();
 
     Engine& engine = Engine::Instance();
     engine.SetSceneFactory(SceneLoader::Factory());

@@ -20,7 +20,9 @@
 #include "game/player/PlayerRaycast.h"
 #include "game/player/Sit.h"
 #include "game/settings/ConfigMenu.h"
+#include "game/settings/ControlsMenu.h"
 #include "game/settings/Hud.h"
+#include "game/settings/KeyHint.h"
 #include "game/settings/PauseMenu.h"
 #include "game/settings/ShowFPS.h"
 #include "game/settings/WindowNote.h"
@@ -104,6 +106,8 @@ void RegisterGameTypes() {
     r.Register<SliderCircle>("SliderCircle");
     r.Register<ShowFPS>("ShowFPS");
     r.Register<WindowNote>("WindowNote");
+    r.Register<ControlsMenu>("ControlsMenu");
+    r.Register<KeyHint>("KeyHint");
     r.Register<sdk>("sdk");
     r.Register<Interstitial>("Interstitial");
     r.Register<Banner>("Banner");

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -41,6 +42,13 @@ void ShutdownServices() {
     if (gSdlInput) InputSystem::Instance().RemoveSource(gSdlInput.get());
     gSdlInput.reset();
     Audio::Close();
+}
+
+void LoadPlayerControls() {
+    const char* key = "Controls";
+    Bindings::ResetDefaults();
+    if (!SettingsStore::HasKey(key)) return;
+    for (const std::string& problem : Bindings::Parse(SettingsStore::GetString(key))) Log::Warn(problem);
 }
 
 int RunWindowed(const Options& o) {

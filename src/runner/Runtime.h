@@ -9,6 +9,9 @@ namespace kokoro {
 // Chooses the backends (a window or none, real or silent audio) and adds their systems.
 void ConfigureServices(const Options& o);
 void ShutdownServices();
+// The player's bindings from the store's "Controls" entry; what it could not read is logged and
+// left at the defaults.
+void LoadPlayerControls();
 // The windowed game loop, paced to the target frame rate; returns the exit code.
 int RunWindowed(const Options& o);
 

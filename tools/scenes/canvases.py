@@ -23,10 +23,16 @@ def hud():
         ui("Balloon", [0.5, 0.5], [0.5, 0.5], [0, 190], [460, 76], [panel([1, 1, 1, 0.93])], active=False, children=[
             text("Text", "", 24, [0.3, 0.2, 0.35, 1], align=4, dims=(-24, 0)),
         ]),
-        desktop_only(text("Hint", "WASD walk  \u00b7  Shift run  \u00b7  E take / carry / dig  \u00b7  F kill"
-                          "  \u00b7  Q drop  \u00b7  C crouch", 18, [1, 1, 1, 0.75], align=7,
-                          anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0])),
+        key_hint(desktop_only(text("Hint", "WASD walk  \u00b7  Shift run  \u00b7  E take / carry / dig  \u00b7  F kill"
+                                   "  \u00b7  Q drop  \u00b7  C crouch", 18, [1, 1, 1, 0.75], align=7,
+                                   anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0]))),
     ])
+
+
+def key_hint(o):
+    # The hint names the keys the player bound, not the defaults written here.
+    o["components"].append({"type": "KeyHint", "_text": "@./" + o["name"] + ":Text"})
+    return o
 
 
 def touch():
@@ -147,8 +153,10 @@ def settings(fov=True):
     ] if fov else []) + [
         row_label("FPSLabel", "Frame rate", -440 if fov else -380),
         control("FPS", -440 if fov else -380, toggle("Show", "@.:ShowFPS", "Switch")),
-        button("Back", "Back", [0, -250], [300, 64], cfg, "OpenConfig", color=BUTTON_PINK, label_color=BUTTON_INK),
+        button("Controls", "Controls", [-160, -250], [280, 64], "@Canvas/Controls:ControlsMenu", "OpenControls"),
+        button("Back", "Back", [160, -250], [280, 64], cfg, "OpenConfig", color=BUTTON_PINK, label_color=BUTTON_INK),
     ])
+    card["children"][-2]["components"][1]["onClick"][0]["arg"] = True
     card["children"][-1]["components"][1]["onClick"][0]["arg"] = False
     return full("Settings", [
         {"type": "ConfigMenu", "_configMenu": "@./Panel", "Resolution_drop": card_path + "Resolution:Dropdown",
@@ -184,8 +192,51 @@ def outfit_panel(point):
               children=children)
 
 
+# The actions in the order of the bindings, each with the name its row's objects carry.
+ACTIONS = [("WalkForward", "Walk forward"), ("WalkBack", "Walk back"), ("WalkLeft", "Walk left"),
+           ("WalkRight", "Walk right"), ("Run", "Run"), ("Interact", "Interact"), ("Drop", "Drop"), ("Kill", "Kill"),
+           ("Crouch", "Crouch"), ("Pause", "Pause")]
+
+
+def controls():
+    """The Controls page, opened from the settings: each action's key and gamepad button. Either
+    of a row's buttons waits for the next key or button; Defaults puts every binding back."""
+    me = "@.:ControlsMenu"
+    card_path = "@./Panel/Card/"
+
+    def choice(name, x, i):
+        return ui(name, [1, 1], [1, 1], [x, y], [180, 38],
+                  [{"type": "Button", "label": "", "fontSize": 22, "color": [0.25, 0.2, 0.32, 1],
+                    "labelColor": [1, 1, 1, 1], "onClick": binding(me, "Choose", i)}], pivot=[1, 0.5])
+    rows = []
+    for i, (name, label) in enumerate(ACTIONS):
+        y = -110 - 44 * i
+        rows += [row_label(name + "Label", label, y), choice(name + "Key", -240, i), choice(name + "Pad", -40, i)]
+    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -10], [720, 680], [panel(CARD[:3] + [1])], children=[
+        text("Title", "Controls", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -20), dims=(0, 56),
+             pivot=[0.5, 1]),
+        text("KeyHeading", "Keyboard", 18, [1, 1, 1, 0.7], align=4, anchor=([1, 1], [1, 1]), pos=(-240, -76),
+             dims=(180, 24), pivot=[1, 0.5]),
+        text("PadHeading", "Gamepad", 18, [1, 1, 1, 0.7], align=4, anchor=([1, 1], [1, 1]), pos=(-40, -76),
+             dims=(180, 24), pivot=[1, 0.5]),
+    ] + rows + [
+        text("Status", "", 18, [1, 0.85, 0.5, 1], align=4, anchor=([0, 1], [1, 1]), pos=(0, -560), dims=(-60, 48),
+             pivot=[0.5, 0.5]),
+        button("Defaults", "Defaults", [-160, -290], [280, 60], me, "Defaults"),
+        button("Back", "Back", [160, -290], [280, 60], me, "OpenControls", color=BUTTON_PINK,
+               label_color=BUTTON_INK),
+    ])
+    card["children"][-1]["components"][1]["onClick"][0]["arg"] = False
+    return full("Controls", [
+        {"type": "ControlsMenu", "_controlsMenu": "@./Panel",
+         "_keys": [card_path + name + "Key:Button" for name, _ in ACTIONS],
+         "_pads": [card_path + name + "Pad:Button" for name, _ in ACTIONS],
+         "_status": card_path + "Status:Text"},
+    ], children=[full("Panel", [panel(SHADE, shape=0)], active=False, children=[card])])
+
+
 PREFABS = {"HUD": hud, "Touch": touch, "Flash": flash, "GameOver": game_over, "Pause": pause, "Settings": settings,
-           "MenuSettings": lambda: settings(fov=False)}
+           "MenuSettings": lambda: settings(fov=False), "Controls": controls}
 
 
 def game_canvas(objective, balloon, extra=()):
@@ -194,7 +245,7 @@ def game_canvas(objective, balloon, extra=()):
                children=[instance("HUD", overrides={"Objective/Text": {"Text": {"text": objective}},
                                                      "Balloon/Text": {"Text": {"text": balloon}}}),
                          instance("Touch"), instance("Flash"), instance("GameOver")] + list(extra) +
-               [instance("Pause"), instance("Settings")])
+               [instance("Pause"), instance("Settings"), instance("Controls")])
 
 
 def camera_settings():
@@ -225,4 +276,4 @@ def settings_entry(pos):
 
 def main_menu_extras():
     """The settings panel where there is no camera rig: the field of view waits for the game."""
-    return [instance("MenuSettings", "Settings")]
+    return [instance("MenuSettings", "Settings"), instance("Controls")]

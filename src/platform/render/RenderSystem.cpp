@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Primitives.h"
+#include "platform/input/Bindings.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
 #include "platform/render/LowDetailMeshes.h"
@@ -298,7 +299,8 @@ void AddLabel(PassBuilder& b, const PromptLabel& l) {
     LabelDraw d;
     d.anchor = l.transform().position() + l.offset;
     if (!b.frustum.Sphere(rmath::ToGlm(d.anchor), l.size)) return;
-    d.text = l.text;
+    // A prompt's "E" is the interact action: it shows the key the player bound to it.
+    d.text = Bindings::ShownKey(l.text);
     d.height = l.size;
     Copy4(l.color, d.color);
     Copy4(l.background, d.background);
