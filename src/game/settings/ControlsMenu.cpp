@@ -25,8 +25,7 @@ void ControlsMenu::Choose(int action) {
     if (!Valid(action)) return;
     waiting = action;
     Input::SetCapturing(true);
-    status = std::string("Press a key or a button for ") + Bindings::ActionLabel(Action(action)) +
-             " (Escape cancels)";
+    status = std::string("Press a key or a button for ") + Bindings::ActionLabel(Action(action)) + " (Escape cancels)";
     Show();
 }
 

@@ -18,11 +18,11 @@ class Text;
 
 class ControlsMenu : public Component {
 public:
-    Ref<GameObject> _controlsMenu;     // the page
-    std::vector<Ref<Button>> _keys;    // one a row, in the actions' order: shows the key
-    std::vector<Ref<Button>> _pads;    // the same rows: shows the gamepad button
-    Ref<Text> _status;                 // what the last choice did
-    int waiting = -1;                  // the action waiting for its key or button, or -1
+    Ref<GameObject> _controlsMenu;   // the page
+    std::vector<Ref<Button>> _keys;  // one a row, in the actions' order: shows the key
+    std::vector<Ref<Button>> _pads;  // the same rows: shows the gamepad button
+    Ref<Text> _status;               // what the last choice did
+    int waiting = -1;                // the action waiting for its key or button, or -1
     std::string status;
 
     static constexpr const char* kStoreKey = "Controls";

@@ -27,9 +27,9 @@ constexpr std::array<ActionInfo, Bindings::kActions> kInfo{{
     {"Pause", "Pause", KeyCode::Escape, PadButton::Start},
 }};
 
-constexpr const char* kPadNames[] = {"None", "A",         "B",          "X",      "Y",        "Back",     "Start",
-                                     "LeftShoulder", "RightShoulder", "LeftStick", "RightStick",
-                                     "DPadUp",       "DPadDown",      "DPadLeft",  "DPadRight"};
+constexpr const char* kPadNames[] = {
+    "None",          "A",         "B",          "X",      "Y",        "Back",     "Start",    "LeftShoulder",
+    "RightShoulder", "LeftStick", "RightStick", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
 static_assert(sizeof(kPadNames) / sizeof(kPadNames[0]) == size_t(PadButton::Count));
 
 struct State {
@@ -137,12 +137,13 @@ std::vector<std::string> Bindings::Parse(std::string_view text) {
         }
         KeyCode k = KeyFromName(keyName);
         PadButton b = PadFromName(padName);
-        if (!Bindable(k)) problems.push_back("controls: " + std::string(name) + ": unknown key '" +
-                                             std::string(keyName) + "', " + KeyName(kInfo[size_t(a)].key) + " kept");
+        if (!Bindable(k))
+            problems.push_back("controls: " + std::string(name) + ": unknown key '" + std::string(keyName) + "', " +
+                               KeyName(kInfo[size_t(a)].key) + " kept");
         else s.keys[size_t(a)] = k;
-        if (b == PadButton::None) problems.push_back("controls: " + std::string(name) + ": unknown button '" +
-                                                     std::string(padName) + "', " + PadName(kInfo[size_t(a)].pad) +
-                                                     " kept");
+        if (b == PadButton::None)
+            problems.push_back("controls: " + std::string(name) + ": unknown button '" + std::string(padName) + "', " +
+                               PadName(kInfo[size_t(a)].pad) + " kept");
         else s.pads[size_t(a)] = b;
     }
     // A key or button that two actions claim would do both: each of them goes back to its
@@ -193,7 +194,8 @@ std::string Bindings::KeyLabel(KeyCode k) {
         case KeyCode::Return: return "Enter";
         default: break;
     }
-    if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9) return std::string(1, char('0' + (int(k) - int(KeyCode::Alpha0))));
+    if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9)
+        return std::string(1, char('0' + (int(k) - int(KeyCode::Alpha0))));
     return KeyName(k);
 }
 

@@ -231,9 +231,7 @@ void Input::Reset() {
     gPaused = false;
 }
 
-bool ButtonLayer::GetKey(KeyCode k) {
-    return !Held() && (At(gButtons.down, k) || Logical(k, gKeys.down, gPad.down));
-}
+bool ButtonLayer::GetKey(KeyCode k) { return !Held() && (At(gButtons.down, k) || Logical(k, gKeys.down, gPad.down)); }
 bool ButtonLayer::GetKeyDown(KeyCode k) {
     return !Held() && (At(gButtons.pressed, k) || Logical(k, gKeys.pressed, gPad.pressed));
 }

@@ -127,9 +127,9 @@ public:
     // key that ends it (Escape) does not also pause.
     static void SetCapturing(bool capturing);
     static bool capturing();
-    static KeyCode capturedKey();        // the first bindable key pressed this frame, or None
-    static PadButton capturedPad();      // the first button pressed this frame, or None
-    static bool GetPadDown(PadButton b); // raw, for the page
+    static KeyCode capturedKey();         // the first bindable key pressed this frame, or None
+    static PadButton capturedPad();       // the first button pressed this frame, or None
+    static bool GetPadDown(PadButton b);  // raw, for the page
 
     // Everything the backends feed goes through Feed; the observer (the recorder) hears each in
     // order. Widgets' own effects (an on-screen button, the joystick) are not fed: they follow
