@@ -19,9 +19,11 @@
 #include "platform/core/Random.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
 #include "runner/Dump.h"
 #include "runner/Options.h"
+#include "runner/Recording.h"
 #include "runner/Runtime.h"
 #include "runner/ScriptPlayer.h"
 
@@ -72,11 +74,44 @@ bool ReadScript(const Options& o, std::vector<ScriptCommand>& commands, std::str
     return true;
 }
 
+// A recorded session played back: its seed, screen, store and first scene, then every frame at
+// its recorded step with the input it had.
+bool ReadReplay(const Options& o, Recording& r, std::string& error) {
+    std::ifstream in(o.replay, std::ios::binary);
+    if (!in || std::filesystem::is_directory(o.replay)) {
+        error = o.replay + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        r = ReadRecording(ss.str(), o.replay);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    Random::InitState(r.seed);
+    Screen::SetHeadlessSize(r.width, r.height, r.keep);
+    Screen::SetHeadlessScreen(r.width, r.height, r.fullscreen);
+    Screen::SetHeadlessNative(r.nativeWidth, r.nativeHeight);
+    ApplyRecordedStore(r);
+    LoadPlayerControls();
+    return true;
+}
+
 int RunHeadless(const Options& o) {
     std::vector<ScriptCommand> commands;
     std::string scriptError;
-    if (!ReadScript(o, commands, scriptError)) return Refuse(scriptError);
-    ScriptPlayer player(std::move(commands), o.script.empty() ? "(script)" : o.script, o.dt);
+    Recording replay;
+    if (!o.replay.empty()) {
+        if (!ReadReplay(o, replay, scriptError)) return Refuse(scriptError);
+        commands = std::move(replay.commands);
+    } else if (!ReadScript(o, commands, scriptError)) {
+        return Refuse(scriptError);
+    }
+    const std::string& scene = o.replay.empty() ? o.scene : replay.scene;
+    const std::string& source = !o.replay.empty() ? o.replay : (o.script.empty() ? "(script)" : o.script);
+    ScriptPlayer player(std::move(commands), source, replay.steps.empty() ? o.dt : replay.steps[0]);
     std::string dumpError;
     player.onDump = [&](const std::string& path) {
         if (!WriteDump(path, dumpError) && dumpError.empty()) dumpError = path + ": cannot be written";
@@ -84,13 +119,15 @@ int RunHeadless(const Options& o) {
     InputSystem::Instance().AddSource(&player);
 
     try {
-        Engine::Instance().LoadSceneNow(o.scene);
+        Engine::Instance().LoadSceneNow(scene);
     } catch (const SceneLoadError& e) {
         return Refuse(e.what());
     }
-    const int frames = o.frames > 0 ? o.frames : 600;
+    int frames = o.frames > 0 ? o.frames : 600;
+    if (!o.replay.empty())
+        frames = o.frames > 0 ? std::min(o.frames, int(replay.steps.size())) : int(replay.steps.size());
     for (int i = 0; i < frames && !Engine::Instance().quitRequested; ++i) {
-        Engine::Instance().Frame(o.dt);
+        Engine::Instance().Frame(o.replay.empty() ? o.dt : replay.steps[size_t(i)]);
         // The crash report's tests crash once a scene runs, so the report has one to name.
         if (!o.crashForTest.empty()) CrashReport::CrashNow(o.crashForTest);
         if (!player.error().empty()) return Refuse(player.error());
@@ -118,7 +155,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto parsed = ParseOptions(argc, argv, error);
     if (!parsed) return Refuse(error);
-    const Options& o = *parsed;
+    Options o = *parsed;
     if (o.help) {
         std::fputs(UsageText(), stdout);
         return 0;
@@ -143,7 +180,8 @@ int main(int argc, char** argv) {
     CrashReport::Install(dataDir, Application::version());
     if (std::string report = CrashReport::TakeUntold(dataDir); !report.empty())
         Notice::Show("The game closed unexpectedly last time; a report was kept in " + report);
-    Random::InitState(RunSeed(o));
+    o.runSeed = RunSeed(o);
+    Random::InitState(o.runSeed);
     RegisterAllTypes();
     SettingsStore::Instance().Open(dataDir + "/settings.json");
     LoadPlayerControls();

@@ -26,6 +26,9 @@ const char* UsageText() {
            "  --dump FILE              where a headless run writes its dump\n"
            "  --dt S                   the fixed step of a headless run (default 1/60)\n"
            "  --screenshot FILE.png    render --frames N frames and save the last\n"
+           "  --record FILE            play, and write the session to FILE as it goes (with\n"
+           "                           FILE.dump.json at the end), to replay it headless\n"
+           "  --replay FILE            with --headless: play a recorded session back\n"
            "  --help                   this text\n";
 }
 
@@ -156,6 +159,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.crashForTest = how;
+        } else if (a == "--record" || a == "--replay") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            if (!*v) {
+                error = a + " needs a file";
+                return std::nullopt;
+            }
+            (a == "--record" ? o.record : o.replay) = v;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
@@ -170,6 +181,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.headless && !o.dump.empty()) {
         error = "--dump goes with --headless";
+        return std::nullopt;
+    }
+    if (!o.record.empty() && (o.headless || !o.screenshot.empty())) {
+        error = "--record plays in a window: not with --headless or --screenshot";
+        return std::nullopt;
+    }
+    if (!o.replay.empty() && !o.headless) {
+        error = "--replay goes with --headless";
+        return std::nullopt;
+    }
+    if (!o.replay.empty() && !o.script.empty()) {
+        error = "--replay is a script of its own: not with --script";
         return std::nullopt;
     }
     if (!o.headless && !o.script.empty() && o.screenshot.empty()) {

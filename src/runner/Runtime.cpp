@@ -17,6 +17,8 @@
 #include "platform/sdl/Window.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiOverlay.h"
+#include "runner/Dump.h"
+#include "runner/Recorder.h"
 #include "runner/Types.h"
 
 namespace kokoro {
@@ -76,6 +78,28 @@ int RunWindowed(const Options& o) {
     Window::AddFocusListener([](bool hasFocus) { Application::SetFocused(hasFocus); });
     gSdlInput = std::make_unique<SdlInputSource>();
     InputSystem::Instance().AddSource(gSdlInput.get());
+    // A recorded session hears everything the window feeds, from the first frame on.
+    Recorder recorder;
+    int focusId = 0;
+    if (!o.record.empty()) {
+        std::string error;
+        if (!recorder.Open(o.record, o.runSeed, o.scene, error)) {
+            std::fprintf(stderr, "kokoro: %s\n", error.c_str());
+            return 2;
+        }
+        recorder.Start();
+        InputSystem::Instance().AddSource(&recorder);
+        focusId = Window::AddFocusListener([&recorder](bool hasFocus) { recorder.Focus(hasFocus); });
+    }
+    struct Unhook {
+        Recorder& r;
+        int& focus;
+        ~Unhook() {
+            InputSystem::Instance().RemoveSource(&r);
+            if (focus) Window::RemoveFocusListener(focus);
+            r.Stop();
+        }
+    } unhook{recorder, focusId};
     // A screenshot run stays silent: it may run where no sound device exists.
     Audio::Open(screenshot ? Audio::Kind::Silent : Audio::Kind::Mixer);
     Engine::Instance().AddSystem(&RenderSystem::Instance());
@@ -92,10 +116,17 @@ int RunWindowed(const Options& o) {
     for (int i = 0; frames < 0 || i < frames; ++i) {
         double now = Time::realtimeSinceStartup();
         // Screenshots step at a steady 1/60 s so the picture does not depend on the machine.
-        Engine::Instance().Frame(screenshot ? 1.0 / 60 : now - last);
+        double dt = screenshot ? 1.0 / 60 : now - last;
+        recorder.Step(dt);
+        Engine::Instance().Frame(dt);
         last = now;
         if (Engine::Instance().quitRequested) break;
         if (!screenshot) Application::PaceFrame();
+    }
+    if (recorder.isOpen()) {
+        // The session's own end state, to set beside its replay's.
+        std::string error;
+        if (!WriteDump(o.record + ".dump.json", error)) std::fprintf(stderr, "kokoro: %s\n", error.c_str());
     }
     if (screenshot && !render::SaveScreenshot(o.screenshot)) {
         std::fprintf(stderr, "kokoro: %s: the screenshot could not be saved\n", o.screenshot.c_str());

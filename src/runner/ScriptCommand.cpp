@@ -178,6 +178,50 @@ public:
             if (a[0] != "in" && a[0] != "out") Fail("focus takes 'in' or 'out'");
             return FocusCommand{a[0] == "in"};
         }
+        if (verb_ == "pad") {
+            Need(2, 2, "pad BUTTON down|up");
+            PadButton b = Bindings::PadFromName(a[0]);
+            if (b == PadButton::None) Fail("unknown gamepad button '" + a[0] + "'");
+            if (a[1] != "down" && a[1] != "up") Fail("pad takes 'down' or 'up'");
+            return InputCommand{{InputEvent::Pad, KeyCode::None, b, a[1] == "down", {}}};
+        }
+        if (verb_ == "stick") {
+            Need(3, 3, "stick move|look X Y");
+            if (a[0] != "move" && a[0] != "look") Fail("stick takes 'move' or 'look'");
+            auto kind = a[0] == "move" ? InputEvent::MoveStick : InputEvent::LookStick;
+            return InputCommand{{kind, KeyCode::None, PadButton::None, false, {Float(1), Float(2)}}};
+        }
+        if (verb_ == "mouse" || verb_ == "mousemove") {
+            Need(2, 2, verb_ == "mouse" ? "mouse X Y" : "mousemove DX DY");
+            auto kind = verb_ == "mouse" ? InputEvent::MousePosition : InputEvent::MouseDelta;
+            return InputCommand{{kind, KeyCode::None, PadButton::None, false, {Float(0), Float(1)}}};
+        }
+        if (verb_ == "scroll") {
+            Need(1, 1, "scroll S");
+            return InputCommand{{InputEvent::Scroll, KeyCode::None, PadButton::None, false, {Float(0), 0}}};
+        }
+        if (verb_ == "pointer") {
+            Need(4, 4, "pointer down|move|up|cancel ID X Y");
+            static const char* kinds[] = {"down", "move", "up", "cancel"};
+            int kind = 0;
+            while (kind < 4 && a[0] != kinds[kind]) ++kind;
+            if (kind == 4) Fail("pointer takes 'down', 'move', 'up' or 'cancel'");
+            float id = Float(1);
+            if (id < 0 || id > 64 || id != std::floor(id)) Fail("'" + a[1] + "' is not a pointer number");
+            return PointerCommand{kind, int(id), {Float(2), Float(3)}};
+        }
+        if (verb_ == "type") {
+            Need(2, 2, "type PATH TEXT");
+            return TypeCommand{Path(a[0]), UnescapeWord(a[1])};
+        }
+        if (verb_ == "screen") {
+            Need(3, 3, "screen W H full|window");
+            float w = Float(0), h = Float(1);
+            if (w < 1 || h < 1 || w > 16384 || h > 16384 || w != std::floor(w) || h != std::floor(h))
+                Fail("'" + a[0] + "x" + a[1] + "' is not a screen size");
+            if (a[2] != "full" && a[2] != "window") Fail("screen takes 'full' or 'window'");
+            return ScreenCommand{int(w), int(h), a[2] == "full"};
+        }
         if (verb_ == "ads") {
             Need(2, 2, "ads fail|serve init|load|show|banner");
             AdRequest r;
@@ -195,6 +239,36 @@ private:
     std::vector<std::string> a_;
 };
 }  // namespace
+
+std::string EscapeWord(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char ch : text) {
+        if (std::isalnum(ch) || ch == '.' || ch == '_' || ch == '-' || ch == '/') {
+            out += char(ch);
+        } else {
+            out += '%';
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        }
+    }
+    return out.empty() ? "%" : out;  // a lone % is the empty text
+}
+
+std::string UnescapeWord(const std::string& word) {
+    if (word == "%") return "";
+    std::string out;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '%' && i + 2 < word.size() && std::isxdigit((unsigned char)word[i + 1]) &&
+            std::isxdigit((unsigned char)word[i + 2])) {
+            out += char(std::stoi(word.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += word[i];
+        }
+    }
+    return out;
+}
 
 std::vector<ScriptCommand> ParseScript(const std::string& input, const std::string& file) {
     // A script saved by a Windows editor is the same script: its byte-order mark and carriage

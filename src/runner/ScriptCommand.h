@@ -56,8 +56,30 @@ struct AdsCommand {
     bool failing;
 };
 
-using ScriptAction = std::variant<KeyCommand, JoystickCommand, WarpCommand, FaceCommand, ClickCommand, SetCommand,
-                                  CallCommand, DumpCommand, FocusCommand, AdsCommand>;
+// What a recording holds besides keys: a gamepad button ("pad A down"), a stick ("stick move X Y"),
+// the mouse ("mouse X Y", "mousemove DX DY", "scroll S"): all as the window fed them to Input.
+struct InputCommand {
+    InputEvent event;
+};
+// A pointer on the interface, as the window reported it: "pointer down|move|up|cancel ID X Y".
+struct PointerCommand {
+    int kind;  // PointerEvent::Kind
+    int pointer;
+    Vector2 position;
+};
+// Text typed into a field: "type PATH TEXT", the text %-escaped.
+struct TypeCommand {
+    std::string widget, text;
+};
+// The screen's size and mode as the window has them now: "screen W H full|window".
+struct ScreenCommand {
+    int width, height;
+    bool fullscreen;
+};
+
+using ScriptAction =
+    std::variant<KeyCommand, JoystickCommand, WarpCommand, FaceCommand, ClickCommand, SetCommand, CallCommand,
+                 DumpCommand, FocusCommand, AdsCommand, InputCommand, PointerCommand, TypeCommand, ScreenCommand>;
 
 struct ScriptCommand {
     int line = 0;
@@ -70,6 +92,11 @@ struct ScriptCommand {
 // The latest frame and time a command may wait for: as far as a run can go (--frames).
 inline constexpr long long kScriptMostFrame = 100000000;
 inline constexpr double kScriptMostSeconds = 100000000;
+
+// Text made safe for one word of a script line and back: every byte but letters, digits and
+// "._-/" becomes %XX.
+std::string EscapeWord(const std::string& text);
+std::string UnescapeWord(const std::string& word);
 
 // Reads a script; throws std::runtime_error with "FILE:LINE: what" on the first bad line. A
 // byte-order mark and Windows line ends are read as if they were not there.

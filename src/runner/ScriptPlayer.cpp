@@ -7,7 +7,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UiScript.h"
+#include "platform/ui/UiSystem.h"
 
 namespace kokoro {
 
@@ -108,6 +110,18 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
                    },
                    [&](const FocusCommand& f) { Application::SetFocused(f.hasFocus); },
                    [&](const AdsCommand& a) { AdService::Instance().SetFailing(a.request, a.failing); },
+                   [&](const InputCommand& i) { Input::Feed(i.event); },
+                   [&](const PointerCommand& p) {
+                       Scene* scene = Engine::Instance().activeScene();
+                       if (scene && scene->FindSystem<UiSystem>())
+                           UiSystem::Queue({PointerEvent::Kind(p.kind), p.pointer, p.position});
+                   },
+                   [&](const TypeCommand& t) {
+                       GameObject* go = Find(c, t.widget);
+                       std::string err;
+                       if (go && !ui::ScriptType(*go, t.text, err)) Fail(c, err);
+                   },
+                   [&](const ScreenCommand& s) { Screen::SetHeadlessScreen(s.width, s.height, s.fullscreen); },
                },
                c.action);
 }

@@ -47,4 +47,15 @@ void Screen::SetHeadlessSize(int w, int h, bool keep) {
     gHeadlessNative = {w, h, 60};
 }
 
+void Screen::SetHeadlessScreen(int w, int h, bool fullscreen) {
+    if (w < 1 || h < 1) return;
+    gHeadlessW = w;
+    gHeadlessH = h;
+    gHeadlessFull = fullscreen;
+}
+
+void Screen::SetHeadlessNative(int w, int h) {
+    if (w > 0 && h > 0) gHeadlessNative = {w, h, 60};
+}
+
 }  // namespace kokoro

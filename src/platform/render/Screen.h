@@ -23,6 +23,10 @@ public:
 
     // Headless screen size (main sets it; 1280 × 720 by default); `keep` as a --windowed run.
     static void SetHeadlessSize(int width, int height, bool keep = false);
+    // A replay's screen, as the recorded window had it: its size and mode now, and the display's
+    // own size (what "Native" means).
+    static void SetHeadlessScreen(int width, int height, bool fullscreen);
+    static void SetHeadlessNative(int width, int height);
 };
 
 }  // namespace kokoro

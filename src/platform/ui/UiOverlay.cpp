@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/OnScreenControls.h"
+#include "platform/ui/UiScript.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
 
@@ -304,7 +305,10 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
             gState.focusRequested = false;
         }
         std::string buf = f.text;
-        if (ImGui::InputText("##text", &buf)) f.SetText(buf);
+        if (ImGui::InputText("##text", &buf)) {
+            f.SetText(buf);
+            ui::TellTyped(f.gameObject(), f.text);
+        }
         gState.rebuild |= AddWantedGlyphs(f.text, gState.wanted);
         bool done = ImGui::IsItemDeactivated();
         ImGui::PopFont();

@@ -147,4 +147,24 @@ bool ScriptSet(GameObject& go, const std::string& value, std::string& error) {
     }
 }
 
+bool ScriptType(GameObject& go, const std::string& text, std::string& error) {
+    auto* f = go.GetComponent<InputField>();
+    if (!f) {
+        error = go.Path() + " has no InputField to type in";
+        return false;
+    }
+    error = Unusable(go, *f);
+    if (!error.empty()) return false;
+    f->SetText(text);
+    return true;
+}
+
+namespace {
+std::function<void(GameObject&, const std::string&)> gTyped;
+}
+void SetTypingObserver(std::function<void(GameObject&, const std::string&)> observer) { gTyped = std::move(observer); }
+void TellTyped(GameObject& field, const std::string& text) {
+    if (gTyped) gTyped(field, text);
+}
+
 }  // namespace kokoro::ui

@@ -2,6 +2,7 @@
 // as a player would, so a hidden or locked control refuses with an error naming it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace kokoro {
@@ -17,5 +18,12 @@ bool ScriptClick(GameObject& widget, std::string& error);
 // would. False, with `error` set, for a value that does not parse or fit, or a control the
 // player could not use now.
 bool ScriptSet(GameObject& widget, const std::string& value, std::string& error);
+// Puts text into an InputField as typing does (its change fires; the edit goes on). False, with
+// `error` set, when the object has no InputField or the player could not type there now.
+bool ScriptType(GameObject& widget, const std::string& text, std::string& error);
+
+// Hears the text the player types into a field, as typing changes it (the recorder).
+void SetTypingObserver(std::function<void(GameObject& field, const std::string& text)> observer);
+void TellTyped(GameObject& field, const std::string& text);
 }  // namespace ui
 }  // namespace kokoro

@@ -14,6 +14,7 @@ namespace kokoro {
 
 namespace {
 std::vector<PointerEvent> gQueue;
+std::function<void(const PointerEvent&)> gQueueObserver;
 constexpr size_t kMaxQueued = 512;
 
 void Walk(const Transform& t, bool root, std::vector<Widget*>& out) {
@@ -115,7 +116,12 @@ void UiSystem::PointerCancel(int pointer) {
 }
 
 void UiSystem::Queue(const PointerEvent& e) {
-    if (gQueue.size() < kMaxQueued) gQueue.push_back(e);
+    if (gQueue.size() >= kMaxQueued) return;
+    if (gQueueObserver) gQueueObserver(e);
+    gQueue.push_back(e);
+}
+void UiSystem::SetQueueObserver(std::function<void(const PointerEvent&)> observer) {
+    gQueueObserver = std::move(observer);
 }
 
 void UiSystem::Refresh() {

@@ -4,6 +4,7 @@
 // start, like the headless script's clicks).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -43,8 +44,10 @@ public:
     void PointerMove(int pointer, Vector2 p);
     void PointerUp(int pointer, Vector2 p);
     void PointerCancel(int pointer);
-    // Queued from the window's events; applied in the next PollInput.
+    // Queued from the window's events; applied in the next PollInput. The observer (the
+    // recorder) hears each as it is queued.
     static void Queue(const PointerEvent& e);
+    static void SetQueueObserver(std::function<void(const PointerEvent&)> observer);
 
     // Applies the queued pointer events, drops captures of widgets that went away, and tells
     // Input whether the pointer is over the interface.
