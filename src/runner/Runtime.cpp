@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sstream>
 
 #include "platform/app/Application.h"
 #include "platform/audio/AudioBackend.h"
@@ -25,7 +26,9 @@ namespace kokoro {
 
 namespace {
 std::unique_ptr<SdlInputSource> gSdlInput;
-}
+// The store entry of the window's place and mode: "X Y W H full|window".
+const char* kWindowKey = "Window";
+}  // namespace
 
 void ConfigureServices(const Options& o) {
     Application::Configure(o.mobile, o.dev, o.headless);
@@ -44,6 +47,24 @@ void ShutdownServices() {
     if (gSdlInput) InputSystem::Instance().RemoveSource(gSdlInput.get());
     gSdlInput.reset();
     Audio::Close();
+}
+
+std::string WritePlacement(const WindowPlacement& p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.width) + " " +
+           std::to_string(p.height) + (p.fullscreen ? " full" : " window");
+}
+
+bool ReadPlacement(const std::string& text, WindowPlacement& out) {
+    std::istringstream in(text);
+    WindowPlacement p;
+    std::string mode, extra;
+    if (!(in >> p.x >> p.y >> p.width >> p.height >> mode) || (in >> extra)) return false;
+    if (mode != "full" && mode != "window") return false;
+    if (p.width < 160 || p.height < 120 || p.width > 16384 || p.height > 16384) return false;
+    if (p.x < -100000 || p.x > 100000 || p.y < -100000 || p.y > 100000) return false;
+    p.fullscreen = mode == "full";
+    out = p;
+    return true;
 }
 
 void LoadPlayerControls() {
@@ -66,6 +87,21 @@ int RunWindowed(const Options& o) {
         w.fullscreen = true;
     }
     w.keepWindowed = o.width > 0 || screenshot;
+    // A plain start opens the window as the player left it; a window she chose keeps its size.
+    const bool remember = o.width == 0 && !screenshot;
+    if (remember && SettingsStore::HasKey(kWindowKey)) {
+        WindowPlacement saved;
+        if (ReadPlacement(SettingsStore::GetString(kWindowKey), saved)) {
+            w.x = saved.x;
+            w.y = saved.y;
+            w.width = saved.width;
+            w.height = saved.height;
+            w.fullscreen = saved.fullscreen;
+            w.keepWindowed = !saved.fullscreen;
+        } else {
+            Log::Warn("window: the stored place '" + SettingsStore::GetString(kWindowKey) + "' is not understood");
+        }
+    }
     std::string error;
     if (!Window::Open(w, &error)) {
         std::fprintf(stderr, "kokoro: cannot open a window: %s\n", error.c_str());
@@ -128,6 +164,8 @@ int RunWindowed(const Options& o) {
         std::string error;
         if (!WriteDump(o.record + ".dump.json", error)) std::fprintf(stderr, "kokoro: %s\n", error.c_str());
     }
+    // After the session's dump: the place is the machine's, not the game's state.
+    if (remember) SettingsStore::SetString(kWindowKey, WritePlacement(Window::placement()));
     if (screenshot && !render::SaveScreenshot(o.screenshot)) {
         std::fprintf(stderr, "kokoro: %s: the screenshot could not be saved\n", o.screenshot.c_str());
         return 2;

@@ -1,6 +1,9 @@
 // The services main wires in: every layer's component types, and the backends of this run.
 #pragma once
 
+#include <string>
+
+#include "platform/sdl/Window.h"
 #include "runner/Options.h"
 #include "runner/Types.h"
 
@@ -12,6 +15,9 @@ void ShutdownServices();
 // The player's bindings from the store's "Controls" entry; what it could not read is logged and
 // left at the defaults.
 void LoadPlayerControls();
+// The window's stored place: "X Y W H full|window"; false for anything else (out of range too).
+std::string WritePlacement(const WindowPlacement& p);
+bool ReadPlacement(const std::string& text, WindowPlacement& out);
 // The windowed game loop, paced to the target frame rate; returns the exit code.
 int RunWindowed(const Options& o);
 

@@ -97,6 +97,14 @@ void SdlInputSource::Poll() {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) Engine::Instance().quitRequested = true;
                 break;
             case SDL_KEYDOWN:
+                // F11 and Alt+Enter switch between full screen and a window, as on any desktop.
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                      ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                                       (e.key.keysym.mod & KMOD_ALT)))) {
+                    Window::ToggleFullscreen();
+                    break;
+                }
+                [[fallthrough]];
             case SDL_KEYUP:
                 // While a name is typed its letters are text, not E, Q, F or C; a key let go
                 // still goes up so that nothing stays held.

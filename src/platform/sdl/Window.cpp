@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/core/Log.h"
@@ -29,6 +30,7 @@ struct WindowState {
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
     bool imgui = false;
+    WindowPlacement windowed;  // the last windowed place, kept while full screen
 };
 WindowState& W() {
     static WindowState s;
@@ -52,8 +54,18 @@ SDL_Window* CreateWith(const WindowOptions& o, int samples, SDL_GLContext& ctx) 
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* win =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    WindowPlacement place{o.x, o.y, o.width, o.height, o.fullscreen};
+    if (o.x != WindowOptions::kCentred) {
+        std::vector<DisplayBounds> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        place = Window::Placed(place, displays);
+    }
+    int x = place.x == WindowOptions::kCentred ? int(SDL_WINDOWPOS_CENTERED) : place.x;
+    int y = place.y == WindowOptions::kCentred ? int(SDL_WINDOWPOS_CENTERED) : place.y;
+    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), x, y, place.width, place.height, flags);
     if (!win) return nullptr;
     ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
@@ -91,6 +103,8 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     }
     SDL_GL_MakeCurrent(w.window, w.context);
     SetVsync(options.vsync);
+    w.windowed = {options.x, options.y, options.width, options.height, false};
+    if (!options.fullscreen) SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
     w.askedW = options.width;
     w.askedH = options.height;
     w.askedFull = options.fullscreen;
@@ -201,6 +215,54 @@ int Window::AddFocusListener(std::function<void(bool)> listener) {
 }
 void Window::RemoveFocusListener(int id) { W().focus.erase(id); }
 bool Window::keepsWindowed() { return W().window && W().options.keepWindowed; }
+
+WindowPlacement Window::placement() {
+    auto& w = W();
+    WindowPlacement p = w.windowed;
+    if (w.window && !w.fullscreen) {
+        SDL_GetWindowPosition(w.window, &p.x, &p.y);
+        SDL_GetWindowSize(w.window, &p.width, &p.height);
+    }
+    p.fullscreen = w.window ? w.fullscreen : false;
+    return p;
+}
+
+void Window::ToggleFullscreen() {
+    auto& w = W();
+    if (!w.window) return;
+    if (!w.fullscreen) {
+        w.windowed = placement();
+        if (SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::Warn(std::string("window: full screen refused: ") + SDL_GetError());
+        w.options.keepWindowed = false;
+        // The resolution setting takes over again from its next request.
+        w.askedW = w.askedH = -1;
+    } else {
+        SDL_SetWindowFullscreen(w.window, 0);
+        SDL_SetWindowSize(w.window, w.windowed.width, w.windowed.height);
+        if (w.windowed.x != WindowOptions::kCentred) SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+        w.options.keepWindowed = true;
+    }
+    RefreshSize();
+}
+
+WindowPlacement Window::Placed(WindowPlacement saved, const std::vector<DisplayBounds>& displays) {
+    if (displays.empty()) return saved;
+    // The row a player grabs to move the window: it must be on some display.
+    constexpr int kGrab = 32;
+    for (const DisplayBounds& d : displays) {
+        bool acrossX = saved.x < d.x + d.width && saved.x + saved.width > d.x;
+        bool acrossY = saved.y + kGrab > d.y && saved.y < d.y + d.height;
+        if (acrossX && acrossY) return saved;
+    }
+    const DisplayBounds& first = displays.front();
+    WindowPlacement p = saved;
+    p.width = std::min(saved.width, first.width);
+    p.height = std::min(saved.height, first.height);
+    p.x = first.x + (first.width - p.width) / 2;
+    p.y = first.y + (first.height - p.height) / 2;
+    return p;
+}
 
 namespace {
 void TellPointers(WindowPointer::Kind kind, int id, Vector2 position) {

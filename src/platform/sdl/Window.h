@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -19,6 +20,9 @@ struct Resolution {
 };
 
 struct WindowOptions {
+    static constexpr int kCentred = -0x7fffffff;
+    int x = kCentred;  // where the window opens, in desktop points; kCentred: the first display's centre
+    int y = kCentred;
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
@@ -36,6 +40,16 @@ struct WindowPointer {
     enum Kind { Down, Up, Move, Cancel } kind = Move;
     int id = 0;
     Vector2 position;
+};
+
+// A window's place on the desktop (points) and its mode, as the player left it.
+struct WindowPlacement {
+    int x = WindowOptions::kCentred, y = WindowOptions::kCentred;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+};
+struct DisplayBounds {
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 class Window {
@@ -74,8 +88,17 @@ public:
     // minimised, true when it gets the focus back or is restored. Heard once per change.
     static int AddFocusListener(std::function<void(bool hasFocus)> listener);
     static void RemoveFocusListener(int id);
-    // Whether full-screen resolution requests are only noted (a --windowed run or a screenshot).
+    // Whether full-screen resolution requests are only noted (a --windowed run, a screenshot, or a
+    // window the player chose with F11 or Alt+Enter).
     static bool keepsWindowed();
+    // F11 and Alt+Enter: full screen to a window (which then keeps its size, whatever the
+    // resolution setting asks) and back (the resolution setting applies again).
+    static void ToggleFullscreen();
+    // The window's place and size when windowed (the last ones while full screen) and its mode.
+    static WindowPlacement placement();
+    // Where a saved window opens: where it was when some of its title bar's row lies on a display,
+    // otherwise centred on the first display (a monitor unplugged since), its size cut to fit.
+    static WindowPlacement Placed(WindowPlacement saved, const std::vector<DisplayBounds>& displays);
 
     // Called by the SDL input pump for each event (a `const SDL_Event*`): keeps the size up to
     // date, feeds the interface's platform side, then tells the pointer listeners.
