@@ -22,12 +22,11 @@ struct Options {
     std::string dump;
     double dt = 1.0 / 60;
     std::string screenshot;
-    std::string crashForTest;  // --crash-for-test HOW: crash at start, for the crash report's tests
-    std::string record;  // --record FILE: a windowed session written as it is played
-    std::string replay;  // --replay FILE: a recording played back headless
+    std::string crashForTest;        // --crash-for-test HOW: crash at start, for the crash report's tests
+    std::string record;              // --record FILE: a windowed session written as it is played
+    std::string replay;              // --replay FILE: a recording played back headless
     unsigned long long runSeed = 0;  // the seed the run's random numbers started from (main sets it)
 };
-
 
 // Parses the arguments; on a bad one returns nothing and sets `error` to one line.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);

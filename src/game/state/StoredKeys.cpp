@@ -19,6 +19,9 @@ void DeclareStoredKeys() {
     for (const char* key : {"InvertX", "InvertY", "Shadows", "Resolution", "TutorialComplete", "Mission", "MakeMission",
                             "clothes", "hairs", "mask"})
         SettingsStore::DeclareKey(key, T::Int);
+    // Two entries of our own beside them: the player's bindings and the window's place.
+    SettingsStore::DeclareKey("Controls", T::String);
+    SettingsStore::DeclareKey("Window", T::String);
 }
 
 }  // namespace kokoro
