@@ -87,6 +87,26 @@ TEST(Settings, TheKeysDoNotMoveHerBehindThePausePanel) {
     EXPECT_GT(Distance(Obj(c, "Player")["position"], pb), 0.3f);
 }
 
+// Escape on the settings or controls page goes back to the pause card, still paused; only the
+// next Escape resumes, and no page is left open over play.
+TEST(Settings, EscapeStepsBackThroughThePagesBeforeItResumes) {
+    std::string dir = TempDir();
+    std::string s = AtFrame(5, "press Escape") + AtFrame(8, "click " + kCard + "Settings") +
+                    AtFrame(10, "click " + kSettings + "Controls") + AtFrame(14, "press Escape") +
+                    AtFrame(17, "dump " + dir + "/a.json") + AtFrame(20, "press Escape") +
+                    AtFrame(23, "dump " + dir + "/b.json") + AtFrame(26, "press Escape");
+    json end = RunScenario("School", s, 30);
+    json a = ReadJson(dir + "/a.json"), b = ReadJson(dir + "/b.json");
+    EXPECT_TRUE(Comp(a, kPause, "PauseMenu")["isPaused"]);
+    EXPECT_FALSE(Active(a, "Canvas/Controls/Panel"));
+    EXPECT_TRUE(Active(a, "Canvas/Settings/Panel"));
+    EXPECT_TRUE(Comp(b, kPause, "PauseMenu")["isPaused"]);
+    EXPECT_FALSE(Active(b, "Canvas/Settings/Panel"));
+    EXPECT_TRUE(Active(b, "Canvas/Pause/Panel"));
+    EXPECT_FALSE(Comp(end, kPause, "PauseMenu")["isPaused"]);
+    EXPECT_FALSE(Active(end, "Canvas/Pause/Panel"));
+}
+
 // Every setting changed in one run is in force in the next one started on the same data folder:
 // the screen's size, the sun's shadow, both volumes, the field of view, the frame-rate readout
 // and the camera's axes. A run given its own window keeps it, and the panel says so.

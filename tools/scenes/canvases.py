@@ -113,6 +113,7 @@ def pause():
     card["children"][2]["components"][1]["onClick"][0]["arg"] = False
     card["children"][6]["components"][1]["onClick"][0]["arg"] = True
     return full("Pause", [{"type": "PauseMenu", "_pauseMenu": "@./Panel", "_freeLook": "@MainCamera:FreeLookCamera",
+                           "_overPanels": ["@Canvas/Settings/Panel", "@Canvas/Controls/Panel"],
                            "_yToggle": "@./Panel/Card/InvertY:Toggle", "_xToggle": "@./Panel/Card/InvertX:Toggle"}],
                 children=[
                     ui("Button", [0.5, 1], [0.5, 1], [0, -24], [76, 64],

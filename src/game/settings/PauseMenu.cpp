@@ -38,6 +38,12 @@ void PauseMenu::Start() {
 
 void PauseMenu::Update() {
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    if (isPaused)
+        for (auto it = _overPanels.rbegin(); it != _overPanels.rend(); ++it)
+            if ((*it)->activeSelf()) {
+                (*it)->SetActive(false);  // back one panel, still paused
+                return;
+            }
     Pause(!isPaused);
 }
 
@@ -56,6 +62,7 @@ void PauseMenu::Pause(bool pause) {
         isPaused = true;
     } else {
         GameManager::_timeScale = TimeReturn;
+        for (auto& panel : _overPanels) panel->SetActive(false);
         _pauseMenu->SetActive(false);
         isPaused = false;
     }
@@ -89,6 +96,7 @@ void PauseMenu::OnApplicationFocus(bool hasFocus) {
 
 void PauseMenu::Describe(Schema<PauseMenu>& s) {
     s.Field("_pauseMenu", &PauseMenu::_pauseMenu)
+        .Field("_overPanels", &PauseMenu::_overPanels)
         .Field("_freeLook", &PauseMenu::_freeLook)
         .Field("_yToggle", &PauseMenu::_yToggle)
         .Field("_xToggle", &PauseMenu::_xToggle)

@@ -3,6 +3,8 @@
 // back to the main menu. Losing the window's focus pauses too; only the player resumes.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Registry.h"
@@ -17,6 +19,9 @@ public:
     static constexpr float kPausedScale = 0.05f;  // not 0: the school goes on slowly behind the panel
 
     Ref<GameObject> _pauseMenu;
+    // Panels opened over the pause card (settings, controls), innermost last: Escape closes the
+    // innermost open one before it resumes, and resuming closes them all, so none is left over play.
+    std::vector<Ref<GameObject>> _overPanels;
     Ref<FreeLookCamera> _freeLook;
     Ref<Toggle> _yToggle;
     Ref<Toggle> _xToggle;

@@ -75,6 +75,41 @@ TEST_F(PauseTest, EscapePausesThroughTheGameSpeedAndResumesWhatWasInForce) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
 }
 
+// Settings and controls open over the pause card: Escape steps back one panel at a time and only
+// then resumes, and resuming never leaves one of them over play.
+TEST_F(PauseTest, EscapeClosesThePanelsOverThePauseBeforeItResumes) {
+    PauseMenu& pm = MakePause();
+    GameObject& settings = Point("SettingsPanel", {});
+    GameObject& controls = Point("ControlsPanel", {});
+    settings.SetActive(false);
+    controls.SetActive(false);
+    pm._overPanels = {&settings, &controls};
+    Step(1);
+    keys.Press(KeyCode::Escape);
+    Step(2);
+    settings.SetActive(true);
+    controls.SetActive(true);
+    keys.Press(KeyCode::Escape);
+    Step(2);
+    EXPECT_TRUE(pm.isPaused);
+    EXPECT_TRUE(settings.activeSelf());
+    EXPECT_FALSE(controls.activeSelf());
+    keys.Press(KeyCode::Escape);
+    Step(2);
+    EXPECT_TRUE(pm.isPaused);
+    EXPECT_FALSE(settings.activeSelf());
+    keys.Press(KeyCode::Escape);
+    Step(2);
+    EXPECT_FALSE(pm.isPaused);
+
+    // Resume from the card's button with the settings still open: both go.
+    pm.Pause(true);
+    settings.SetActive(true);
+    pm.Pause(false);
+    EXPECT_FALSE(settings.activeSelf());
+    EXPECT_FALSE(panel->activeSelf());
+}
+
 TEST_F(PauseTest, DoubleSpeedTakesEffectOnResumeOnly) {
     PauseMenu& pm = MakePause();
     Step(1);
