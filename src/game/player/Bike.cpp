@@ -22,12 +22,7 @@ void Bike::Start() {
     inicialSpeed = speed;
 }
 
-Vector2 Bike::SteeringInput() const {
-    Vector2 v{_joy->Horizontal(), _joy->Vertical()};
-    if (v.x == 0 && v.y == 0 && !Application::isMobilePlatform())
-        v = {Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
-    return v;
-}
+Vector2 Bike::SteeringInput() const { return _joy->StickOrKeys(); }
 
 void Bike::Update() {
     calculateGravity();

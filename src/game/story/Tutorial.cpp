@@ -35,7 +35,11 @@ void Tutorial::Start() {
 bool Tutorial::StageHolds() const {
     const Animator& anim = Need(_player->GetComponent<Animator>());
     switch (_tutorialStage) {
-        case 1: return _joy->Vertical() != 0 || _joy->Horizontal() != 0;
+        case 1: {
+            // A desktop player walks with the keys: they move her as the stick does.
+            Vector2 stick = _joy->StickOrKeys();
+            return stick.y != 0 || stick.x != 0;
+        }
         case 2: return anim.GetBool("Crouch");
         case 3: return Need(_player->GetComponent<WeaponManager>()).isArmed;
         case 4: return anim.GetBool("Kill");

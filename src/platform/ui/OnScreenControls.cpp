@@ -17,6 +17,13 @@ bool TouchControlsShown(const Widget& w, bool showOnDesktop) {
 
 // --- OnScreenJoystick -------------------------------------------------------------------------
 
+Vector2 OnScreenJoystick::StickOrKeys() const {
+    Vector2 v{Horizontal(), Vertical()};
+    if (v.x == 0 && v.y == 0 && !Application::isMobilePlatform())
+        v = {Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
+    return v;
+}
+
 bool OnScreenJoystick::isShown() const { return Widget::isShown() && TouchControlsShown(*this, showOnDesktop); }
 
 bool OnScreenJoystick::OnPointerDown(int pointer, Vector2 p) {

@@ -23,6 +23,9 @@ public:
     // The values the player controller reads; the script's joystick command sets the same.
     float Horizontal() const { return Joystick::Horizontal(); }
     float Vertical() const { return Joystick::Vertical(); }
+    // What steers where the stick alone is asked for (the bicycle, the tutorial's first stage):
+    // the stick, or on a desktop while it rests, the walking keys and the gamepad's left stick.
+    Vector2 StickOrKeys() const;
     // The widget's own reading, -1..1 each, while a finger holds it.
     Vector2 value() const { return value_; }
 

@@ -117,14 +117,24 @@ TEST_F(TutorialTest, EachStageFillsAtItsRateOnlyWhileItsConditionHolds) {
     }
 }
 
-TEST_F(TutorialTest, KeysAloneDoNotFillTheFirstStage) {
-    MakeTutorial();
-    controller->enabled = true;
-    Step(1);
-    keys.Hold(KeyCode::W);
-    Step(30);
-    EXPECT_EQ(t->_slider->value, 0.f);
-    EXPECT_EQ(t->_tutorialStage, 1);
+// A desktop player walks with the keys, and they fill the first stage as the stick does; on a
+// phone only the stick counts.
+TEST_F(TutorialTest, TheWalkingKeysFillTheFirstStageOnADesktopOnly) {
+    for (bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "desktop");
+        TearDown();
+        SetUp();
+        Application::Configure(phone, false, true);
+        MakeTutorial();
+        controller->enabled = true;
+        t->speed = 2;
+        Step(1);
+        keys.Hold(KeyCode::W);
+        Step(12);  // 0.2 s
+        EXPECT_NEAR(t->_slider->value, phone ? 0.f : 0.4f, 1e-4);
+        keys.Release(KeyCode::W);
+        Step(1);
+    }
 }
 
 TEST_F(TutorialTest, AStageEndsTheFrameItsSliderIsFullAndTheNextInstructionShows) {
