@@ -16,14 +16,6 @@
 
 namespace kokoro {
 
-namespace {
-template <class T>
-T& Need(T* p) {
-    if (!p) throw MissingReference();
-    return *p;
-}
-}  // namespace
-
 void CustomPoint::Start() {
     _player = scene().FindWithTag("Player");
     _lookForward = scene().FindWithTag("LookForward");

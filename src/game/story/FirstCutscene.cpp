@@ -13,11 +13,6 @@ namespace {
 const Color kWhite{1, 1, 1, 1};
 const Color kRed{1, 0, 0, 1};
 
-template <class T>
-T& Need(T* p) {
-    if (!p) throw MissingReference();
-    return *p;
-}
 Animator& Anim(const Ref<GameObject>& o) { return Need(o->GetComponent<Animator>()); }
 NavMeshAgent& Agent(const Ref<GameObject>& o) { return Need(o->GetComponent<NavMeshAgent>()); }
 // A full look-at, world up as up.

@@ -18,14 +18,6 @@
 
 namespace kokoro {
 
-namespace {
-template <class T>
-T& Need(T* p) {
-    if (!p) throw MissingReference();
-    return *p;
-}
-}  // namespace
-
 void MainMenu::Start() {
     // Coming back from a paused game must not keep the pause's speed.
     Time::SetTimeScale(1);

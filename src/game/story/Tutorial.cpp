@@ -13,14 +13,6 @@
 
 namespace kokoro {
 
-namespace {
-template <class T>
-T& Need(T* p) {
-    if (!p) throw MissingReference();
-    return *p;
-}
-}  // namespace
-
 void Tutorial::Awake() {
     if (SettingsStore::HasKey("TutorialComplete") && SettingsStore::GetInt("TutorialComplete") == 1)
         SceneManager::LoadScene("MainMenu");

@@ -11,6 +11,14 @@ struct MissingReference : std::runtime_error {
     MissingReference() : std::runtime_error("missing reference") {}
 };
 
+// A neighbour looked up at run time (a component on the same object) that must be there: its
+// absence is a setup error, like an empty reference.
+template <class T>
+T& Need(T* p) {
+    if (!p) throw MissingReference();
+    return *p;
+}
+
 template <class T>
 class Ref {
 public:
