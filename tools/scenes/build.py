@@ -4,6 +4,10 @@
     python3 tools/scenes/build.py          write assets/scenes and assets/prefabs
     python3 tools/scenes/build.py --check  write nothing; fail naming every file that differs
                                            from what would be written, is missing, or is stale
+    python3 tools/scenes/build.py --students N DIR
+                                           write DIR/SchoolN.json, a School of N students, and
+                                           DIR/FloorN.json, its geometry with N bodies that only
+                                           walk and animate; for the benchmarks, never assets/
 
 The scenes are code so that a place can be moved about and rebuilt in one step; the JSON under
 assets/ is their output and is never edited by hand.
@@ -91,8 +95,21 @@ def write(files):
 
 
 def main(argv):
+    if len(argv) == 3 and argv[0] == "--students":
+        try:
+            n = int(argv[1])
+        except ValueError:
+            n = 0
+        if n < 3:
+            print("build.py: --students needs a number of at least 3, not '%s'" % argv[1], file=sys.stderr)
+            return 2
+        os.makedirs(argv[2], exist_ok=True)
+        for name, data in (("School", school.school(n)), ("Floor", school.floor(n))):
+            with open(os.path.join(argv[2], "%s%d.json" % (name, n)), "wb") as f:
+                f.write(encode(data))
+        return 0
     if argv not in ([], ["--check"]):
-        print("usage: build.py [--check]", file=sys.stderr)
+        print("usage: build.py [--check | --students N DIR]", file=sys.stderr)
         return 2
     files = {rel: encode(data) for rel, data in outputs().items()}
     return check(files) if argv else write(files)

@@ -4,7 +4,7 @@ import math
 
 from kit import *
 from canvases import outfit_panel, BUTTON_INK, BUTTON_PINK, camera_settings, game_canvas, music, sun_shadows
-from prefabs import student_overrides
+from prefabs import student_overrides, student_prefab
 from rides import bicycle, seat
 from school_upper import DOWN, FLOOR2, UP, behind_desk, desks, second_floor
 
@@ -396,7 +396,33 @@ def missions():
     return out
 
 
-def school():
+# Students any scene reference names: a school of any size keeps them.
+NAMED = ("Rival1", "Senpai", "Kana")
+
+
+def roster(students=None):
+    """The school's students, or a school of `students` for measuring: fewer keeps the named ones,
+    more adds clones of the walkers, each on a route of her own that starts further round the loop."""
+    if students is None or students == len(ALL_STUDENTS):
+        return ALL_STUDENTS
+    if students < len(ALL_STUDENTS):
+        keep = [s for s in ALL_STUDENTS if s[0] in NAMED]
+        rest = [s for s in ALL_STUDENTS if s[0] not in NAMED]
+        chosen = {s[0] for s in keep + rest[:max(0, students - len(keep))]}
+        return [s for s in ALL_STUDENTS if s[0] in chosen]
+    walkers = [s for s in STUDENTS + LOOP_STUDENTS if s[2]]
+    clones = []
+    for k in range(students - len(ALL_STUDENTS)):
+        name, _, route, look_, scale = walkers[k % len(walkers)]
+        lap = k // len(walkers) + 1
+        shift = (lap * 3) % len(route)
+        turned = route[shift:] + route[:shift]
+        clones.append(("%s%d" % (name, lap + 1), turned[-1], turned, look_, scale))
+    return ALL_STUDENTS + clones
+
+
+def school(students=None):
+    everyone = roster(students)
     objects = []
     objects.append(obj("Sun", [0, 20, 0], [{"type": "Light", "color": [1.0, 0.9, 0.74, 1], "intensity": 1.2,
                                             "shadowStrength": 0.7, "shadows": True}, sun_shadows()],
@@ -473,12 +499,12 @@ def school():
     # Routes: one parent per student, points P1.. in order.
     check_looks()
     routes = []
-    for name, start, route, _, _ in ALL_STUDENTS:
+    for name, start, route, _, _ in everyone:
         routes.append(obj(name, children=[obj("P%d" % (i + 1), p) for i, p in enumerate(route)]))
     objects.append(obj("Routes", children=routes))
 
     students = []
-    for name, start, route, look_, scale in ALL_STUDENTS:
+    for name, start, route, look_, scale in everyone:
         ov = student_overrides(look_)
         ov[""] = {"NPC": {"_movePosition": ["@Player"] + ["@Routes/%s/P%d" % (name, i + 1)
                                                           for i in day_route(name, start, route)]}}
@@ -577,3 +603,33 @@ def school():
     return {"layers": LAYERS, "objects": objects}
 
 
+# What the libraries alone cost for a school: the same static geometry (so the same walking mesh)
+# and, for each student, a body that only walks her route and animates, with nothing of the game.
+FLOOR_TYPES = {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "NavStatic"}
+
+
+def floor(students):
+    def strip(o):
+        if "prefab" in o:
+            return None
+        out = {k: v for k, v in o.items() if k not in ("components", "children", "tag")}
+        comps = [c for c in o.get("components", []) if c["type"] in FLOOR_TYPES and not c.get("isTrigger")]
+        if comps:
+            out["components"] = comps
+        kids = [k for k in (strip(c) for c in o.get("children", [])) if k]
+        if kids:
+            out["children"] = kids
+        return out
+
+    base = school(students)
+    objects = [k for k in (strip(o) for o in base["objects"] if o["name"] not in ("Students", "Canvas")) if k]
+    walker = {c["type"]: c for c in student_prefab()["components"]}
+    walkers = []
+    for name, start, route, _, scale in roster(students):
+        inst = next(o for o in next(o for o in base["objects"] if o["name"] == "Students")["children"]
+                    if o["name"] == name)
+        walkers.append(obj(name, r3(start), [walker["CapsuleCollider"], walker["NavMeshAgent"], {"type": "HumanoidRig"},
+                                             walker["Animator"]], rot=inst.get("rotation"), scale=[scale] * 3,
+                           layer="Student"))
+    objects.append(obj("Students", children=walkers))
+    return {"layers": base["layers"], "objects": objects}
