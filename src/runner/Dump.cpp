@@ -47,7 +47,7 @@ std::string BuildDump() {
             if (go.destroyed()) continue;
             Json o = Json::object();
             o["active"] = go.activeSelf();
-            o["tag"] = go.tag;
+            o["tag"] = go.tag.str();
             o["layer"] = scene->LayerToName(go.layer);
             o["position"] = Vec(go.transform().position());
             o["rotation"] = Vec(go.transform().eulerAngles());

@@ -11,6 +11,14 @@ GameObject::GameObject(Scene& scene, std::string n, int id) : name(std::move(n))
 
 GameObject::~GameObject() = default;
 
+Tag& Tag::operator=(std::string_view t) {
+    if (value_ == t) return *this;
+    std::string old = std::move(value_);
+    value_ = std::string(t);
+    go_->scene().Retag(*go_, old);
+    return *this;
+}
+
 Component& GameObject::AddComponent(std::unique_ptr<Component> c, uint32_t hookMask) {
     c->go_ = this;
     c->hooks_ = hookMask;

@@ -12,6 +12,27 @@
 namespace kokoro {
 
 class Scene;
+class GameObject;
+
+// An object's tag: reads as a string, and assigning it keeps the scene's tag index current, so
+// that finding objects by tag costs what it finds, not the whole scene.
+class Tag {
+public:
+    Tag& operator=(std::string_view t);
+    Tag& operator=(const Tag& o) { return *this = std::string_view(o.value_); }
+    operator const std::string&() const { return value_; }
+    operator std::string_view() const { return value_; }
+    const std::string& str() const { return value_; }
+    friend bool operator==(const Tag& a, std::string_view b) { return a.value_ == b; }
+    friend std::string operator+(const Tag& a, std::string_view b) { return a.value_ + std::string(b); }
+    friend std::string operator+(std::string_view a, const Tag& b) { return std::string(a) + b.value_; }
+
+private:
+    friend class GameObject;
+    explicit Tag(GameObject& go) : go_(&go) {}
+    GameObject* go_;
+    std::string value_ = "Untagged";
+};
 
 class GameObject {
 public:
@@ -21,7 +42,7 @@ public:
     ~GameObject();
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag{*this};
     int layer = 0;
 
     Transform& transform() { return transform_; }

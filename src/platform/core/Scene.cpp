@@ -52,16 +52,53 @@ std::vector<GameObject*> Scene::roots() const {
     return out;
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+bool ById(const GameObject* a, const GameObject* b) { return a->id() < b->id(); }
+}  // namespace
+
+void Scene::Retag(GameObject& go, const std::string& old) {
+    if (old != kUntagged) {
+        auto it = tagged_.find(old);
+        if (it != tagged_.end()) {
+            auto& list = it->second;
+            auto at = std::lower_bound(list.begin(), list.end(), &go, ById);
+            if (at != list.end() && *at == &go) list.erase(at);
+            if (list.empty()) tagged_.erase(it);
+        }
+    }
+    if (go.tag.str() == kUntagged) return;
+    auto& list = tagged_[go.tag.str()];
+    list.insert(std::upper_bound(list.begin(), list.end(), &go, ById), &go);
+}
+
+const std::vector<GameObject*>* Scene::Tagged(std::string_view tag) const {
+    auto it = tagged_.find(tag);
+    return it == tagged_.end() ? nullptr : &it->second;
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag == tag) return o.get();
+    if (tag == kUntagged) {
+        for (auto& o : objects_)
+            if (o->activeInHierarchy_ && o->tag == tag) return o.get();
+        return nullptr;
+    }
+    if (auto* list = Tagged(tag))
+        for (GameObject* o : *list)
+            if (o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+    if (tag == kUntagged) {
+        for (auto& o : objects_)
+            if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+        return out;
+    }
+    if (auto* list = Tagged(tag))
+        for (GameObject* o : *list)
+            if (o->activeInHierarchy_) out.push_back(o);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::vector<GameObject*> roots() const;
 
-    // The first active object with the tag, in creation order.
+    // The first active object with the tag, in creation order. Both cost the objects that carry
+    // the tag (an index kept as tags change), except for "Untagged", which scans the scene.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // An object by its path from the root ("Students/Rival1"), active or not.
@@ -96,6 +98,10 @@ public:
 
 private:
     friend class GameObject;
+    friend class Tag;
+    // Moves an object from its old tag's list to its new one's, keeping creation order.
+    void Retag(GameObject& go, const std::string& old);
+    const std::vector<GameObject*>* Tagged(std::string_view tag) const;
     void Register(Component& c);
     void ReportMissing(Component& c, uint32_t hook);
     void CallStart(Component& c);
@@ -103,6 +109,13 @@ private:
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Objects by tag, in creation order; "Untagged" is not kept. Inactive and destroyed objects
+    // stay listed and are passed over when found.
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
     std::vector<std::string> layers_;
     std::vector<std::unique_ptr<System>> systems_;
     std::map<std::type_index, size_t> systemIndex_;

@@ -237,7 +237,11 @@ private:
             ctx_.field = key;
             return j.contains(key) ? &j[key] : nullptr;
         };
-        if (auto* v = field("tag")) codec::Read(*v, go.tag, ctx_);
+        if (auto* v = field("tag")) {
+            std::string tag;
+            codec::Read(*v, tag, ctx_);
+            go.tag = tag;
+        }
         if (auto* v = field("layer")) {
             std::string layer;
             codec::Read(*v, layer, ctx_);

@@ -212,4 +212,43 @@ TEST(Scene, FindByTagAndPathOnlyActive) {
     EXPECT_FALSE(b.activeInHierarchy());
 }
 
+// The tag index follows every change a game makes: a retag (a student becoming a body), a
+// retag back, destruction, deactivation, and objects made later, always in creation order.
+TEST(Scene, TagIndexFollowsRetagsDestructionAndCreationOrder) {
+    test::World w;
+    auto names = [&](std::string_view tag) {
+        std::string out;
+        for (GameObject* o : w.scene().FindGameObjectsWithTag(tag)) out += o->name + " ";
+        return out;
+    };
+    auto& a = w.Make("A");
+    auto& b = w.Make("B");
+    auto& c = w.Make("C");
+    for (GameObject* o : {&c, &a, &b}) o->tag = "Studant";  // tagged out of order
+    EXPECT_EQ(names("Studant"), "A B C ");
+    b.tag = "Dead";
+    EXPECT_EQ(names("Studant"), "A C ");
+    EXPECT_EQ(names("Dead"), "B ");
+    EXPECT_EQ(w.scene().FindWithTag("Dead"), &b);
+    b.tag = "Studant";
+    EXPECT_EQ(names("Studant"), "A B C ");
+    EXPECT_EQ(names("Dead"), "");
+    a.Destroy();
+    c.SetActive(false);
+    EXPECT_EQ(names("Studant"), "B ");
+    c.SetActive(true);
+    auto& d = w.Make("D");
+    d.tag = "Studant";
+    EXPECT_EQ(names("Studant"), "B C D ");
+    // Untagged objects are found too, by a scan of the scene.
+    d.tag = "Untagged";
+    EXPECT_EQ(names("Studant"), "B C ");
+    std::string untagged = names("Untagged");
+    EXPECT_NE(untagged.find("D "), std::string::npos);
+    // Assigning one object's tag to another's copies the text, not the owner.
+    d.tag = b.tag;
+    EXPECT_EQ(names("Studant"), "B C D ");
+    EXPECT_EQ(b.tag, "Studant");
+}
+
 }  // namespace
