@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -66,6 +67,12 @@ struct PhysicsEntry {
     // A controller: where its last move left its object.
     Vector3 movedTo;
     bool moved = false;
+    // What the object's components were when last looked at (they are only ever added): a
+    // collider's role, a body's candidate colliders. Looked at again when the count changes.
+    size_t seenComponents = size_t(-1);
+    bool isController = false;
+    bool onBody = false;
+    std::vector<Collider*> candidates;
 
     GameObject& owner() const;
     // The collider a query hit on this entry, from the compound child index when there is one.
@@ -100,6 +107,8 @@ struct PhysicsWorld::Impl {
         bool inWorld = false;
     };
     std::vector<JointData> constraints;
+    std::unordered_map<const Joint*, size_t> constraintOf;  // a joint's entry in `constraints`
+    std::vector<Collider*> scratchParts;                    // reused by each body's sync
     int nextId = 0;
     bool newcomers = false;
 

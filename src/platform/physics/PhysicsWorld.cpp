@@ -72,11 +72,15 @@ void PhysicsWorld::Impl::Insert(PhysicsEntry& e) {
 // One collider with its own Bullet object: a static or carried solid, a trigger, a controller.
 static void SyncColliderEntry(PhysicsWorld::Impl& w, PhysicsEntry& e) {
     Collider& c = *e.collider;
-    bool controller = dynamic_cast<CharacterController*>(&c) != nullptr;
-    EntryKind kind = controller                    ? EntryKind::Controller
-                     : c.isTrigger                 ? EntryKind::Trigger
-                     : c.GetComponent<Rigidbody>() ? EntryKind::Part
-                                                   : EntryKind::Solid;
+    if (e.seenComponents != c.gameObject().components().size()) {
+        e.seenComponents = c.gameObject().components().size();
+        e.isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+        e.onBody = c.GetComponent<Rigidbody>() != nullptr;
+    }
+    EntryKind kind = e.isController ? EntryKind::Controller
+                     : c.isTrigger  ? EntryKind::Trigger
+                     : e.onBody     ? EntryKind::Part
+                                    : EntryKind::Solid;
     bool live = kind != EntryKind::Part && c.isLive();
     if (kind != e.kind) {
         w.Remove(e);
@@ -141,9 +145,23 @@ static void SyncBodyEntry(PhysicsWorld::Impl& w, PhysicsEntry& e, Vector3 gravit
         return;
     }
     // The body is made of the live solid colliders on its own object.
-    std::vector<Collider*> parts;
-    for (Collider* c : go.GetComponents<Collider>())
-        if (!c->isTrigger && c->isLive() && !dynamic_cast<CharacterController*>(c)) parts.push_back(c);
+    if (e.seenComponents != go.components().size()) {
+        e.seenComponents = go.components().size();
+        e.candidates.clear();
+        for (Collider* c : go.GetComponents<Collider>())
+            if (!dynamic_cast<CharacterController*>(c)) e.candidates.push_back(c);
+    }
+    std::vector<Collider*>& parts = w.scratchParts;
+    parts.clear();
+    for (Collider* c : e.candidates)
+        if (!c->isTrigger && c->isLive()) parts.push_back(c);
+    // An animated bone whose colliders are all off (a student's ragdoll while she walks) touches
+    // nothing: it leaves the world until a collider comes on, and costs nothing meanwhile. It was
+    // built once, so its joints keep the frames they were made with.
+    if (rb.isKinematic && parts.empty() && e.object && e.kinematic && e.parts.empty()) {
+        w.Remove(e);
+        return;
+    }
     Vector3 scale = t.lossyScale();
     ShapeKey key;
     for (Collider* c : parts) {
@@ -272,8 +290,8 @@ void PhysicsWorld::Impl::Sync(PhysicsEntry& e, Vector3 gravity) {
 
 void PhysicsWorld::Impl::SyncJoints() {
     for (Joint* j : joints) {
-        auto it =
-            std::find_if(constraints.begin(), constraints.end(), [j](const JointData& d) { return d.joint == j; });
+        auto found = constraintOf.find(j);
+        auto it = found == constraintOf.end() ? constraints.end() : constraints.begin() + ptrdiff_t(found->second);
         if (it == constraints.end()) {
             auto* own = j->GetComponent<Rigidbody>();
             Rigidbody* other = j->connectedBody.get();
@@ -318,6 +336,7 @@ void PhysicsWorld::Impl::SyncJoints() {
                 continue;
             }
             constraints.push_back({j, std::move(c), &a, &b});
+            constraintOf[j] = constraints.size() - 1;
             it = constraints.end() - 1;
         }
         JointData& d = *it;
