@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -73,11 +74,18 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> c, uint32_t hookMask);
 
+    // The first component that is a T. Answers are remembered by type until a component is
+    // added, so game code may look its neighbours up every frame for the cost of a short scan.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Found& f : found_)
+            if (f.type == type) return static_cast<T*>(f.component);
+        T* hit = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((hit = dynamic_cast<T*>(c.get()))) break;
+        found_.push_back({type, hit});
+        return hit;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -105,6 +113,11 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Found {
+        const std::type_info* type;
+        void* component;  // already cast to the type asked for; null when there is none
+    };
+    mutable std::vector<Found> found_;
 };
 
 template <class T>

@@ -251,4 +251,27 @@ TEST(Scene, TagIndexFollowsRetagsDestructionAndCreationOrder) {
     EXPECT_EQ(b.tag, "Studant");
 }
 
+// Looked-up neighbours are remembered; a component added later is still found, by its own type
+// and by a base type, and a type the object lacks stays absent until it is added.
+struct Noisy : Recorder {
+    Noisy() : Recorder("N") {}
+};
+TEST(GameObject, GetComponentAfterLaterAdds) {
+    test::World w;
+    auto& go = w.Make("A");
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(go.GetComponent<Waiter>(), nullptr);
+    auto& waiter = go.AddComponent<Waiter>();
+    EXPECT_EQ(go.GetComponent<Waiter>(), &waiter);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    auto& noisy = go.AddComponent<Noisy>();
+    EXPECT_EQ(go.GetComponent<Recorder>(), &noisy);  // through its base
+    EXPECT_EQ(go.GetComponent<Noisy>(), &noisy);
+    EXPECT_EQ(go.GetComponent<Component>(), static_cast<Component*>(&waiter));  // the first of all
+    auto& plain = go.AddComponent<Recorder>("R");
+    EXPECT_EQ(go.GetComponent<Recorder>(), &noisy);  // still the first that is one
+    ASSERT_EQ(go.GetComponents<Recorder>().size(), 2u);
+    EXPECT_EQ(go.GetComponents<Recorder>()[1], &plain);
+}
+
 }  // namespace
