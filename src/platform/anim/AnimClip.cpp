@@ -75,7 +75,7 @@ float WrapClipTime(float time, float length, bool loop) {
 Quaternion AnimClip::SampleTrack(const Track& track, float time) const {
     float t = WrapClipTime(time, length, loop);
     return SampleKeys(track.keys, t, length, loop,
-                      [](const RotKey& a, const RotKey& b, float u) { return Quaternion::Slerp(a.q, b.q, u); });
+                      [](const RotKey& a, const RotKey& b, float u) { return Quaternion::BlendClose(a.q, b.q, u); });
 }
 
 Vector3 AnimClip::SampleHips(float time) const {

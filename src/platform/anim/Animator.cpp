@@ -338,7 +338,7 @@ void Animator::SampleState(const AnimState& s, float time, Pose& out) {
     if (a == b || u <= 0) return;
     ResetPose(scratchC_.rot, n);
     SampleMotion(s.motions[size_t(b)], time, s.loop, scratchC_.rot, scratchC_.hips);
-    for (size_t i = 0; i < n; ++i) out.rot[i] = Quaternion::Slerp(out.rot[i], scratchC_.rot[i], u);
+    for (size_t i = 0; i < n; ++i) out.rot[i] = Quaternion::BlendClose(out.rot[i], scratchC_.rot[i], u);
     out.hips = Vector3::Lerp(out.hips, scratchC_.hips, u);
 }
 
@@ -358,7 +358,7 @@ void Animator::SampleLayer(int layer, Pose& out) {
     out.rot.resize(n);
     const bool hasA = from.cover > 0, hasB = scratchB_.cover > 0;
     for (size_t i = 0; i < n; ++i)
-        out.rot[i] = hasA && hasB ? Quaternion::Slerp(from.rot[i], scratchB_.rot[i], f)
+        out.rot[i] = hasA && hasB ? Quaternion::BlendClose(from.rot[i], scratchB_.rot[i], f)
                                   : (hasB ? scratchB_.rot[i] : from.rot[i]);
     out.hips = hasA && hasB ? Vector3::Lerp(from.hips, scratchB_.hips, f) : (hasB ? scratchB_.hips : from.hips);
     out.cover = from.cover + (scratchB_.cover - from.cover) * f;
@@ -450,7 +450,7 @@ void Animator::Evaluate(float dt) {
         float k = w * layerPose.cover;
         if (k <= 0) continue;
         auto blend = [&](size_t b) {
-            result_.rot[b] = k >= 1 ? layerPose.rot[b] : Quaternion::Slerp(result_.rot[b], layerPose.rot[b], k);
+            result_.rot[b] = k >= 1 ? layerPose.rot[b] : Quaternion::BlendClose(result_.rot[b], layerPose.rot[b], k);
             if (int(b) == ctrl_->hipsBone) result_.hips = Vector3::Lerp(result_.hips, layerPose.hips, k);
         };
         if (L.mask.empty())

@@ -106,6 +106,15 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 
+Quaternion Quaternion::BlendClose(Quaternion a, Quaternion b, float t) {
+    float d = Dot(a, b);
+    if (std::fabs(d) < 0.9f) return Slerp(a, b, t);
+    t = Mathf::Clamp01(t);
+    if (d < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    Quaternion q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+    return q.normalized();
+}
+
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.f);
     return d > 1.f - 1e-6f ? 0.f : std::acos(d) * 2.f * kRad2Deg;

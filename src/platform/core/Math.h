@@ -87,6 +87,10 @@ struct Quaternion {
     // The rotation whose forward is `forward` and whose up is as close to `up` as it can be.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    // Slerp where the two are close (within about 52 degrees of turn), a normalised straight
+    // blend there: the same pose to within 0.2 degrees, without the arc's trigonometry.
+    // Animation samples and blends poses through it.
+    static Quaternion BlendClose(Quaternion a, Quaternion b, float t);
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
     static float Angle(Quaternion a, Quaternion b);
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }

@@ -143,3 +143,38 @@ TEST(Random, ExclusiveMaximumAndSeeded) {
     EXPECT_EQ(Random::Range(0.f, 1.f), fa);
     EXPECT_EQ(Random::Range(5, 5), 5);
 }
+
+// Poses blended without the arc stay within 0.2 degrees of the arc's own, for turns up to the
+// switch-over (51.7 degrees) and on both sides of it; past it the arc itself is used. Also the
+// long way round: a quaternion and its negation are the same turn.
+TEST(Quaternion, BlendCloseMatchesSlerp) {
+    // The turn between two rotations, in double precision: Quaternion::Angle rounds small
+    // differences to nothing.
+    auto between = [](Quaternion p, Quaternion q) {
+        double d = double(p.x) * q.x + double(p.y) * q.y + double(p.z) * q.z + double(p.w) * q.w;
+        double cx = double(p.w) * q.x - double(p.x) * q.w - double(p.y) * q.z + double(p.z) * q.y;
+        double cy = double(p.w) * q.y + double(p.x) * q.z - double(p.y) * q.w - double(p.z) * q.x;
+        double cz = double(p.w) * q.z - double(p.x) * q.y + double(p.y) * q.x - double(p.z) * q.w;
+        return float(2 * std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), std::fabs(d)) * 180 / 3.14159265358979);
+    };
+    struct Case {
+        float turn;     // degrees between the two poses
+        float maxDiff;  // degrees the blend may differ from Slerp
+    };
+    for (Case c : {Case{2, 0.01f}, Case{20, 0.02f}, Case{45, 0.12f}, Case{51.5f, 0.18f}, Case{52, 0.02f},
+                   Case{90, 0.02f}, Case{175, 0.02f}}) {
+        Quaternion a = Quaternion::Euler(10, 30, -5);
+        Quaternion b = a * Quaternion::AngleAxis(c.turn, Vector3{0.3f, 1, -0.2f}.normalized());
+        for (Quaternion other : {b, Quaternion{-b.x, -b.y, -b.z, -b.w}}) {
+            float worst = 0;
+            for (int i = 0; i <= 40; ++i) {
+                float t = float(i) / 40;
+                worst = std::max(worst, between(Quaternion::BlendClose(a, other, t), Quaternion::Slerp(a, other, t)));
+            }
+            EXPECT_LE(worst, c.maxDiff) << c.turn << " degrees";
+        }
+        EXPECT_LT(between(Quaternion::BlendClose(a, b, 0), a), 0.01f);
+        EXPECT_LT(between(Quaternion::BlendClose(a, b, 1), b), 0.01f);
+        EXPECT_LT(between(Quaternion::BlendClose(a, b, 2), b), 0.01f);  // clamped
+    }
+}
