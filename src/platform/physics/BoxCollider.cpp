@@ -10,4 +10,8 @@ void BoxCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<
     AppendMesh(*Primitives::Get("box"), size, center, verts, indices);
 }
 
+void BoxCollider::AppendShapeValues(std::vector<float>& out) const {
+    out.insert(out.end(), {1, size.x, size.y, size.z});
+}
+
 }  // namespace kokoro

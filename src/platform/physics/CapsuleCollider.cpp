@@ -11,4 +11,8 @@ void CapsuleCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vec
     AppendCapsule(radius, height, std::clamp(direction, 0, 2), center, verts, indices);
 }
 
+void CapsuleCollider::AppendShapeValues(std::vector<float>& out) const {
+    out.insert(out.end(), {3, radius, height, float(direction)});
+}
+
 }  // namespace kokoro

@@ -51,6 +51,7 @@ public:
     static void Describe(Schema<CharacterController>& s);
 
 protected:
+    void AppendShapeValues(std::vector<float>& out) const override { out.insert(out.end(), {5, radius, height}); }
     void AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const override;
 };
 

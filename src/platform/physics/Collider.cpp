@@ -58,22 +58,11 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kMeshMargin = 0.01f;
 }  // namespace
 
-ShapeKey KeyOf(const Collider& c, Vector3 s) {
-    ShapeKey k;
-    k.values = {s.x, s.y, s.z};
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c))
-        k.values.insert(k.values.end(), {1, b->size.x, b->size.y, b->size.z});
-    else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) k.values.insert(k.values.end(), {2, sp->radius});
-    else if (auto* cc = dynamic_cast<const CharacterController*>(&c))
-        k.values.insert(k.values.end(), {5, cc->radius, cc->height});
-    else if (auto* ca = dynamic_cast<const CapsuleCollider*>(&c))
-        k.values.insert(k.values.end(), {3, ca->radius, ca->height, float(ca->direction)});
-    else if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {
-        k.values.push_back(4);
-        for (char ch : m->mesh) k.values.push_back(float(ch));
-    }
+void KeyOf(const Collider& c, Vector3 s, ShapeKey& k) {
+    k.values.clear();
+    k.values.insert(k.values.end(), {s.x, s.y, s.z});
+    c.AppendShapeValues(k.values);
     k.values.insert(k.values.end(), {c.center.x, c.center.y, c.center.z});
-    return k;
 }
 
 std::unique_ptr<btCollisionShape> MakeColliderShape(const Collider& c, Vector3 s, bool convexOnly,

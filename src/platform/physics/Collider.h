@@ -35,6 +35,9 @@ public:
 
     PhysicsEntry* entry_ = nullptr;  // owned by the scene's PhysicsWorld
 
+    // The values its shape is built from (its kind first), appended: a change rebuilds it.
+    virtual void AppendShapeValues(std::vector<float>& out) const = 0;
+
 protected:
     // The surface in the collider's own frame (object space before the object's scale).
     virtual void AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const = 0;

@@ -10,4 +10,9 @@ void MeshCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vector
     if (const Mesh* m = Primitives::Get(mesh)) AppendMesh(*m, Vector3::one(), center, verts, indices);
 }
 
+void MeshCollider::AppendShapeValues(std::vector<float>& out) const {
+    out.push_back(4);
+    for (char ch : mesh) out.push_back(float(ch));
+}
+
 }  // namespace kokoro

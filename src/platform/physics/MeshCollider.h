@@ -18,6 +18,7 @@ public:
     static void Describe(Schema<MeshCollider>& s);
 
 protected:
+    void AppendShapeValues(std::vector<float>& out) const override;
     void AppendLocalTriangles(std::vector<Vector3>& verts, std::vector<int>& indices) const override;
 };
 

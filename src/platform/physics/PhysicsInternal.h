@@ -109,6 +109,7 @@ struct PhysicsWorld::Impl {
     std::vector<JointData> constraints;
     std::unordered_map<const Joint*, size_t> constraintOf;  // a joint's entry in `constraints`
     std::vector<Collider*> scratchParts;                    // reused by each body's sync
+    ShapeKey scratchKey, scratchPartKey;
     int nextId = 0;
     bool newcomers = false;
 
@@ -125,7 +126,8 @@ struct PhysicsWorld::Impl {
 // a degenerate one. `convexOnly` gives mesh colliders their hull, for simulated bodies.
 std::unique_ptr<btCollisionShape> MakeColliderShape(const Collider& c, Vector3 scale, bool convexOnly,
                                                     std::unique_ptr<btTriangleMesh>& meshOut);
-ShapeKey KeyOf(const Collider& c, Vector3 scale);
+// The key of a collider at a scale, written over `out` (kept, so that its storage is reused).
+void KeyOf(const Collider& c, Vector3 scale, ShapeKey& out);
 // Where a collider sits in the world: the object's pose moved by its centre.
 btTransform ColliderPose(const Collider& c);
 

@@ -93,7 +93,8 @@ static void SyncColliderEntry(PhysicsWorld::Impl& w, PhysicsEntry& e) {
     }
     const Transform& t = c.transform();
     Vector3 scale = t.lossyScale();
-    ShapeKey key = KeyOf(c, scale);
+    ShapeKey& key = w.scratchKey;
+    KeyOf(c, scale, key);
     if (!(key == e.key) || !e.object) {
         w.Remove(e);
         e.key = key;
@@ -163,9 +164,11 @@ static void SyncBodyEntry(PhysicsWorld::Impl& w, PhysicsEntry& e, Vector3 gravit
         return;
     }
     Vector3 scale = t.lossyScale();
-    ShapeKey key;
+    ShapeKey& key = w.scratchKey;
+    key.values.clear();
     for (Collider* c : parts) {
-        ShapeKey k = KeyOf(*c, scale);
+        ShapeKey& k = w.scratchPartKey;
+        KeyOf(*c, scale, k);
         key.values.insert(key.values.end(), k.values.begin(), k.values.end());
         key.values.push_back(-1);
     }

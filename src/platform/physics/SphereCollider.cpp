@@ -18,4 +18,6 @@ void SphereCollider::AppendLocalTriangles(std::vector<Vector3>& verts, std::vect
     AppendMesh(*Primitives::Get("sphere"), Vector3(d(s.x), d(s.y), d(s.z)) * (2 * radius), center, verts, indices);
 }
 
+void SphereCollider::AppendShapeValues(std::vector<float>& out) const { out.insert(out.end(), {2, radius}); }
+
 }  // namespace kokoro
