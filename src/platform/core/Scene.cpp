@@ -64,12 +64,19 @@ void Scene::Retag(GameObject& go, const std::string& old) {
             auto& list = it->second;
             auto at = std::lower_bound(list.begin(), list.end(), &go, ById);
             if (at != list.end() && *at == &go) list.erase(at);
-            if (list.empty()) tagged_.erase(it);
         }
     }
     if (go.tag.str() == kUntagged) return;
     auto& list = tagged_[go.tag.str()];
     list.insert(std::upper_bound(list.begin(), list.end(), &go, ById), &go);
+}
+
+const std::vector<GameObject*>& Scene::ObjectsTagged(std::string_view tag) {
+    static const std::vector<GameObject*> kNone;
+    if (tag == kUntagged) return kNone;
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) it = tagged_.emplace(std::string(tag), std::vector<GameObject*>{}).first;
+    return it->second;
 }
 
 const std::vector<GameObject*>* Scene::Tagged(std::string_view tag) const {

@@ -37,6 +37,10 @@ public:
     // the tag (an index kept as tags change), except for "Untagged", which scans the scene.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // Every object that carries the tag, in creation order, inactive and destroyed ones
+    // included: the same list for the scene's life, kept current as tags change, so that a
+    // watcher may hold it. "Untagged" objects are not listed (use FindGameObjectsWithTag).
+    const std::vector<GameObject*>& ObjectsTagged(std::string_view tag);
     // An object by its path from the root ("Students/Rival1"), active or not.
     GameObject* Find(std::string_view path) const;
 

@@ -41,11 +41,18 @@ bool SightSensor::CanSee(GameObject& target) const {
 
 void SightSensor::Update() {
     sees = false;
-    for (GameObject* target : scene().FindGameObjectsWithTag(targetTag)) {
-        if (CanSee(*target)) {
-            sees = true;
-            break;
-        }
+    // The watched tag's own list, held from the scene: only those objects are looked at.
+    if (!candidates_ || candidatesTag_ != targetTag) {
+        candidatesTag_ = targetTag;
+        candidates_ = targetTag == "Untagged" ? nullptr : &scene().ObjectsTagged(targetTag);
+    }
+    auto look = [&](GameObject* target) { return target->activeInHierarchy() && CanSee(*target); };
+    if (candidates_) {
+        for (GameObject* target : *candidates_)
+            if ((sees = look(target))) break;
+    } else {
+        for (GameObject* target : scene().FindGameObjectsWithTag(targetTag))
+            if ((sees = look(target))) break;
     }
     if (sees) {
         ++timesSeen;

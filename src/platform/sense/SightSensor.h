@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/data/Registry.h"
@@ -31,6 +32,10 @@ public:
 
     // True when `target` is seen right now under this sensor's rules.
     bool CanSee(GameObject& target) const;
+
+private:
+    const std::vector<GameObject*>* candidates_ = nullptr;
+    std::string candidatesTag_;
 };
 
 void RegisterSenseTypes();

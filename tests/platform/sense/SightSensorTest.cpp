@@ -79,3 +79,32 @@ TEST_F(SightTest, OnlyWhileTheTargetsParameterIsTrue) {
     EXPECT_FALSE(sensor->sees);
 }
 }  // namespace
+
+// The sensor watches its tag's own list: a body that becomes one after it started looking, a
+// second one made later, one hidden again, and a change of the watched tag are all followed.
+TEST_F(SightTest, FollowsObjectsThatTakeOrLoseTheTag) {
+    sensor->targetTag = "Dead";
+    sensor->targetOffset = {0, 0.3f, 0};
+    EXPECT_EQ(SeenAt({0, 0, 4}), 0);  // the player is no body
+    auto& body = w->Make("Body");
+    body.transform().SetPosition({1, 0, 5});
+    w->Step(1);
+    EXPECT_FALSE(sensor->sees);
+    body.tag = "Dead";
+    w->Step(1);
+    EXPECT_TRUE(sensor->sees);
+    body.SetActive(false);
+    w->Step(1);
+    EXPECT_FALSE(sensor->sees);
+    auto& later = w->Make("Later");
+    later.transform().SetPosition({-1, 0, 6});
+    later.tag = "Dead";
+    w->Step(1);
+    EXPECT_TRUE(sensor->sees);
+    later.tag = "Buried";
+    w->Step(1);
+    EXPECT_FALSE(sensor->sees);
+    sensor->targetTag = "Buried";
+    w->Step(1);
+    EXPECT_TRUE(sensor->sees);
+}
