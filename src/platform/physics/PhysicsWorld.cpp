@@ -292,58 +292,59 @@ void PhysicsWorld::Impl::Sync(PhysicsEntry& e, Vector3 gravity) {
 }
 
 void PhysicsWorld::Impl::SyncJoints() {
-    for (Joint* j : joints) {
-        auto found = constraintOf.find(j);
-        auto it = found == constraintOf.end() ? constraints.end() : constraints.begin() + ptrdiff_t(found->second);
-        if (it == constraints.end()) {
-            auto* own = j->GetComponent<Rigidbody>();
-            Rigidbody* other = j->connectedBody.get();
-            if (!own || !other || !own->entry_ || !other->entry_) continue;
-            PhysicsEntry& a = *own->entry_;
-            PhysicsEntry& b = *other->entry_;
-            if (!a.object || !b.object) continue;
-            auto* ra = btRigidBody::upcast(a.object.get());
-            auto* rbB = btRigidBody::upcast(b.object.get());
-            // The joint frame: its X axis along the joint's axis, at the anchor, in each body's
-            // space as the two bodies stand now.
-            const Transform& t = j->transform();
-            Vector3 axis = j->axis.normalized();
-            if (axis.sqrMagnitude() < 0.5f) axis = Vector3::right();
-            Vector3 swing = Vector3::up();
-            if (auto* cj = dynamic_cast<CharacterJoint*>(j)) swing = cj->swingAxis;
-            swing = Vector3::ProjectOnPlane(swing, axis).normalized();
-            if (swing.sqrMagnitude() < 0.5f) swing = Vector3::ProjectOnPlane(Vector3::forward(), axis).normalized();
-            if (swing.sqrMagnitude() < 0.5f) swing = Vector3::ProjectOnPlane(Vector3::up(), axis).normalized();
-            Vector3 third = Vector3::Cross(axis, swing);
-            btMatrix3x3 basis(axis.x, swing.x, third.x, axis.y, swing.y, third.y, axis.z, swing.z, third.z);
-            Vector3 s = t.lossyScale();
-            btTransform frameA(basis, ToBt(Vector3::Scale(j->anchor, s)));
-            btTransform frameB = rbB->getWorldTransform().inverse() * ra->getWorldTransform() * frameA;
-            std::unique_ptr<btTypedConstraint> c;
-            if (auto* cj = dynamic_cast<CharacterJoint*>(j)) {
-                auto cone = std::make_unique<btConeTwistConstraint>(*ra, *rbB, frameA, frameB);
-                float twist = std::max(std::fabs(cj->lowTwistLimit), std::fabs(cj->highTwistLimit)) * kDeg2Rad;
-                // Bullet's frame order: the twist is about X, swing span 1 about Z, span 2 about Y.
-                cone->setLimit(std::max(cj->swing2Limit, 1.f) * kDeg2Rad, std::max(cj->swing1Limit, 1.f) * kDeg2Rad,
-                               std::max(twist, 1.f * kDeg2Rad));
-                c = std::move(cone);
-            } else if (auto* hj = dynamic_cast<HingeJoint*>(j)) {
-                // The hinge turns about its frame's Z: put the joint axis there.
-                btMatrix3x3 hb(swing.x, third.x, axis.x, swing.y, third.y, axis.y, swing.z, third.z, axis.z);
-                btTransform ha(hb, frameA.getOrigin());
-                btTransform hbT = rbB->getWorldTransform().inverse() * ra->getWorldTransform() * ha;
-                auto hinge = std::make_unique<btHingeConstraint>(*ra, *rbB, ha, hbT);
-                if (hj->useLimits) hinge->setLimit(hj->minAngle * kDeg2Rad, hj->maxAngle * kDeg2Rad);
-                c = std::move(hinge);
-            } else {
-                continue;
-            }
-            constraints.push_back({j, std::move(c), &a, &b});
-            constraintOf[j] = constraints.size() - 1;
-            it = constraints.end() - 1;
+    // Joints become constraints once both bodies exist; until every joint has, look for those.
+    for (size_t k = 0; constraints.size() < joints.size() && k < joints.size(); ++k) {
+        Joint* j = joints[k];
+        if (constraintOf.count(j)) continue;
+        auto* own = j->GetComponent<Rigidbody>();
+        Rigidbody* other = j->connectedBody.get();
+        if (!own || !other || !own->entry_ || !other->entry_) continue;
+        PhysicsEntry& a = *own->entry_;
+        PhysicsEntry& b = *other->entry_;
+        if (!a.object || !b.object) continue;
+        auto* ra = btRigidBody::upcast(a.object.get());
+        auto* rbB = btRigidBody::upcast(b.object.get());
+        // The joint frame: its X axis along the joint's axis, at the anchor, in each body's
+        // space as the two bodies stand now.
+        const Transform& t = j->transform();
+        Vector3 axis = j->axis.normalized();
+        if (axis.sqrMagnitude() < 0.5f) axis = Vector3::right();
+        Vector3 swing = Vector3::up();
+        if (auto* cj = dynamic_cast<CharacterJoint*>(j)) swing = cj->swingAxis;
+        swing = Vector3::ProjectOnPlane(swing, axis).normalized();
+        if (swing.sqrMagnitude() < 0.5f) swing = Vector3::ProjectOnPlane(Vector3::forward(), axis).normalized();
+        if (swing.sqrMagnitude() < 0.5f) swing = Vector3::ProjectOnPlane(Vector3::up(), axis).normalized();
+        Vector3 third = Vector3::Cross(axis, swing);
+        btMatrix3x3 basis(axis.x, swing.x, third.x, axis.y, swing.y, third.y, axis.z, swing.z, third.z);
+        Vector3 s = t.lossyScale();
+        btTransform frameA(basis, ToBt(Vector3::Scale(j->anchor, s)));
+        btTransform frameB = rbB->getWorldTransform().inverse() * ra->getWorldTransform() * frameA;
+        std::unique_ptr<btTypedConstraint> c;
+        if (auto* cj = dynamic_cast<CharacterJoint*>(j)) {
+            auto cone = std::make_unique<btConeTwistConstraint>(*ra, *rbB, frameA, frameB);
+            float twist = std::max(std::fabs(cj->lowTwistLimit), std::fabs(cj->highTwistLimit)) * kDeg2Rad;
+            // Bullet's frame order: the twist is about X, swing span 1 about Z, span 2 about Y.
+            cone->setLimit(std::max(cj->swing2Limit, 1.f) * kDeg2Rad, std::max(cj->swing1Limit, 1.f) * kDeg2Rad,
+                           std::max(twist, 1.f * kDeg2Rad));
+            c = std::move(cone);
+        } else if (auto* hj = dynamic_cast<HingeJoint*>(j)) {
+            // The hinge turns about its frame's Z: put the joint axis there.
+            btMatrix3x3 hb(swing.x, third.x, axis.x, swing.y, third.y, axis.y, swing.z, third.z, axis.z);
+            btTransform ha(hb, frameA.getOrigin());
+            btTransform hbT = rbB->getWorldTransform().inverse() * ra->getWorldTransform() * ha;
+            auto hinge = std::make_unique<btHingeConstraint>(*ra, *rbB, ha, hbT);
+            if (hj->useLimits) hinge->setLimit(hj->minAngle * kDeg2Rad, hj->maxAngle * kDeg2Rad);
+            c = std::move(hinge);
+        } else {
+            continue;
         }
-        JointData& d = *it;
-        bool want = d.a->inWorld && d.b->inWorld && j->gameObject().activeInHierarchy() && !j->gameObject().destroyed();
+        constraints.push_back({j, std::move(c), &a, &b});
+        constraintOf[j] = constraints.size() - 1;
+    }
+    // A constraint is in the world while both its bodies are and its object is live.
+    for (JointData& d : constraints) {
+        const GameObject& go = d.joint->gameObject();
+        bool want = d.a->inWorld && d.b->inWorld && go.activeInHierarchy() && !go.destroyed();
         if (want && !d.inWorld) {
             world.addConstraint(d.constraint.get(), true);  // jointed bones do not collide
             d.inWorld = true;

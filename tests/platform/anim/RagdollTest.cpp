@@ -8,7 +8,9 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/World.h"
 
@@ -76,6 +78,44 @@ TEST_F(Ragdoll, DeactivatedCharacterHandsItsBonesOver) {
     student->SetActive(true);
     world.Step(1);
     EXPECT_TRUE(AllKinematic(true));
+}
+
+// A student walks a long way with her ragdoll's colliders off (her bones out of the physics
+// world meanwhile), then dies: the colliders come on, the bones fall still jointed to their
+// parents where she fell, and while she walked no ray met a bone.
+TEST_F(Ragdoll, BonesWalkedWithCollidersOffFallJointedWhereSheDies) {
+    auto& rig = *student->GetComponent<HumanoidRig>();
+    std::vector<std::pair<Transform*, Transform*>> links;  // bone and parent bone
+    for (const HumanoidBone& b : HumanoidRig::kBones) {
+        if (!b.parent) continue;
+        Transform* bone = rig.Bone(b.name);
+        Transform* parent = rig.Bone(b.parent);
+        if (!parent) continue;
+        auto& j = bone->gameObject().AddComponent<CharacterJoint>();
+        j.connectedBody = parent->gameObject().GetComponent<Rigidbody>();
+        links.push_back({bone, parent});
+    }
+    ASSERT_FALSE(links.empty());
+    std::vector<float> rest;
+    world.Step(2);
+    for (auto& [bone, parent] : links) rest.push_back(Vector3::Distance(bone->position(), parent->position()));
+    for (Collider* c : student->GetComponentsInChildren<Collider>()) c->enabled = false;
+    for (int i = 0; i < 120; ++i) {  // two seconds' walk of 6 m
+        student->transform().localPosition = {0, 0, 0.05f * float(i)};
+        world.Step(1);
+        RaycastHit hit;
+        ASSERT_FALSE(Physics::Raycast({-2, 1, 0.05f * float(i)}, {1, 0, 0}, 4, LayerMask::Everything, hit))
+            << "a bone was met at frame " << i;
+    }
+    for (Collider* c : student->GetComponentsInChildren<Collider>(true)) c->enabled = true;
+    anim->enabled = false;
+    world.Step(90);
+    EXPECT_TRUE(AllKinematic(false));
+    EXPECT_LT(HipsHeight(), 0.5f);
+    EXPECT_NEAR(student->transform().Find("Hips")->position().z, 6.f, 0.6f);
+    for (size_t i = 0; i < links.size(); ++i)
+        EXPECT_NEAR(Vector3::Distance(links[i].first->position(), links[i].second->position()), rest[i], 0.05f)
+            << links[i].first->gameObject().name;
 }
 
 }  // namespace
