@@ -83,6 +83,9 @@ struct FramePacket {
     float fogDensity = 0;
     float shadowDistance = 30;
     int shadowMapSize = 2048;
+    // Everything in its own colour, unlit, without shadows, sky, effects, labels or
+    // multisampling: the cost floor of drawing the same geometry, for measuring.
+    bool flat = false;
     std::vector<CameraPass> passes;  // in drawing order
 };
 

@@ -22,6 +22,8 @@ public:
     // The back buffer, rows bottom-up, RGBA with opaque alpha.
     virtual void ReadPixels(int width, int height, std::vector<unsigned char>& rgba) = 0;
     virtual std::string gpuName() const = 0;
+    // A rasterizer running on the CPU: the renderer picks cheaper quality for it.
+    virtual bool software() const = 0;
 
     // The interface's drawing, with the current ImGui context: set up once, a new frame, the
     // frame's draw data (an `ImDrawData*`), and the end.
@@ -31,6 +33,10 @@ public:
     virtual void ShutdownInterface() = 0;
     // The interface's font atlas was built again (new characters): upload it anew.
     virtual void RebuildInterfaceFonts() = 0;
+
+    // Whether a renderer's name is one of the CPU rasterizers ("llvmpipe", "softpipe",
+    // "SwiftShader").
+    static bool IsSoftwareRasterizer(const std::string& gpuName);
 
     // The OpenGL 3.3 core backend (gl/).
     static std::unique_ptr<RenderBackend> MakeGl();

@@ -332,6 +332,12 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
     }
 }
 
+bool RenderBackend::IsSoftwareRasterizer(const std::string& gpuName) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (gpuName.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 bool RenderSystem::EnsureBackend() {
     if (!Window::isOpen()) return false;
     if (backend_) return true;
@@ -345,9 +351,12 @@ bool RenderSystem::EnsureBackend() {
     }
     std::string gpu = b->gpuName();
     Log::Info("renderer: " + gpu);
-    // On a software rasterizer a 2048² shadow map costs more than the whole view.
-    bool software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos;
-    if (software && !QualitySettings::shadowResolutionSet_) QualitySettings::shadowResolution_ = 1024;
+    // On a software rasterizer a 2048² shadow map costs more than the whole view (and the
+    // backend draws it without multisampling).
+    if (b->software()) {
+        Log::Info("renderer: software rasterizer, quality chosen for it");
+        if (!QualitySettings::shadowResolutionSet_) QualitySettings::shadowResolution_ = 1024;
+    }
     backend_ = std::move(b);
     if (closeListener_ < 0) closeListener_ = Window::AddCloseListener([this] { Shutdown(); });
     return true;
@@ -364,6 +373,7 @@ bool RenderSystem::Draw() {
         frame_.width = Window::width();
         frame_.height = Window::height();
     }
+    frame_.flat = drawFlat;
     backend_->Draw(frame_);
     Window::DrawOverlays();
     return true;

@@ -36,6 +36,8 @@ public:
     // What a frame of this scene would draw at this screen size.
     static void BuildFrame(Scene& scene, int width, int height, FramePacket& out);
     const FramePacket& lastFrame() const { return frame_; }
+    // Frames drawn flat (FramePacket::flat): the benchmarks' floor, never the game's picture.
+    bool drawFlat = false;
     // The back buffer as drawn last, rows bottom-up, RGBA.
     bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
 

@@ -30,7 +30,9 @@ struct WindowOptions {
     // A run started with --windowed (or for a screenshot) keeps its window: the game's
     // full-screen resolution requests are noted but not applied.
     bool keepWindowed = false;
-    int msaaSamples = 4;
+    // Samples of the window's own picture. The renderer multisamples its 3D picture itself
+    // where that is cheap (a GPU), so the window asks for none.
+    int msaaSamples = 0;
     std::string title = "Kokoro";
 };
 

@@ -161,6 +161,14 @@ void main() {
 }
 )";
 
+// The floor of a frame's cost: every surface in its own colour, unlit (the meshes' and the
+// skinned vertex sides feed it).
+const char* kFlatFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, 1.0); }
+)";
+
 const char* kShadowVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec4 iM0;
@@ -345,7 +353,14 @@ struct SpriteGpu {
 }  // namespace
 
 struct GlRenderer::Impl {
-    Uniforms mesh, shadow, sky, sprite, skinned, skinnedShadow;
+    Uniforms mesh, shadow, sky, sprite, skinned, skinnedShadow, flat, flatSkinned;
+    // A software rasterizer pays for every sample of every pixel: the 3D picture is
+    // multisampled (in a buffer of its own, resolved into the window) only on a real GPU.
+    bool software = false;
+    int samples = 0;
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    int msaaW = 0, msaaH = 0;
+    GLuint target = 0;  // where this frame's 3D picture is drawn
     std::unordered_map<const SkinnedMesh*, GpuSkinned> skins;
     GLuint skyVao = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -516,6 +531,58 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    // The multisampled picture at the frame's size; 0 (the window itself) when it cannot be had.
+    GLuint MultisampledTarget(int w, int h) {
+        if (msaaFbo && msaaW == w && msaaH == h) return msaaFbo;
+        if (!msaaFbo) {
+            glGenFramebuffers(1, &msaaFbo);
+            glGenRenderbuffers(1, &msaaColor);
+            glGenRenderbuffers(1, &msaaDepth);
+        }
+        msaaW = w;
+        msaaH = h;
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::Warn("renderer: multisampling off: its buffer cannot be made here");
+            samples = 0;
+            return 0;
+        }
+        return msaaFbo;
+    }
+
+    // Surfaces in their own colours, no sun, shadow, sky or blending: what the geometry alone
+    // costs to draw.
+    void FlatMeshes(const CameraPass& pass) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glUseProgram(flat.program);
+        glUniformMatrix4fv(flat["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
+        for (const MeshBatch& b : pass.batches) {
+            DrawInstances(b.mesh, b.visible);
+            DrawInstances(b.mesh, b.faded);
+        }
+        glUseProgram(flatSkinned.program);
+        glUniformMatrix4fv(flatSkinned["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
+        for (const SkinnedDraw& d : pass.skinned) {
+            if (!d.visible) continue;
+            glUniform4fv(flatSkinned["uTint"], 1, d.color);
+            DrawSkinned(flatSkinned, d);
+        }
+        glDisable(GL_CULL_FACE);
+    }
+
     void ShadowPass(const FramePacket& f, const CameraPass& pass) {
         EnsureShadowMap(f.shadowMapSize);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -541,7 +608,7 @@ struct GlRenderer::Impl {
         for (const SkinnedDraw& d : pass.skinned)
             if (d.casts) DrawSkinned(skinnedShadow, d);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, f.width, f.height);
     }
 
@@ -737,9 +804,12 @@ GlRenderer::~GlRenderer() {
         GLuint bufs[2] = {g.vbo, g.ibo};
         glDeleteBuffers(2, bufs);
     }
-    for (Uniforms* u :
-         {&impl_->mesh, &impl_->shadow, &impl_->sky, &impl_->sprite, &impl_->skinned, &impl_->skinnedShadow})
+    for (Uniforms* u : {&impl_->mesh, &impl_->shadow, &impl_->sky, &impl_->sprite, &impl_->skinned,
+                        &impl_->skinnedShadow, &impl_->flat, &impl_->flatSkinned})
         if (u->program) glDeleteProgram(u->program);
+    if (impl_->msaaFbo) glDeleteFramebuffers(1, &impl_->msaaFbo);
+    GLuint rbs[2] = {impl_->msaaColor, impl_->msaaDepth};
+    if (impl_->msaaColor) glDeleteRenderbuffers(2, rbs);
     if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
     if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
     if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
@@ -761,6 +831,12 @@ bool GlRenderer::Init(std::string* error) {
     if (!(d.sprite.program = Link(kSpriteVs, kSpriteFs, error))) return false;
     if (!(d.skinned.program = Link(kSkinnedVs, kMeshFs, error))) return false;
     if (!(d.skinnedShadow.program = Link(kSkinnedShadowVs, kShadowFs, error))) return false;
+    if (!(d.flat.program = Link(kMeshVs, kFlatFs, error))) return false;
+    if (!(d.flatSkinned.program = Link(kSkinnedVs, kFlatFs, error))) return false;
+    d.software = IsSoftwareRasterizer(gpuName());
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    d.samples = d.software ? 0 : std::min(4, int(maxSamples));
     glGenVertexArrays(1, &d.skyVao);
 
     glGenVertexArrays(1, &d.spriteVao);
@@ -812,13 +888,23 @@ void GlRenderer::Draw(const FramePacket& f) {
     Impl& d = *impl_;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
-    glEnable(GL_MULTISAMPLE);
     if (f.passes.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    d.target = d.samples > 0 && !f.flat && f.width > 0 && f.height > 0 ? d.MultisampledTarget(f.width, f.height) : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.target);
+    if (d.target) glEnable(GL_MULTISAMPLE);
     for (const CameraPass& pass : f.passes) {
+        if (f.flat) {
+            if (pass.clearFlags == CameraClearFlags::Nothing) continue;
+            glClearColor(pass.background[0], pass.background[1], pass.background[2], 1);
+            glClear(pass.clearFlags == CameraClearFlags::Depth ? GL_DEPTH_BUFFER_BIT
+                                                               : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            d.FlatMeshes(pass);
+            continue;
+        }
         if (f.sun.present && f.sun.shadows) d.ShadowPass(f, pass);
         switch (pass.clearFlags) {
             case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
@@ -835,7 +921,16 @@ void GlRenderer::Draw(const FramePacket& f) {
         d.Labels(pass);
     }
     glBindVertexArray(0);
+    if (d.target) {
+        // The samples resolved into the window, where the interface draws over them.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 }
+
+bool GlRenderer::software() const { return impl_->software; }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& rgba) {
     rgba.assign(size_t(width) * size_t(height) * 4, 0);

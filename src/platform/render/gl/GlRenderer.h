@@ -20,6 +20,7 @@ public:
     void Draw(const FramePacket& frame) override;
     void ReadPixels(int width, int height, std::vector<unsigned char>& rgba) override;
     std::string gpuName() const override;
+    bool software() const override;
 
     // Dear ImGui's OpenGL 3 side (GlInterface.cpp).
     bool InitInterface() override;
