@@ -1,15 +1,25 @@
-// Frame cost of the renderer: a 1280 × 720 school yard with 40 students (capsule stand-ins of
-// eleven primitives each) under the sun, with and without shadows. Runs in a real window
-// (our own Xvfb when there is no display); on software GL the figure scales with cores.
+// Frame cost of the renderer at 1280 × 720: the School as the game draws it (at the quality
+// chosen for the machine's GL) beside FloorFrame, the same frame drawn flat (unlit, no shadows,
+// no multisampling); and a school yard with 40 students (capsule stand-ins of eleven primitives
+// each) under the sun, with and without shadows. Runs in a real window (our own Xvfb when there
+// is no display); on software GL the figure scales with cores.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Paths.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/input/Input.h"
 #include "platform/render/BenchWindow.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/Window.h"
+#include "runner/Types.h"
 
 namespace kokoro {
 namespace {
@@ -27,6 +37,43 @@ std::unique_ptr<Scene> Yard(int students) {
     test::AddCamera(*s, {0, 5, -9}, {0, 0.5f, 8});
     return s;
 }
+
+// The School a second into the day, standing still while its frame is drawn and presented.
+void DrawnSchool(benchmark::State& state, bool flat) {
+    static test::BenchWindow window;
+    if (!window.ok) {
+        state.SkipWithError("no display server");
+        return;
+    }
+    std::string dir = (std::filesystem::temp_directory_path() / ("kokoro-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    Paths::SetDataDir(dir);
+    RegisterAllTypes();
+    Audio::Open(Audio::Kind::Silent);
+    Engine& e = Engine::Instance();
+    e.Reset();
+    e.AddSystem(&InputSystem::Instance());
+    e.AddSystem(&RenderSystem::Instance());
+    e.SetSceneFactory(SceneLoader::Factory());
+    e.LoadSceneNow("School");
+    for (int i = 0; i < 60; ++i) e.Frame(1.0 / 60);
+    RenderSystem& rs = RenderSystem::Instance();
+    rs.drawFlat = flat;
+    for (auto _ : state) rs.Render();
+    rs.drawFlat = false;
+    const auto& f = rs.lastFrame();
+    state.counters["drawn"] = f.passes.empty() ? 0 : f.passes[0].drawn;
+    state.counters["skinned"] = f.passes.empty() ? 0 : double(f.passes[0].skinned.size());
+    state.counters["shadowMap"] = f.shadowMapSize;
+    if (const char* shot = std::getenv("KOKORO_BENCH_SHOT"))
+        render::SaveScreenshot(std::string(shot) + (flat ? ".floor.png" : ".png"));
+    e.Reset();
+    std::filesystem::remove_all(dir);
+}
+void BM_School(benchmark::State& state) { DrawnSchool(state, false); }
+void BM_FloorFrame(benchmark::State& state) { DrawnSchool(state, true); }
+BENCHMARK(BM_School)->Name("School")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorFrame)->Name("FloorFrame")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Frame40Students(benchmark::State& state) {
     static test::BenchWindow window;
