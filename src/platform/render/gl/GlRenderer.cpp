@@ -128,10 +128,19 @@ float ShadowAt(vec4 lp) {
     vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float sum = 0.0;
+#ifdef FOUR_TAP_SHADOWS
+    // A software rasterizer pays for each tap: four, each softened by the map's own 2 x 2
+    // filter, cover nearly the nine taps' footprint.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * uShadowTexel * 1.6, p.z));
+    float lit = sum / 4.0;
+#else
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
             sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.25, p.z));
     float lit = sum / 9.0;
+#endif
     // Fade out toward the edge of the mapped area instead of a hard border.
     vec2 e = min(p.xy, 1.0 - p.xy);
     float edge = clamp(min(e.x, e.y) * 12.0, 0.0, 1.0);
@@ -314,6 +323,13 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
         return 0;
     }
     return p;
+}
+
+// A shader's source with a line of defines after its version line.
+std::string WithDefines(const char* src, const std::string& defines) {
+    std::string s = src;
+    size_t eol = s.find('\n');
+    return eol == std::string::npos ? s : s.substr(0, eol + 1) + defines + s.substr(eol + 1);
 }
 
 // Uniform locations, looked up once per program.
@@ -825,15 +841,16 @@ bool GlRenderer::Init(std::string* error) {
         return false;
     }
     Impl& d = *impl_;
-    if (!(d.mesh.program = Link(kMeshVs, kMeshFs, error))) return false;
+    d.software = IsSoftwareRasterizer(gpuName());
+    std::string meshFs = WithDefines(kMeshFs, d.software ? "#define FOUR_TAP_SHADOWS\n" : "");
+    if (!(d.mesh.program = Link(kMeshVs, meshFs.c_str(), error))) return false;
     if (!(d.shadow.program = Link(kShadowVs, kShadowFs, error))) return false;
     if (!(d.sky.program = Link(kSkyVs, kSkyFs, error))) return false;
     if (!(d.sprite.program = Link(kSpriteVs, kSpriteFs, error))) return false;
-    if (!(d.skinned.program = Link(kSkinnedVs, kMeshFs, error))) return false;
+    if (!(d.skinned.program = Link(kSkinnedVs, meshFs.c_str(), error))) return false;
     if (!(d.skinnedShadow.program = Link(kSkinnedShadowVs, kShadowFs, error))) return false;
     if (!(d.flat.program = Link(kMeshVs, kFlatFs, error))) return false;
     if (!(d.flatSkinned.program = Link(kSkinnedVs, kFlatFs, error))) return false;
-    d.software = IsSoftwareRasterizer(gpuName());
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     d.samples = d.software ? 0 : std::min(4, int(maxSamples));
