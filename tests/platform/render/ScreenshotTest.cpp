@@ -5,11 +5,18 @@
 
 #include <stb/stb_image.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Paths.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSystem.h"
@@ -107,6 +114,82 @@ TEST(Screenshot, LitRoomIsNotBlank) {
 
     Engine::Instance().Reset();
     Window::Close();
+}
+
+// Compiled programs are kept in the data folder; a cache file that is cut short, damaged,
+// emptied or not ours is a miss: the renderer still starts, still draws, and writes it anew.
+TEST(Screenshot, DamagedProgramCacheIsAMissNeverACrash) {
+    test::VirtualDisplay display;
+    std::string why;
+    if (!display.Start(why)) GTEST_SKIP() << "no display server: " << why;
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    WindowOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.vsync = false;
+    o.keepWindowed = true;
+    std::string error;
+    if (!Window::Open(o, &error)) GTEST_SKIP() << "no window on this display: " << error;
+    namespace fs = std::filesystem;
+    fs::path data = fs::temp_directory_path() / ("kokoro-programs-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::string before = Paths::DataDir();
+    Paths::SetDataDir(data.string());
+    auto& rs = RenderSystem::Instance();
+    rs.Shutdown();
+    ASSERT_NE(rs.backend(), nullptr);
+    std::vector<fs::path> files;
+    if (fs::exists(data / "shaders"))
+        for (auto& f : fs::directory_iterator(data / "shaders")) files.push_back(f.path());
+    if (files.empty()) {
+        rs.Shutdown();
+        Window::Close();
+        Paths::SetDataDir(before);
+        GTEST_SKIP() << "this driver keeps no program binaries";
+    }
+    std::sort(files.begin(), files.end());
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto put = [](const fs::path& p, const std::string& b) { std::ofstream(p, std::ios::binary) << b; };
+    const std::string good = bytes(files[0]);
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string b = bytes(files[i]);
+        switch (i % 4) {
+            case 0: b.resize(b.size() / 2); break;   // cut short
+            case 1: b[b.size() - 7] ^= 0x5a; break;  // a flipped byte in the program
+            case 2: b.clear(); break;                // emptied
+            case 3: b = good; break;                 // another program's whole file
+        }
+        put(files[i], b);
+    }
+    put(data / "shaders" / "0123456789abcdef.bin", "not a program");  // a stranger: left alone
+    rs.Shutdown();
+    ASSERT_NE(rs.backend(), nullptr);
+    Engine::Instance().Reset();
+    Engine::Instance().AddSystem(&RenderSystem::Instance());
+    Engine::Instance().SetScene(test::LitRoom());
+    Engine::Instance().Frame(1.0 / 60);
+    const std::string path = "render_cache_room.png";
+    ASSERT_TRUE(render::SaveScreenshot(path));
+    Picture pic;
+    int n;
+    pic.px = stbi_load(path.c_str(), &pic.w, &pic.h, &n, 3);
+    ASSERT_NE(pic.px, nullptr);
+    std::set<int> colours;
+    for (int i = 0; i < pic.w * pic.h; ++i) {
+        const unsigned char* p = pic.px + size_t(i) * 3;
+        colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    }
+    EXPECT_GE(colours.size(), 20u) << "the picture looks blank";
+    for (const fs::path& f : files) EXPECT_EQ(bytes(f).substr(0, 6), "KKPROG") << f << " was not written anew";
+    Engine::Instance().Reset();
+    rs.Shutdown();
+    Window::Close();
+    Paths::SetDataDir(before);
+    fs::remove_all(data);
 }
 
 }  // namespace

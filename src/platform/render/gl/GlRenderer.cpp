@@ -6,10 +6,18 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <unordered_map>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Primitives.h"
 #include "platform/data/Model.h"
 #include "platform/render/FramePacket.h"
@@ -310,6 +318,9 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
+    // Kept retrievable so that the program cache can store what the driver made.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+        glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -324,6 +335,123 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
     }
     return p;
 }
+
+// ---- compiled programs kept between runs -------------------------------------------------
+// Compiling the shaders is most of a cold start. What the driver made is kept in the data
+// folder's cache (shaders/), one file per program, named by a hash of the driver and the
+// sources. A file that is short, damaged, from another driver or refused by it is a miss: the
+// program is compiled again and the file replaced. Nothing of it is ever fatal.
+constexpr char kProgramMagic[8] = {'K', 'K', 'P', 'R', 'O', 'G', '0', '1'};
+
+uint64_t Fnv(uint64_t h, std::string_view s) {
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return (h ^ 0xff) * 1099511628211ull;  // a separator, so that "ab"+"c" differs from "a"+"bc"
+}
+
+std::string GlString(GLenum name) {
+    const auto* v = reinterpret_cast<const char*>(glGetString(name));
+    return v ? v : "";
+}
+
+bool ProgramBinariesWork() {
+    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+struct ProgramCache {
+    std::string dir;  // empty: no cache (no data folder, or the driver keeps no binaries)
+    int hits = 0, misses = 0;
+
+    void Open() {
+        dir.clear();
+        if (Paths::DataDir().empty() || !ProgramBinariesWork()) return;
+        std::error_code ec;
+        std::string d = Paths::DataDir() + "/shaders";
+        std::filesystem::create_directories(d, ec);
+        if (!ec) dir = d;
+    }
+    std::string PathFor(const char* vs, const char* fs) const {
+        uint64_t h = 1469598103934665603ull;
+        for (GLenum n : {GLenum(GL_VENDOR), GLenum(GL_RENDERER), GLenum(GL_VERSION)}) h = Fnv(h, GlString(n));
+        h = Fnv(Fnv(h, vs), fs);
+        char name[32];
+        std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(h));
+        return dir + "/" + name;
+    }
+    // The file's checksum, seeded with its own name: a program stored under another
+    // program's name is a miss too.
+    static uint64_t Check(const std::string& path, std::string_view body) {
+        return Fnv(Fnv(1469598103934665603ull, std::filesystem::path(path).filename().string()), body);
+    }
+    // A program from its file, or 0 on any miss.
+    GLuint Load(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return 0;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        struct Header {
+            char magic[8];
+            uint32_t format;
+            uint32_t length;
+            uint64_t check;
+        } head;
+        if (bytes.size() < sizeof head) return 0;
+        std::memcpy(&head, bytes.data(), sizeof head);
+        std::string_view body(bytes.data() + sizeof head, bytes.size() - sizeof head);
+        if (std::memcmp(head.magic, kProgramMagic, sizeof head.magic) != 0 || head.length != body.size() ||
+            head.check != Check(path, body))
+            return 0;
+        GLuint p = glCreateProgram();
+        glProgramBinary(p, head.format, body.data(), GLsizei(body.size()));
+        GLint ok = GL_FALSE;
+        glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        while (glGetError() != GL_NO_ERROR) ok = GL_FALSE;  // a refused format raises an error
+        if (!ok) {
+            glDeleteProgram(p);
+            return 0;
+        }
+        return p;
+    }
+    void Store(const std::string& path, GLuint p) {
+        GLint length = 0;
+        glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+        if (length <= 0) return;
+        std::string body(size_t(length), '\0');
+        GLenum format = 0;
+        GLsizei got = 0;
+        glGetProgramBinary(p, length, &got, &format, body.data());
+        while (glGetError() != GL_NO_ERROR) got = 0;
+        if (got <= 0) return;
+        body.resize(size_t(got));
+        struct {
+            char magic[8];
+            uint32_t format;
+            uint32_t length;
+            uint64_t check;
+        } head;
+        std::memcpy(head.magic, kProgramMagic, sizeof head.magic);
+        head.format = format;
+        head.length = uint32_t(body.size());
+        head.check = Check(path, body);
+        std::string file(reinterpret_cast<const char*>(&head), sizeof head);
+        file += body;
+        std::string why;
+        if (!AtomicFile::Write(path, file, why)) Log::Warn("renderer: program cache not written: " + why);
+    }
+    GLuint Link(const char* vs, const char* fs, std::string* error) {
+        if (dir.empty()) return kokoro::gl::Link(vs, fs, error);
+        std::string path = PathFor(vs, fs);
+        if (GLuint p = Load(path)) {
+            ++hits;
+            return p;
+        }
+        ++misses;
+        GLuint p = kokoro::gl::Link(vs, fs, error);
+        if (p) Store(path, p);
+        return p;
+    }
+};
 
 // A shader's source with a line of defines after its version line.
 std::string WithDefines(const char* src, const std::string& defines) {
@@ -841,19 +969,24 @@ bool GlRenderer::Init(std::string* error) {
         return false;
     }
     Impl& d = *impl_;
+    ProgramCache cache;
+    cache.Open();
     d.software = IsSoftwareRasterizer(gpuName());
     std::string meshFs = WithDefines(kMeshFs, d.software ? "#define FOUR_TAP_SHADOWS\n" : "");
-    if (!(d.mesh.program = Link(kMeshVs, meshFs.c_str(), error))) return false;
-    if (!(d.shadow.program = Link(kShadowVs, kShadowFs, error))) return false;
-    if (!(d.sky.program = Link(kSkyVs, kSkyFs, error))) return false;
-    if (!(d.sprite.program = Link(kSpriteVs, kSpriteFs, error))) return false;
-    if (!(d.skinned.program = Link(kSkinnedVs, meshFs.c_str(), error))) return false;
-    if (!(d.skinnedShadow.program = Link(kSkinnedShadowVs, kShadowFs, error))) return false;
-    if (!(d.flat.program = Link(kMeshVs, kFlatFs, error))) return false;
-    if (!(d.flatSkinned.program = Link(kSkinnedVs, kFlatFs, error))) return false;
+    if (!(d.mesh.program = cache.Link(kMeshVs, meshFs.c_str(), error))) return false;
+    if (!(d.shadow.program = cache.Link(kShadowVs, kShadowFs, error))) return false;
+    if (!(d.sky.program = cache.Link(kSkyVs, kSkyFs, error))) return false;
+    if (!(d.sprite.program = cache.Link(kSpriteVs, kSpriteFs, error))) return false;
+    if (!(d.skinned.program = cache.Link(kSkinnedVs, meshFs.c_str(), error))) return false;
+    if (!(d.skinnedShadow.program = cache.Link(kSkinnedShadowVs, kShadowFs, error))) return false;
+    if (!(d.flat.program = cache.Link(kMeshVs, kFlatFs, error))) return false;
+    if (!(d.flatSkinned.program = cache.Link(kSkinnedVs, kFlatFs, error))) return false;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     d.samples = d.software ? 0 : std::min(4, int(maxSamples));
+    if (!cache.dir.empty())
+        Log::Info("renderer: programs " + std::to_string(cache.hits) + " from the cache, " +
+                  std::to_string(cache.misses) + " compiled");
     glGenVertexArrays(1, &d.skyVao);
 
     glGenVertexArrays(1, &d.spriteVao);
