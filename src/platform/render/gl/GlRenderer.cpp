@@ -503,6 +503,7 @@ struct GlRenderer::Impl {
     bool software = false;
     int samples = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;  // same format, one sample: the window's may differ
     int msaaW = 0, msaaH = 0;
     GLuint target = 0;  // where this frame's 3D picture is drawn
     std::unordered_map<const SkinnedMesh*, GpuSkinned> skins;
@@ -682,6 +683,8 @@ struct GlRenderer::Impl {
             glGenFramebuffers(1, &msaaFbo);
             glGenRenderbuffers(1, &msaaColor);
             glGenRenderbuffers(1, &msaaDepth);
+            glGenFramebuffers(1, &resolveFbo);
+            glGenRenderbuffers(1, &resolveColor);
         }
         msaaW = w;
         msaaH = h;
@@ -693,6 +696,11 @@ struct GlRenderer::Impl {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
         bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
             Log::Warn("renderer: multisampling off: its buffer cannot be made here");
@@ -951,9 +959,12 @@ GlRenderer::~GlRenderer() {
     for (Uniforms* u : {&impl_->mesh, &impl_->shadow, &impl_->sky, &impl_->sprite, &impl_->skinned,
                         &impl_->skinnedShadow, &impl_->flat, &impl_->flatSkinned})
         if (u->program) glDeleteProgram(u->program);
-    if (impl_->msaaFbo) glDeleteFramebuffers(1, &impl_->msaaFbo);
-    GLuint rbs[2] = {impl_->msaaColor, impl_->msaaDepth};
-    if (impl_->msaaColor) glDeleteRenderbuffers(2, rbs);
+    if (impl_->msaaFbo) {
+        GLuint fbos[2] = {impl_->msaaFbo, impl_->resolveFbo};
+        glDeleteFramebuffers(2, fbos);
+        GLuint rbs[3] = {impl_->msaaColor, impl_->msaaDepth, impl_->resolveColor};
+        glDeleteRenderbuffers(3, rbs);
+    }
     if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
     if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
     if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
@@ -1072,8 +1083,12 @@ void GlRenderer::Draw(const FramePacket& f) {
     }
     glBindVertexArray(0);
     if (d.target) {
-        // The samples resolved into the window, where the interface draws over them.
+        // The samples resolved (into a buffer of the same format, as GL asks), then copied into
+        // the window, where the interface draws over them.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+        glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
