@@ -40,14 +40,15 @@ std::unique_ptr<Scene> Yard(int students) {
 
 // The School a second into the day, standing still while its frame is drawn and presented.
 void DrawnSchool(benchmark::State& state, bool flat) {
+    // The run's own data folder before the window opens: the renderer keeps its programs there.
+    std::string dir = (std::filesystem::temp_directory_path() / ("kokoro-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    Paths::SetDataDir(dir);
     static test::BenchWindow window;
     if (!window.ok) {
         state.SkipWithError("no display server");
         return;
     }
-    std::string dir = (std::filesystem::temp_directory_path() / ("kokoro-bench-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
-    Paths::SetDataDir(dir);
     RegisterAllTypes();
     Audio::Open(Audio::Kind::Silent);
     Engine& e = Engine::Instance();

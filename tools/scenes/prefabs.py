@@ -95,6 +95,9 @@ def skin(name, model, mesh, layer, blink=0, active=None):
     c = {"type": "SkinnedMeshRenderer", "model": model, "mesh": mesh, "root": "@."}  # the prefab's root
     if blink:
         c["blink"] = blink
+        # The eyes lie inside the head's own shadow: drawing them into the sun's map again
+        # only costs the frame.
+        c["castShadows"] = False
     return obj(name, comps=[c], layer=layer, active=active)
 
 
