@@ -112,6 +112,8 @@ struct PhysicsWorld::Impl {
     ShapeKey scratchKey, scratchPartKey;
     int nextId = 0;
     bool newcomers = false;
+    // Something joined or left the world since the joints were last looked at.
+    bool membershipChanged = true;
 
     PhysicsEntry& NewEntry();
     // Brings one entry up to date with its component and object (shape, role, membership,

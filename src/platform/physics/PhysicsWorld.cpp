@@ -60,6 +60,7 @@ void PhysicsWorld::Impl::Remove(PhysicsEntry& e) {
     if (auto* rb = btRigidBody::upcast(e.object.get())) world.removeRigidBody(rb);
     else world.removeCollisionObject(e.object.get());
     e.inWorld = false;
+    membershipChanged = true;
 }
 
 void PhysicsWorld::Impl::Insert(PhysicsEntry& e) {
@@ -67,6 +68,7 @@ void PhysicsWorld::Impl::Insert(PhysicsEntry& e) {
     if (auto* rb = btRigidBody::upcast(e.object.get())) world.addRigidBody(rb, e.group, e.mask);
     else world.addCollisionObject(e.object.get(), e.group, e.mask);
     e.inWorld = true;
+    membershipChanged = true;
 }
 
 // One collider with its own Bullet object: a static or carried solid, a trigger, a controller.
@@ -339,9 +341,14 @@ void PhysicsWorld::Impl::SyncJoints() {
             continue;
         }
         constraints.push_back({j, std::move(c), &a, &b});
+        membershipChanged = true;
         constraintOf[j] = constraints.size() - 1;
     }
-    // A constraint is in the world while both its bodies are and its object is live.
+    // A constraint is in the world while both its bodies are and its object is live. A joint's
+    // object carries its own body, which leaves the world when that object goes: with nobody
+    // joining or leaving, no constraint changes.
+    if (!membershipChanged) return;
+    membershipChanged = false;
     for (JointData& d : constraints) {
         const GameObject& go = d.joint->gameObject();
         bool want = d.a->inWorld && d.b->inWorld && go.activeInHierarchy() && !go.destroyed();
