@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/settings/ConfigMenu.h"
 #include "platform/ads/AdService.h"
 #include "platform/app/Application.h"
 #include "platform/core/CrashReport.h"
@@ -96,6 +97,7 @@ bool ReadReplay(const Options& o, Recording& r, std::string& error) {
     Screen::SetHeadlessNative(r.nativeWidth, r.nativeHeight);
     ApplyRecordedStore(r);
     LoadPlayerControls();
+    ConfigMenu::ApplyUiScale();
     return true;
 }
 
@@ -185,6 +187,7 @@ int main(int argc, char** argv) {
     RegisterAllTypes();
     SettingsStore::Instance().Open(dataDir + "/settings.json");
     LoadPlayerControls();
+    ConfigMenu::ApplyUiScale();
 
     Engine& engine = Engine::Instance();
     engine.SetSceneFactory(SceneLoader::Factory());

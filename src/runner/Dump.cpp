@@ -15,6 +15,7 @@
 #include "platform/data/Registry.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Canvas.h"
 
 namespace kokoro {
 
@@ -82,11 +83,13 @@ std::string BuildDump() {
     }
     d["store"] = std::move(store);
     d["log"] = Log::dumpLines();
-    // What the settings reach outside the scene: the screen's size and mode, the master volume.
+    // What the settings reach outside the scene: the screen's size and mode, the interface size
+    // over every canvas, the master volume.
     d["screen"] = {{"width", Screen::width()},
                    {"height", Screen::height()},
                    {"fullScreen", Screen::fullScreen()},
-                   {"keepsWindow", Screen::keepsWindow()}};
+                   {"keepsWindow", Screen::keepsWindow()},
+                   {"uiScale", Tidy(Canvas::interfaceScale())}};
     d["volume"] = Tidy(AudioListener::volume);
     d["notices"] = Notice::All();
     return d.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "game/settings/ConfigMenu.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
@@ -109,6 +110,8 @@ int RunWindowed(const Options& o) {
     }
     Log::Info("window " + std::to_string(Window::width()) + "x" + std::to_string(Window::height()) + " on " +
               RenderSystem::Instance().gpuName());
+    // The display's density is known now: a first run's interface size follows it.
+    ConfigMenu::ApplyUiScale();
     ui::AttachToWindow();
     // Alt-tab or minimising takes the player away: the pause menu hears it through the app.
     Window::AddFocusListener([](bool hasFocus) { Application::SetFocused(hasFocus); });

@@ -162,6 +162,37 @@ TEST(Settings, EveryChoiceIsStoredAndAppliedAgainAtTheNextStart) {
     EXPECT_TRUE(Active(windowed, kSettings + "WindowNote"));
 }
 
+// The interface size picked on the pause menu's settings is over every canvas at once and again
+// at the next start on the same data folder, shown on the panel; the main menu's panel changes
+// the same entry. A first run follows the display (headless: unknown, so 100 %) and stores
+// nothing.
+TEST(Settings, TheInterfaceSizeIsAppliedAtOnceAndAgainAtTheNextStart) {
+    std::string dir = TempDir();
+    json first = RunScenario("School", "", 3, {"--data-dir", dir});
+    EXPECT_FLOAT_EQ(first["screen"]["uiScale"].get<float>(), 1.f);
+    EXPECT_FALSE(first["store"].contains("UiScale"));
+    EXPECT_EQ(Comp(first, kSettings + "UiScale", "Dropdown")["value"], 0);
+
+    json picked = RunScenario("School",
+                              AtFrame(5, "press Escape") + AtFrame(6, "click " + kCard + "Settings") +
+                                  AtFrame(8, "set " + kSettings + "UiScale 2"),
+                              9, {"--data-dir", dir});
+    EXPECT_FLOAT_EQ(picked["screen"]["uiScale"].get<float>(), 1.5f);
+    EXPECT_EQ(picked["store"]["UiScale"]["value"], 150);
+
+    json next = RunScenario("School", "", 3, {"--data-dir", dir});
+    EXPECT_FLOAT_EQ(next["screen"]["uiScale"].get<float>(), 1.5f);
+    EXPECT_EQ(Comp(next, kSettings + "UiScale", "Dropdown")["value"], 2);
+
+    json menu = RunScenario(
+        "MainMenu", AtFrame(2, "click Canvas/SettingsButton") + AtFrame(3, "set Canvas/Settings/Panel/Card/UiScale 3"),
+        4, {"--data-dir", dir});
+    EXPECT_FLOAT_EQ(menu["screen"]["uiScale"].get<float>(), 2.f);
+    json school = RunScenario("School", "", 3, {"--data-dir", dir});
+    EXPECT_FLOAT_EQ(school["screen"]["uiScale"].get<float>(), 2.f);
+    EXPECT_EQ(Comp(school, kSettings + "UiScale", "Dropdown")["value"], 3);
+}
+
 // The frame-rate readout is off on a first run; the main menu's Settings opens the same panel.
 TEST(Settings, FirstRunHidesTheFrameRateAndTheMainMenuOpensTheSettings) {
     json school = RunScenario("School", "", 3);

@@ -124,17 +124,20 @@ def pause():
 
 
 RESOLUTIONS = ["800 x 480", "1280 x 720", "1920 x 1080", "2160 x 1080", "Native"]
+# The interface sizes, in the order of ConfigMenu's steps.
+UI_SCALES = ["100 %", "125 %", "150 %", "200 %"]
 
 
 def settings(fov=True):
     """The settings panel, opened from the pause menu and the main menu: the screen's size,
     shadows, the master and music volumes, the camera's field of view (in the game scenes, which
-    have a camera rig) and the frame-rate readout. Every choice is stored; the readout itself
+    have a camera rig), the frame-rate readout and the interface size. Every choice is stored; the readout itself
     sits on the HUD, hidden until asked for."""
     card_path = "@./Panel/Card/"
     cfg = "@.:ConfigMenu"
     snd = "@.:MainSound"
-    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -20], [640, 620], [panel(CARD[:3] + [1])], children=[
+    last = -440 if fov else -380
+    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -20], [640, 680], [panel(CARD[:3] + [1])], children=[
         text("Title", "Settings", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24), dims=(0, 60),
              pivot=[0.5, 1]),
         row_label("ResolutionLabel", "Resolution", -120),
@@ -152,16 +155,19 @@ def settings(fov=True):
         row_label("FovLabel", "Field of view", -380),
         control("Fov", -380, slider("@MainCamera:FOVswitch", "SwitchFOV", 30, 70, 40)),
     ] if fov else []) + [
-        row_label("FPSLabel", "Frame rate", -440 if fov else -380),
-        control("FPS", -440 if fov else -380, toggle("Show", "@.:ShowFPS", "Switch")),
-        button("Controls", "Controls", [-160, -250], [280, 64], "@Canvas/Controls:ControlsMenu", "OpenControls"),
-        button("Back", "Back", [160, -250], [280, 64], cfg, "OpenConfig", color=BUTTON_PINK, label_color=BUTTON_INK),
+        row_label("FPSLabel", "Frame rate", last),
+        control("FPS", last, toggle("Show", "@.:ShowFPS", "Switch")),
+        row_label("UiScaleLabel", "Interface size", last - 60),
+        control("UiScale", last - 60, {"type": "Dropdown", "options": UI_SCALES, "value": 0, "fontSize": 20,
+                                       "onValueChanged": binding(cfg, "ChangeUiScale")}),
+        button("Controls", "Controls", [-160, -280], [280, 64], "@Canvas/Controls:ControlsMenu", "OpenControls"),
+        button("Back", "Back", [160, -280], [280, 64], cfg, "OpenConfig", color=BUTTON_PINK, label_color=BUTTON_INK),
     ])
     card["children"][-2]["components"][1]["onClick"][0]["arg"] = True
     card["children"][-1]["components"][1]["onClick"][0]["arg"] = False
     return full("Settings", [
         {"type": "ConfigMenu", "_configMenu": "@./Panel", "Resolution_drop": card_path + "Resolution:Dropdown",
-         "_shadowsToggle": card_path + "Shadows:Toggle"},
+         "_shadowsToggle": card_path + "Shadows:Toggle", "_uiScaleDrop": card_path + "UiScale:Dropdown"},
         {"type": "MainSound", "_soundSlider": card_path + "Sound:Slider", "_musicSlider": card_path + "Music:Slider",
          "_musicSource": "@Music:AudioSource"},
         {"type": "ShowFPS", "_toggle": card_path + "FPS:Toggle", "_readout": "@./FPS"},

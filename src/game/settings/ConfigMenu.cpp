@@ -1,6 +1,7 @@
 // Graphics and sound settings.
 #include "game/settings/ConfigMenu.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -10,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
@@ -31,6 +33,41 @@ void ConfigMenu::Start() {
     int shadows = SettingsStore::GetInt("Shadows");
     if (shadows == 1) _shadowsToggle->SetIsOnWithoutNotify(true);
     else if (shadows == 0) _shadowsToggle->SetIsOnWithoutNotify(false);
+
+    // The size in force is shown, stored or not: a first run follows the display and stores
+    // nothing until the player picks.
+    ApplyUiScale();
+    if (_uiScaleDrop) {
+        int chosen = ChosenUiScale(Screen::density());
+        for (int i = 0; i < 4; ++i)
+            if (kUiScales[i] == chosen) _uiScaleDrop->SetValueWithoutNotify(i);
+    }
+}
+
+int ConfigMenu::UiScaleForDensity(float density) {
+    if (!(density > 0) || !std::isfinite(density)) return 100;
+    int best = kUiScales[0];
+    for (int step : kUiScales)
+        if (std::abs(density * 100 - float(step)) <= std::abs(density * 100 - float(best))) best = step;
+    return best;
+}
+
+int ConfigMenu::ChosenUiScale(float density) {
+    if (SettingsStore::HasKey("UiScale")) {
+        int stored = SettingsStore::GetInt("UiScale", -1);
+        for (int step : kUiScales)
+            if (stored == step) return stored;
+    }
+    return UiScaleForDensity(density);
+}
+
+void ConfigMenu::ApplyUiScale() { Canvas::SetInterfaceScale(float(ChosenUiScale(Screen::density())) / 100.f); }
+
+void ConfigMenu::ChangeUiScale() {
+    int index = _uiScaleDrop->value;
+    if (index < 0 || index >= 4) return;
+    SettingsStore::SetInt("UiScale", kUiScales[index]);
+    ApplyUiScale();
 }
 
 bool ConfigMenu::SizeOf(int index, ScreenSize& out) const {
@@ -69,12 +106,14 @@ void ConfigMenu::Describe(Schema<ConfigMenu>& s) {
     s.Field("_configMenu", &ConfigMenu::_configMenu)
         .Field("Resolution_drop", &ConfigMenu::Resolution_drop)
         .Field("_shadowsToggle", &ConfigMenu::_shadowsToggle)
+        .Field("_uiScaleDrop", &ConfigMenu::_uiScaleDrop)
         .Field("ScreenWidth", &ConfigMenu::ScreenWidth)
         .Field("ScreenHeight", &ConfigMenu::ScreenHeight)
         .Field("res", &ConfigMenu::res);
     s.Op("ChangeRes", &ConfigMenu::ChangeRes)
         .Op("OpenConfig", &ConfigMenu::OpenConfig)
-        .Op("ChangeShadows", &ConfigMenu::ChangeShadows);
+        .Op("ChangeShadows", &ConfigMenu::ChangeShadows)
+        .Op("ChangeUiScale", &ConfigMenu::ChangeUiScale);
     s.Static("_shadow", &ConfigMenu::_shadow);
 }
 

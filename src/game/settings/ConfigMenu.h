@@ -1,5 +1,6 @@
-// The settings panel: the resolution dropdown and the shadows toggle, kept in the store; the
-// stored resolution is applied every frame and the shadows choice published game-wide. Beside
+// The settings panel: the resolution dropdown, the shadows toggle and the interface size, kept
+// in the store; the stored resolution is applied every frame, the shadows choice published
+// game-wide and the interface size laid over every canvas. Beside
 // it, the pieces that carry the choices out: a light's shadows, the volumes, and the
 // level-of-detail set-up of scenery.
 #pragma once
@@ -34,6 +35,7 @@ public:
     Ref<GameObject> _configMenu;
     Ref<Dropdown> Resolution_drop;
     Ref<Toggle> _shadowsToggle;
+    Ref<Dropdown> _uiScaleDrop;  // may be absent
     int ScreenWidth = 0;
     int ScreenHeight = 0;
     static inline bool _shadow = false;
@@ -45,6 +47,17 @@ public:
     void ChangeRes();
     void OpenConfig(bool open);
     void ChangeShadows();
+    void ChangeUiScale();
+
+    // The interface sizes the dropdown offers, in percent, in its order; "UiScale" keeps one.
+    static constexpr int kUiScales[4] = {100, 125, 150, 200};
+    // The size a display of this density reads best at: the nearest step (a tie goes to the
+    // larger), 100 % when the density is unknown (0, negative or not a number).
+    static int UiScaleForDensity(float density);
+    // The player's stored size when it is one of the steps, otherwise the display's.
+    static int ChosenUiScale(float density);
+    // Lays the chosen size over every canvas; called at start and whenever it changes.
+    static void ApplyUiScale();
 
     // The size an index asks for; false for an index outside 0..4, which asks for nothing.
     bool SizeOf(int index, ScreenSize& out) const;

@@ -19,9 +19,11 @@ void DeclareStoredKeys() {
     for (const char* key : {"InvertX", "InvertY", "Shadows", "Resolution", "TutorialComplete", "Mission", "MakeMission",
                             "clothes", "hairs", "mask"})
         SettingsStore::DeclareKey(key, T::Int);
-    // Two entries of our own beside them: the player's bindings and the window's place.
+    // Entries of our own beside them: the player's bindings and the window's place.
     SettingsStore::DeclareKey("Controls", T::String);
     SettingsStore::DeclareKey("Window", T::String);
+    // And the interface size, in percent: 100, 125, 150 or 200 (a value between is not one).
+    SettingsStore::DeclareKey("UiScale", T::Int, 100, 200);
 }
 
 }  // namespace kokoro

@@ -13,7 +13,17 @@ namespace kokoro {
 
 Vector2 Canvas::screenSize() { return {float(Screen::width()), float(Screen::height())}; }
 
-float Canvas::ScaleFor(Vector2 screen) const {
+namespace {
+float gInterfaceScale = 1;
+}  // namespace
+
+float Canvas::interfaceScale() { return gInterfaceScale; }
+
+void Canvas::SetInterfaceScale(float scale) { gInterfaceScale = std::isfinite(scale) && scale > 0 ? scale : 1.f; }
+
+float Canvas::ScaleFor(Vector2 screen) const { return BaseScaleFor(screen) * gInterfaceScale; }
+
+float Canvas::BaseScaleFor(Vector2 screen) const {
     if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.f;
     float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);

@@ -24,9 +24,18 @@ public:
     // Shows the on-screen joystick and buttons on a desktop too (they always show on a phone).
     bool showTouchControls = false;
 
-    // Pixels per canvas unit on a screen of this size.
+    // Pixels per canvas unit on a screen of this size: the canvas's own scale times the
+    // player's interface size.
     float ScaleFor(Vector2 screen) const;
     float currentScale() const;
+    // The canvas's own scale, before the interface size: the least a panel is cut down to when
+    // the interface size would push it off the screen.
+    float BaseScaleFor(Vector2 screen) const;
+
+    // The player's interface size over every canvas (1 is 100 %); anything not positive and
+    // finite counts as 1.
+    static float interfaceScale();
+    static void SetInterfaceScale(float scale);
     // The whole screen, in pixels.
     static Vector2 screenSize();
 

@@ -38,12 +38,21 @@ public:
     Vector2 screenPosition() const;  // the pivot, in pixels
     // The canvas this rect lays out under, or nullptr when it is on none.
     Canvas* canvas() const;
+    // Pixels per canvas unit for this rect and what lies under it: the canvas's scale, cut down
+    // (never below the canvas's own scale) for a panel the interface size would push off the
+    // screen.
     float scaleFactor() const;
+    // How much of the screen a panel cut down for the interface size may fill.
+    static constexpr float kFitShare = 0.96f;
 
     static void Describe(Schema<RectTransform>& s);
 
 private:
     Rect ParentScreenRect() const;
+    // This rect on screen and the scale its children lay out with.
+    void Layout(Rect& out, float& scale) const;
+    // The nearest rect above this one, or nullptr when the canvas's screen is the parent.
+    const RectTransform* ParentRect() const;
 };
 
 }  // namespace kokoro

@@ -47,11 +47,15 @@ struct State {
     std::set<uint16_t> wanted;
     bool rebuild = false;
     ImVector<ImWchar> ranges;
+    // The glyphs' size over kAtlasSize: built again when the interface size or the display's
+    // density changes, so that large text is drawn from glyphs as large as it is.
+    float atlasScale = 1;
 };
 State gState;
 
 // Screen pixels (y up) <-> ImGui points (y down): ImGui works in the window's points.
 float Fb() { return Window::pixelsPerPoint(); }
+float WantedAtlasScale() { return std::clamp(Canvas::interfaceScale() * Fb(), 1.f, 2.f); }
 ImVec2 ToIm(Vector2 p) {
     float k = Fb();
     return {p.x / k, (Canvas::screenSize().y - p.y) / k};
@@ -409,6 +413,7 @@ void DrawNotices() {
 void DrawFrame() {
     RenderBackend* backend = RenderSystem::Instance().openBackend();
     if (!gState.attached || !backend) return;
+    if (WantedAtlasScale() != gState.atlasScale) gState.rebuild = true;
     if (gState.rebuild) {
         gState.rebuild = false;
         BuildFonts();
@@ -428,10 +433,10 @@ void DrawFrame() {
 ImFont* LoadFont(const char* path, const ImWchar* ranges, bool merge = false) {
     if (!std::ifstream(path, std::ios::binary)) return nullptr;
     ImFontConfig cfg;
-    cfg.OversampleH = 2;
-    cfg.OversampleV = 2;
+    // Large glyphs are sharp without oversampling, which would only quadruple the atlas.
+    cfg.OversampleH = cfg.OversampleV = gState.atlasScale >= 1.5f ? 1 : 2;
     cfg.MergeMode = merge;  // merged glyphs fill only what the font before lacks
-    return ImGui::GetIO().Fonts->AddFontFromFileTTF(path, kAtlasSize, &cfg, ranges);
+    return ImGui::GetIO().Fonts->AddFontFromFileTTF(path, kAtlasSize * gState.atlasScale, &cfg, ranges);
 }
 
 // The regular and bold faces over the base ranges and every wanted character; what DejaVu lacks
@@ -439,6 +444,7 @@ ImFont* LoadFont(const char* path, const ImWchar* ranges, bool merge = false) {
 void BuildFonts() {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
+    gState.atlasScale = WantedAtlasScale();
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(reinterpret_cast<const ImWchar*>(kBaseGlyphRanges));
     for (uint16_t c : gState.wanted) builder.AddChar(ImWchar(c));

@@ -1,5 +1,6 @@
 // The pause menu, the graphics and sound settings and the head-up display widgets.
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "game/GameFixture.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 
 using namespace kokoro;
@@ -351,6 +353,100 @@ TEST_F(ConfigTest, StoredTwoForShadowsLeavesTheToggleAtStart) {
     EXPECT_FALSE(toggle->isOn);
     EXPECT_FALSE(ConfigMenu::_shadow);
     EXPECT_EQ(SettingsStore::GetInt("Shadows"), 2);
+}
+
+// A first run reads the display's density to the nearest step, ties to the larger, and an
+// unknown density as 100 %.
+TEST(UiScale, DensityRoundsToTheNearestStep) {
+    struct Case {
+        float density;
+        int scale;
+    } cases[] = {{0, 100},
+                 {-1, 100},
+                 {std::numeric_limits<float>::quiet_NaN(), 100},
+                 {0.5f, 100},
+                 {1, 100},
+                 {1.12f, 100},
+                 {1.125f, 125},
+                 {1.13f, 125},
+                 {1.37f, 125},
+                 {1.375f, 150},
+                 {1.38f, 150},
+                 {1.74f, 150},
+                 {1.75f, 200},
+                 {1.76f, 200},
+                 {2, 200},
+                 {3, 200},
+                 {std::numeric_limits<float>::infinity(), 100}};
+    for (const auto& c : cases) EXPECT_EQ(ConfigMenu::UiScaleForDensity(c.density), c.scale) << c.density;
+}
+
+class UiScaleTest : public ConfigTest {
+protected:
+    ConfigMenu& MakeWithScale() {
+        ConfigMenu& cm = MakeConfig();
+        auto& go = world->Make("UiScale", &MakeCanvas());
+        go.AddComponent<RectTransform>();
+        scaleDrop = &go.AddComponent<Dropdown>();
+        scaleDrop->options = {"100 %", "125 %", "150 %", "200 %"};
+        cm._uiScaleDrop = scaleDrop;
+        scaleDrop->onValueChanged.AddListener([&cm](const Arg&) { cm.ChangeUiScale(); });
+        return cm;
+    }
+    void TearDown() override {
+        Canvas::SetInterfaceScale(1);
+        ConfigTest::TearDown();
+    }
+    Dropdown* scaleDrop = nullptr;
+};
+
+// A stored step is in force from the panel's start and shown on it; anything else stored (a
+// size between the steps, one out of range, a word) is left as it is and the display's size
+// (100 % headless) applies, the dropdown showing it.
+TEST_F(UiScaleTest, AStoredStepAppliesAndABadValueFallsBackToTheDisplays) {
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        float scale;
+        int shown;
+    } cases[] = {
+        {"nothing", [] {}, 1, 0},
+        {"125", [] { SettingsStore::SetInt("UiScale", 125); }, 1.25f, 1},
+        {"200", [] { SettingsStore::SetInt("UiScale", 200); }, 2, 3},
+        {"110", [] { SettingsStore::SetInt("UiScale", 110); }, 1, 0},
+        {"99", [] { SettingsStore::SetInt("UiScale", 99); }, 1, 0},
+        {"201", [] { SettingsStore::SetInt("UiScale", 201); }, 1, 0},
+        {"a word", [] { SettingsStore::SetString("UiScale", "big"); }, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.store();
+        bool had = SettingsStore::HasKey("UiScale");
+        MakeWithScale();
+        Step(1);
+        EXPECT_FLOAT_EQ(Canvas::interfaceScale(), c.scale) << c.what;
+        EXPECT_EQ(scaleDrop->value, c.shown) << c.what;
+        EXPECT_EQ(SettingsStore::HasKey("UiScale"), had) << c.what << ": the store is left as it was";
+        TearDown();
+    }
+    // The first run's density choice: 150 % on a display half again as dense.
+    EXPECT_EQ(ConfigMenu::ChosenUiScale(1.5f), 150);
+    SettingsStore::SetInt("UiScale", 110);
+    EXPECT_EQ(ConfigMenu::ChosenUiScale(1.5f), 150);
+    SettingsStore::SetInt("UiScale", 100);
+    EXPECT_EQ(ConfigMenu::ChosenUiScale(1.5f), 100);  // a stored choice beats the display
+}
+
+// Picking a size stores it and every canvas has it at once, before the next frame.
+TEST_F(UiScaleTest, PickingASizeStoresItAndAppliesItAtOnce) {
+    MakeWithScale();
+    Step(1);
+    Canvas& canvas = *MakeCanvas().GetComponent<Canvas>();
+    for (int i : {2, 3, 1, 0}) {
+        scaleDrop->SetValue(i);
+        EXPECT_EQ(SettingsStore::GetInt("UiScale"), ConfigMenu::kUiScales[i]);
+        EXPECT_NEAR(canvas.currentScale(), ConfigMenu::kUiScales[i] / 100.f, 1e-5f);
+    }
 }
 
 TEST_F(ConfigTest, OpenConfigShowsAndHidesThePanel) {

@@ -1,6 +1,9 @@
 // The anchored-rect layout and the canvas's scaling from its reference resolution.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "UiFixture.h"
 
 using namespace kokoro;
@@ -87,4 +90,90 @@ TEST_F(LayoutTest, ScreenPositionMovesThePivotWhateverTheAnchors) {
     EXPECT_NEAR(rt.screenPosition().x, 100, 1e-3f);
     EXPECT_NEAR(rt.screenPosition().y, 200, 1e-3f);
     ExpectRect(rt.screenRect(), 100 - 60, 200 - 60, 120, 120, "marker");
+}
+
+// The player's interface size multiplies the canvas's own scale: a corner widget and a centred
+// one grow about their anchors, on the reference screen and on one twice its size, and a press
+// lands on the widget where it is drawn.
+TEST_F(LayoutTest, InterfaceSizeMultipliesTheCanvasScale) {
+    auto& corner = Add<Button>("Corner", 20, 30, 100, 50);
+    GameObject& midGo = scene->CreateGameObject("Middle", canvasObject);
+    auto& mid = midGo.AddComponent<RectTransform>();
+    mid.anchoredPosition = {40, -20};
+    mid.sizeDelta = {200, 100};
+    struct Case {
+        float ui;
+        int w, h;
+    } cases[] = {{1, 1280, 720}, {1.25f, 1280, 720},  {1.5f, 1280, 720},
+                 {2, 1280, 720}, {1.25f, 2560, 1440}, {2, 2560, 1440}};
+    for (const auto& c : cases) {
+        Screen::SetHeadlessSize(c.w, c.h);
+        Canvas::SetInterfaceScale(c.ui);
+        float k = c.ui * float(c.w) / 1280.f;
+        std::string what = std::to_string(c.ui) + " on " + std::to_string(c.w);
+        EXPECT_NEAR(canvas->currentScale(), k, 1e-4f) << what;
+        ExpectRect(corner.rectTransform()->screenRect(), 20 * k, 30 * k, 100 * k, 50 * k, what);
+        ExpectRect(mid.screenRect(), c.w / 2.f + (40 - 100) * k, c.h / 2.f + (-20 - 50) * k, 200 * k, 100 * k, what);
+        EXPECT_EQ(ui().HitTest({(20 + 99) * k, (30 + 49) * k}), &corner) << what;
+        EXPECT_EQ(ui().HitTest({(20 + 101) * k, 40 * k}), nullptr) << what;
+    }
+    // Nothing sensible to scale by counts as 100 %.
+    for (float bad : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Canvas::SetInterfaceScale(bad);
+        EXPECT_FLOAT_EQ(Canvas::interfaceScale(), 1.f) << bad;
+    }
+}
+
+// A card that the interface size would push past the screen is cut down to 96 % of it, with
+// what lies on it, and kept on the screen; one just inside keeps the full size; the cut never
+// goes below the canvas's own scale, and rects stretched over their parent are never cut.
+TEST_F(LayoutTest, APanelTooLargeForTheScreenIsCutDownToFitIt) {
+    GameObject& cardGo = scene->CreateGameObject("Card", canvasObject);
+    auto& card = cardGo.AddComponent<RectTransform>();
+    card.anchoredPosition = {0, -20};
+    GameObject& labelGo = scene->CreateGameObject("Label", &cardGo);
+    auto& label = labelGo.AddComponent<RectTransform>();
+    label.anchorMin = label.anchorMax = label.pivot = {0, 1};
+    label.anchoredPosition = {10, -10};
+    label.sizeDelta = {100, 40};
+
+    const float room = 720 * RectTransform::kFitShare;  // 691.2 px
+    struct Case {
+        float ui, height, scale;  // the card's height in units, the scale it lays out with
+    } cases[] = {
+        {1.25f, 552, 1.25f},       // 690 px: fits
+        {1.25f, 554, room / 554},  // 692.5 px: cut
+        {2, 345, 2},               // 690 px
+        {2, 346, room / 346},      // 692 px
+        {2, 680, room / 680},      // the settings card
+        {1, 1000, 1},              // too tall at 100 %: the canvas's own layout stands
+        {1.5f, 1000, 1},           // never below the canvas's own scale
+    };
+    for (const auto& c : cases) {
+        Canvas::SetInterfaceScale(c.ui);
+        card.sizeDelta = {300, c.height};
+        std::string what = std::to_string(c.ui) + " x " + std::to_string(c.height);
+        EXPECT_NEAR(card.scaleFactor(), c.scale, 1e-4f) << what;
+        Rect r = card.screenRect();
+        EXPECT_NEAR(r.height, c.height * c.scale, 1e-2f) << what;
+        EXPECT_NEAR(r.width, 300 * c.scale, 1e-2f) << what;
+        if (c.scale < c.ui && r.height <= 720) {  // a card cut to fit lies wholly on the screen
+            EXPECT_GE(r.y, -1e-3f) << what;
+            EXPECT_LE(r.y + r.height, 720 + 1e-3f) << what;
+        }
+        // What lies on the card is laid out with the card's scale.
+        EXPECT_NEAR(label.scaleFactor(), c.scale, 1e-4f) << what;
+        ExpectRect(label.screenRect(), r.x + 10 * c.scale, r.y + r.height - 50 * c.scale, 100 * c.scale, 40 * c.scale,
+                   what);
+    }
+
+    // A shade stretched over the whole screen keeps the canvas's scale at any size.
+    GameObject& shadeGo = scene->CreateGameObject("Shade", canvasObject);
+    auto& shade = shadeGo.AddComponent<RectTransform>();
+    shade.anchorMin = {0, 0};
+    shade.anchorMax = {1, 1};
+    shade.sizeDelta = {0, 0};
+    Canvas::SetInterfaceScale(2);
+    EXPECT_FLOAT_EQ(shade.scaleFactor(), 2.f);
+    ExpectRect(shade.screenRect(), 0, 0, 1280, 720, "shade");
 }

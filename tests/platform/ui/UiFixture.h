@@ -25,6 +25,7 @@ protected:
         Input::Reset();
         Application::Reset();
         Screen::SetHeadlessSize(1280, 720);
+        Canvas::SetInterfaceScale(1);
         auto s = std::make_unique<Scene>("UiTest");
         scene = s.get();
         canvasObject = &scene->CreateGameObject("Canvas");
@@ -37,6 +38,7 @@ protected:
         Input::Reset();
         Application::Reset();
         Screen::SetHeadlessSize(1280, 720);
+        Canvas::SetInterfaceScale(1);
     }
 
     // A widget object under `parent` (the canvas by default), anchored at the bottom-left
