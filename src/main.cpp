@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
 #include "platform/core/Paths.h"
+#include "platform/core/QuitSignal.h"
 #include "platform/core/Random.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
@@ -131,6 +132,10 @@ int RunHeadless(const Options& o) {
     for (int i = 0; i < frames && !Engine::Instance().quitRequested; ++i) {
         Engine::Instance().Frame(o.replay.empty() ? o.dt : replay.steps[size_t(i)]);
         // The crash report's tests crash once a scene runs, so the report has one to name.
+        if (o.crashForTest == "hang") {
+            // A frame that never ends, for the tests of quitting: only signals get out.
+            for (;;) pause();
+        }
         if (!o.crashForTest.empty()) CrashReport::CrashNow(o.crashForTest);
         if (!player.error().empty()) return Refuse(player.error());
         if (!dumpError.empty()) return Refuse(dumpError);
@@ -176,6 +181,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dataDir, ec);
     if (!std::filesystem::is_directory(dataDir)) return Refuse("--data-dir: cannot make the folder '" + dataDir + "'");
 
+    // Before any SDL start, which would otherwise take SIGTERM and SIGINT for itself.
+    QuitSignal::Install();
     Paths::SetDataDir(dataDir);
     Log::SetVerbose(o.verbose);
     Log::Open(dataDir + "/kokoro.log");
@@ -203,5 +210,6 @@ int main(int argc, char** argv) {
     ShutdownServices();
     Log::Close();
     if (!tempDir.empty()) std::filesystem::remove_all(tempDir, ec);
+    QuitSignal::Disarm();
     return code;
 }

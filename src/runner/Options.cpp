@@ -150,12 +150,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("a PNG file");
             if (!v) return std::nullopt;
             o.screenshot = v;
-        } else if (a == "--crash-for-test") {  // not in --help: the crash report's tests crash on purpose
-            const char* v = value("segv, abort, fpe, bus, ill or throw");
+        } else if (a == "--crash-for-test") {  // not in --help: the crash and quit tests fail on purpose
+            const char* v = value("segv, abort, fpe, bus, ill, throw or hang");
             if (!v) return std::nullopt;
             std::string how = v;
-            if (how != "segv" && how != "abort" && how != "fpe" && how != "bus" && how != "ill" && how != "throw") {
-                error = "--crash-for-test: '" + how + "' is not segv, abort, fpe, bus, ill or throw";
+            if (how != "segv" && how != "abort" && how != "fpe" && how != "bus" && how != "ill" && how != "throw" &&
+                how != "hang") {
+                error = "--crash-for-test: '" + how + "' is not segv, abort, fpe, bus, ill, throw or hang";
                 return std::nullopt;
             }
             o.crashForTest = how;

@@ -115,6 +115,8 @@ int RunWindowed(const Options& o) {
     ui::AttachToWindow();
     // Alt-tab or minimising takes the player away: the pause menu hears it through the app.
     Window::AddFocusListener([](bool hasFocus) { Application::SetFocused(hasFocus); });
+    // A display that goes away takes the window with it: what the player set is kept.
+    Window::SetDisplayLostHandler([] { SettingsStore::Instance().Save(); });
     gSdlInput = std::make_unique<SdlInputSource>();
     InputSystem::Instance().AddSource(gSdlInput.get());
     // A recorded session hears everything the window feeds, from the first frame on.

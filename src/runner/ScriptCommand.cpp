@@ -181,7 +181,7 @@ public:
         if (verb_ == "pad") {
             Need(2, 2, "pad BUTTON down|up");
             PadButton b = Bindings::PadFromName(a[0]);
-            if (b == PadButton::None) Fail("unknown gamepad button '" + a[0] + "'");
+            if (b == PadButton::None) Fail("unknown gamepad button '" + ShownText(a[0]) + "'");
             if (a[1] != "down" && a[1] != "up") Fail("pad takes 'down' or 'up'");
             return InputCommand{{InputEvent::Pad, KeyCode::None, b, a[1] == "down", {}}};
         }
@@ -207,7 +207,7 @@ public:
             while (kind < 4 && a[0] != kinds[kind]) ++kind;
             if (kind == 4) Fail("pointer takes 'down', 'move', 'up' or 'cancel'");
             float id = Float(1);
-            if (id < 0 || id > 64 || id != std::floor(id)) Fail("'" + a[1] + "' is not a pointer number");
+            if (id < 0 || id > 64 || id != std::floor(id)) Fail("'" + ShownText(a[1]) + "' is not a pointer number");
             return PointerCommand{kind, int(id), {Float(2), Float(3)}};
         }
         if (verb_ == "type") {
@@ -218,7 +218,7 @@ public:
             Need(3, 3, "screen W H full|window");
             float w = Float(0), h = Float(1);
             if (w < 1 || h < 1 || w > 16384 || h > 16384 || w != std::floor(w) || h != std::floor(h))
-                Fail("'" + a[0] + "x" + a[1] + "' is not a screen size");
+                Fail("'" + ShownText(a[0] + "x" + a[1]) + "' is not a screen size");
             if (a[2] != "full" && a[2] != "window") Fail("screen takes 'full' or 'window'");
             return ScreenCommand{int(w), int(h), a[2] == "full"};
         }

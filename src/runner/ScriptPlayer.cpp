@@ -18,6 +18,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Spelled out for compilers that do not deduce an aggregate's arguments (clang 14, the fuzz build).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string file, double dt)

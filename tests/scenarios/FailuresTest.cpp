@@ -97,6 +97,7 @@ TEST(Failures, BadScriptNumbersQuotesAndLongTextAreRefusedByLine) {
         {"\n\nat 0.5 set \"Props/Lamp 1\n", ":3: a quote is opened and never closed"},
         {"at 0.5 " + std::string(200, 'z') + "\n", ":1: unknown command '" + std::string(60, 'z') + "...'"},
         {"at 0.5 jump\x01\x1b[2J\n", ":1: unknown command 'jump\\x01\\x1b[2J'"},
+        {"at 0.5 pad h\x01\x1b[2J down\n", ":1: unknown gamepad button 'h\\x01\\x1b[2J'"},
     };
     for (const Case& c : cases) {
         std::string dir = TempDir();

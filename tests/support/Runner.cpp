@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,55 @@ RunResult RunGame(const std::vector<std::string>& args) {
     r.err = ReadText(errFile);
     return r;
 }
+
+namespace {
+int Spawn(const std::vector<std::string>& args, const std::string& errFile) {
+    std::vector<std::string> all = {KOKORO_GAME_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : -1;
+}
+}  // namespace
+
+RunningGame::RunningGame(const std::vector<std::string>& args) : errFile_(TempDir() + "/stderr.txt") {
+    pid_ = Spawn(args, errFile_);
+}
+
+RunningGame::~RunningGame() {
+    if (pid_ > 0 && exitCode_ < 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+void RunningGame::Signal(int sig) const {
+    if (pid_ > 0 && exitCode_ < 0) kill(pid_, sig);
+}
+
+int RunningGame::Wait(double seconds) {
+    if (pid_ <= 0 || exitCode_ >= 0) return exitCode_;
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return exitCode_;
+        }
+        if (std::chrono::steady_clock::now() >= until) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string RunningGame::err() const { return ReadText(errFile_); }
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,7 @@
 
 #include "platform/core/CrashReport.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuitSignal.h"
 #include "platform/core/Time.h"
 
 namespace kokoro {
@@ -146,6 +147,12 @@ void Engine::Frame(double realDelta) {
     }
 
     ForEachSystem([](System& s) { s.Render(); });
+
+    // SIGTERM or SIGINT: this frame was the last, and the way out has its own time limit.
+    if (QuitSignal::received()) {
+        QuitSignal::Notice();
+        quitRequested = true;
+    }
 }
 
 }  // namespace kokoro

@@ -2,8 +2,12 @@
 #include "platform/sdl/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/core/Log.h"
@@ -31,6 +35,7 @@ struct WindowState {
     int nextFinger = 1;
     bool imgui = false;
     WindowPlacement windowed;  // the last windowed place, kept while full screen
+    std::function<void()> displayLost;
 };
 WindowState& W() {
     static WindowState s;
@@ -74,6 +79,52 @@ SDL_Window* CreateWith(const WindowOptions& o, int samples, SDL_GLContext& ctx) 
     }
     return win;
 }
+#if defined(__SANITIZE_ADDRESS__)
+// The system's GL driver leaks a few bytes when it starts, and is unloaded before the leak
+// checker runs at exit, which then cannot name it and so cannot suppress it (tools/lsan.supp
+// names the driver). Sanitizer builds keep the driver's libraries mapped to the end.
+void KeepGlDriverMapped() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string::npos || name.find("libGLX_mesa") != std::string::npos)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepGlDriverMapped() {}
+#endif
+// Xlib's own answer to a lost X server is exit(), which runs the game's destructors in the
+// middle of a frame: they crash or wait forever on locks the frame holds. The game saves and
+// ends instead, without unwinding.
+int OnDisplayLost(void*) {
+    static bool once = false;
+    if (!once) {
+        once = true;
+        Log::Warn("window: the display was lost; ending the game");
+        if (W().displayLost) W().displayLost();
+        Log::Close();
+    }
+    const char* line = "kokoro: the display was lost; the game ended\n";
+    ssize_t ignored = write(STDERR_FILENO, line, std::strlen(line));
+    (void)ignored;
+    _exit(Window::kDisplayLostExit);
+}
+
+// libX11 is SDL's to load; the handler is set through it without linking X into the game.
+void WatchDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return;
+    using Handler = int (*)(void*);
+    auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetIOErrorHandler"));
+    if (set) set(OnDisplayLost);
+    else Log::Info("window: no way to hear of a lost display");
+    dlclose(x11);
+}
 }  // namespace
 
 bool Window::Open(const WindowOptions& options, std::string* error) {
@@ -102,6 +153,8 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     SDL_GL_MakeCurrent(w.window, w.context);
+    KeepGlDriverMapped();
+    WatchDisplay();
     SetVsync(options.vsync);
     w.windowed = {options.x, options.y, options.width, options.height, false};
     if (!options.fullscreen) SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
@@ -226,6 +279,7 @@ int Window::AddFocusListener(std::function<void(bool)> listener) {
 }
 void Window::RemoveFocusListener(int id) { W().focus.erase(id); }
 bool Window::keepsWindowed() { return W().window && W().options.keepWindowed; }
+void Window::SetDisplayLostHandler(std::function<void()> handler) { W().displayLost = std::move(handler); }
 
 WindowPlacement Window::placement() {
     auto& w = W();

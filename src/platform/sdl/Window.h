@@ -105,6 +105,11 @@ public:
     // Where a saved window opens: where it was when some of its title bar's row lies on a display,
     // otherwise centred on the first display (a monitor unplugged since), its size cut to fit.
     static WindowPlacement Placed(WindowPlacement saved, const std::vector<DisplayBounds>& displays);
+    // Called once if the display goes away under the game (its X server ends): nothing can be
+    // drawn again, so the handler saves what must be kept, and the game then ends at once with
+    // exit code kDisplayLostExit instead of unwinding through a window that is gone.
+    static void SetDisplayLostHandler(std::function<void()> handler);
+    static constexpr int kDisplayLostExit = 1;
 
     // Called by the SDL input pump for each event (a `const SDL_Event*`): keeps the size up to
     // date, feeds the interface's platform side, then tells the pointer listeners.

@@ -166,6 +166,10 @@ bool ParseStore(const std::string& text, std::map<std::string, SettingsStore::Va
     } catch (const Json::parse_error& e) {
         why = "not valid JSON (byte " + std::to_string(e.byte) + ")";
         return false;
+    } catch (const Json::out_of_range&) {
+        // A number no double holds (1e400) is refused by the reader itself, not as bad syntax.
+        why = "not valid JSON (a number beyond any range)";
+        return false;
     }
     if (!doc.is_object() || !doc.contains("keys") || !doc["keys"].is_object()) {
         why = "no \"keys\" object";

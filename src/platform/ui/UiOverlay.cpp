@@ -503,7 +503,15 @@ void DetachFromWindow() {
     if (RenderBackend* backend = RenderSystem::Instance().openBackend()) backend->ShutdownInterface();
     sdl::ImGuiDetach();
     ImGui::DestroyContext();
-    gState = State{};
+    // Field by field: copying an empty ImVector hands memcpy a null pointer.
+    gState.attached = false;
+    gState.listener = gState.overlay = -1;
+    gState.regular = gState.bold = nullptr;
+    gState.editing = nullptr;
+    gState.focusRequested = false;
+    gState.wanted.clear();
+    gState.rebuild = false;
+    gState.ranges.clear();
 }
 
 }  // namespace kokoro::ui

@@ -98,8 +98,12 @@ TEST_F(StoreTest, RepeatedWritesDoNotTouchTheDiskUntilTheDelay) {
 TEST_F(StoreTest, CorruptOrTruncatedFileIsKeptAsideAndTheGameStartsEmpty) {
     // Files that are wrong as a whole; a file with only some bad entries keeps the good ones
     // (below).
-    const char* bad[] = {"{\"keys\": {\"Money\": {\"type\": \"int\", \"val", "[]", "{\"nokeys\": {}}",
-                         "{\"keys\": [1, 2]}", ""};
+    const char* bad[] = {"{\"keys\": {\"Money\": {\"type\": \"int\", \"val",
+                         "[]",
+                         "{\"nokeys\": {}}",
+                         "{\"keys\": [1, 2]}",
+                         "",
+                         "{\"keys\": {\"Money\": {\"type\": \"float\", \"value\": 1e400}}}"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         fs::remove_all(dir);
