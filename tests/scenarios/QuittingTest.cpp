@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/render/VirtualDisplay.h"
 #include "support/Runner.h"
 
 extern char** environ;
@@ -47,33 +48,7 @@ bool CrashReportIn(const std::string& dir) {
 // An X server of the test's own, which the test can take away from under the game.
 class OwnDisplay {
 public:
-    bool Start(std::string& why) {
-        int fds[2];
-        if (pipe(fds) != 0) return why = "no pipe", false;
-        std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
-                              "640x480x24", "-nolisten",  "tcp",      nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        int rc = posix_spawnp(&pid_, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        close(fds[1]);
-        if (rc != 0) {
-            close(fds[0]);
-            pid_ = -1;
-            return why = "Xvfb cannot be started (is the xvfb package installed?)", false;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return why = "Xvfb did not report a display", false;
-        name_ = ":" + number;
-        return true;
-    }
+    bool Start(std::string& why) { return SpawnXvfb("640x480x24", pid_, name_, why); }
     const std::string& name() const { return name_; }
     void Stop() {
         if (pid_ <= 0) return;
