@@ -47,32 +47,6 @@ std::string TempDir() {
     return d;
 }
 
-RunResult RunGame(const std::vector<std::string>& args) {
-    std::string errFile = TempDir() + "/stderr.txt";
-    std::vector<std::string> all = {KOKORO_GAME_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    RunResult r;
-    if (posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&fa);
-        r.err = "could not start " + all[0];
-        return r;
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.err = ReadText(errFile);
-    return r;
-}
-
 namespace {
 int Spawn(const std::vector<std::string>& args, const std::string& errFile) {
     std::vector<std::string> all = {KOKORO_GAME_BINARY};
@@ -90,6 +64,21 @@ int Spawn(const std::vector<std::string>& args, const std::string& errFile) {
     return rc == 0 ? pid : -1;
 }
 }  // namespace
+
+RunResult RunGame(const std::vector<std::string>& args) {
+    std::string errFile = TempDir() + "/stderr.txt";
+    RunResult r;
+    pid_t pid = Spawn(args, errFile);
+    if (pid < 0) {
+        r.err = std::string("could not start ") + KOKORO_GAME_BINARY;
+        return r;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.err = ReadText(errFile);
+    return r;
+}
 
 RunningGame::RunningGame(const std::vector<std::string>& args) : errFile_(TempDir() + "/stderr.txt") {
     pid_ = Spawn(args, errFile_);

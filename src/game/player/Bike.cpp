@@ -47,12 +47,7 @@ void Bike::Update() {
     if (direction.magnitude() >= 0.1f) {
         speed += Time::deltaTime();
         float targetAngle = std::atan2(direction.x, direction.z) * 57.29578f + _cam->eulerAngles().y;
-        float yaw = transform().eulerAngles().y;
-        float diff = Mathf::Repeat(targetAngle - yaw, 360.f);
-        if (diff > 180.f) diff -= 360.f;
-        float angle =
-            Mathf::SmoothDamp(yaw, yaw + diff, TurnSmoothVelocity, TurnSmoothTime, Mathf::Infinity, Time::deltaTime());
-        transform().SetRotation(Quaternion::Euler(0, angle, 0));
+        TurnTowards(transform(), targetAngle, TurnSmoothVelocity, TurnSmoothTime);
         Vector3 moveDirection = (Quaternion::Euler(0, targetAngle, 0) * Vector3::forward()).normalized();
         controller->Move(moveDirection * speed * Time::deltaTime());
     } else {

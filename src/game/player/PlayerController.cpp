@@ -37,6 +37,14 @@ void PlayerController::ReadInput(float& h, float& v) const {
     }
 }
 
+void TurnTowards(Transform& t, float targetAngle, float& velocity, float smoothTime) {
+    float yaw = t.eulerAngles().y;
+    float diff = Mathf::Repeat(targetAngle - yaw, 360.f);
+    if (diff > 180.f) diff -= 360.f;
+    float angle = Mathf::SmoothDamp(yaw, yaw + diff, velocity, smoothTime, Mathf::Infinity, Time::deltaTime());
+    t.SetRotation(Quaternion::Euler(0, angle, 0));
+}
+
 void PlayerController::MoveVoid() {
     ReadInput(horizontal, vertical);
     Vector3 direction{horizontal, 0, vertical};
@@ -45,12 +53,7 @@ void PlayerController::MoveVoid() {
     if (direction.magnitude() < 0.1f) return;
 
     float targetAngle = std::atan2(direction.x, direction.z) * 57.29578f + cam->eulerAngles().y;
-    float yaw = transform().eulerAngles().y;
-    float diff = Mathf::Repeat(targetAngle - yaw, 360.f);
-    if (diff > 180.f) diff -= 360.f;
-    float angle =
-        Mathf::SmoothDamp(yaw, yaw + diff, TurnSmoothVelocity, TurnSmoothTime, Mathf::Infinity, Time::deltaTime());
-    transform().SetRotation(Quaternion::Euler(0, angle, 0));
+    TurnTowards(transform(), targetAngle, TurnSmoothVelocity, TurnSmoothTime);
 
     Vector3 moveDirection = (Quaternion::Euler(0, targetAngle, 0) * Vector3::forward()).normalized();
     controller->Move(moveDirection * speed * Time::deltaTime());

@@ -12,6 +12,10 @@ class Animator;
 class CharacterController;
 class OnScreenJoystick;
 
+// Turns `t` about the vertical axis toward a yaw the short way round, smoothed over
+// `smoothTime`: how the walking player and the bicycle face where they go.
+void TurnTowards(Transform& t, float targetAngle, float& velocity, float smoothTime);
+
 class PlayerController : public Component {
 public:
     Ref<GameObject> Player;

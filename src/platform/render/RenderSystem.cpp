@@ -199,6 +199,14 @@ void BeginPass(PassBuilder& b) {
     b.nearClip = std::max(cam.nearClipPlane, 1e-3f);
 }
 
+// Whether a caster of this bounding sphere can throw a shadow the shadow map covers.
+bool ReachesShadowMap(const PassBuilder& b, glm::vec3 centre, float radius) {
+    if (!b.frame.sun.shadows) return false;
+    glm::vec3 d = centre - b.shadowCentre;
+    glm::vec3 across = d - b.lightDir * glm::dot(d, b.lightDir);
+    return glm::length(across) < b.shadowRadius + radius;
+}
+
 // One mesh renderer: into the view (full or coarse by its size on screen, faded ones apart) and
 // into the shadow map when it can throw a shadow into the mapped area.
 void AddMesh(PassBuilder& b, const MeshRenderer& r) {
@@ -215,12 +223,7 @@ void AddMesh(PassBuilder& b, const MeshRenderer& r) {
     float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     float radius = glm::length(lmax - lmin) * 0.5f * scale;
     bool inView = b.frustum.Sphere(centre, radius);
-    bool casts = b.frame.sun.shadows && r.castShadows;
-    if (casts) {
-        glm::vec3 d = centre - b.shadowCentre;
-        glm::vec3 across = d - b.lightDir * glm::dot(d, b.lightDir);
-        casts = glm::length(across) < b.shadowRadius + radius;
-    }
+    bool casts = r.castShadows && ReachesShadowMap(b, centre, radius);
     if (!inView) pass.culledByFrustum++;
     if (!inView && !casts) return;
     MeshInstance inst;
@@ -263,12 +266,7 @@ void AddSkinned(PassBuilder& b, const SkinnedMeshRenderer& r) {
     glm::vec3 centre = (rmath::ToGlm(wmin) + rmath::ToGlm(wmax)) * 0.5f;
     float radius = glm::length(rmath::ToGlm(wmax) - rmath::ToGlm(wmin)) * 0.5f;
     bool inView = b.frustum.Sphere(centre, radius);
-    bool casts = b.frame.sun.shadows && r.castShadows;
-    if (casts) {
-        glm::vec3 d = centre - b.shadowCentre;
-        glm::vec3 across = d - b.lightDir * glm::dot(d, b.lightDir);
-        casts = glm::length(across) < b.shadowRadius + radius;
-    }
+    bool casts = r.castShadows && ReachesShadowMap(b, centre, radius);
     if (!inView) pass.culledByFrustum++;
     if (!inView && !casts) return;
     SkinnedDraw d;
