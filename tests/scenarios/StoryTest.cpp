@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "scenarios/Dump.h"
 #include "support/Runner.h"
@@ -48,6 +50,61 @@ TEST(Story, NewGamePlaysTheWholeCutsceneIntoDayOneAtSchool) {
     EXPECT_EQ(end["statics"]["DayManager"]["Day"], 1);
     EXPECT_EQ(Text(end, "Canvas/HUD/Objective/Text"), "Kill Harumi");
     NoErrors(end);
+}
+
+// Whoever speaks in the opening cutscene is seen: once the camera has settled on a speaker's
+// shot, her head is well inside the picture and nobody else stands between her and the lens.
+TEST(Story, TheCutsceneCameraSeesEverySpeakerUnblocked) {
+    std::string dir = TempDir(), script;
+    for (int s = 22; s <= 83; ++s)
+        script += "at " + std::to_string(s) + ".0 dump " + dir + "/" + std::to_string(s) + ".json\n";
+    RunScenario("1Cutscene", script, 60 * 84);
+    const std::vector<std::pair<std::string, std::string>> speakers = {
+        {"Senpai:", "Senpai"}, {"Akira:", "Senpai"}, {"Sakura:", "Sakura"}, {"Harumi:", "Rival"}, {"?:", "Rival"}};
+    const std::vector<std::string> figures = {"Sakura", "Senpai", "Rival"};
+    auto vec = [](const json& v) {
+        return std::array<float, 3>{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    };
+    int seen = 0;
+    for (int s = 22; s <= 83; ++s) {
+        json d = ReadJson(dir + "/" + std::to_string(s) + ".json");
+        std::string line = Text(d, "Canvas/Dialogue/Line"), who;
+        for (const auto& [prefix, figure] : speakers)
+            if (line.rfind(prefix, 0) == 0) who = figure;
+        int shot = Comp(d, "MainCamera", "CutsceneCamera")["_shot"];
+        if (who.empty() || shot < 0) continue;
+        const json& cam = Obj(d, "MainCamera");
+        // Only a settled camera: it eases toward a new shot for a moment after each line.
+        bool settled = false;
+        for (const auto& [path, o] : d["objects"].items())
+            if (path.rfind("Shots/", 0) == 0 && Distance(o["position"], cam["position"]) < 0.05f) settled = true;
+        if (!settled) continue;
+        ++seen;
+        auto c = vec(cam["position"]);
+        auto head = vec(Obj(d, who)["position"]);
+        head[1] += 1.45f;
+        float pitch = cam["rotation"][0].get<float>() * 3.14159265f / 180,
+              yaw = cam["rotation"][1].get<float>() * 3.14159265f / 180;
+        std::array<float, 3> fwd{std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+        std::array<float, 3> to{head[0] - c[0], head[1] - c[1], head[2] - c[2]};
+        float len = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
+        float cosAngle = (fwd[0] * to[0] + fwd[1] * to[1] + fwd[2] * to[2]) / len;
+        EXPECT_GT(cosAngle, std::cos(18.f * 3.14159265f / 180))
+            << "at " << s << " s, " << who << " is off the picture: " << line;
+        for (const std::string& other : figures) {
+            if (other == who || !Active(d, other)) continue;
+            for (float h : {1.3f, 1.5f}) {  // her head and shoulders; an over-the-shoulder shot is fine
+                auto p = vec(Obj(d, other)["position"]);
+                p[1] += h;
+                float t = ((p[0] - c[0]) * to[0] + (p[1] - c[1]) * to[1] + (p[2] - c[2]) * to[2]) / (len * len);
+                if (t <= 0 || t >= 1) continue;
+                float dx = c[0] + to[0] * t - p[0], dy = c[1] + to[1] * t - p[1], dz = c[2] + to[2] * t - p[2];
+                EXPECT_GT(std::sqrt(dx * dx + dy * dy + dz * dz), 0.3f)
+                    << "at " << s << " s, " << other << " stands in front of " << who << ": " << line;
+            }
+        }
+    }
+    EXPECT_GE(seen, 30) << "the camera settled on few lines";
 }
 
 // Wake up, choose the second uniform at the mirror, get dressed, leave by the door, skip.

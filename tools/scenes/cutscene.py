@@ -82,10 +82,12 @@ def canvas():
 
 def cutscene():
     eye = lambda p: [p[0], 1.4, p[2]]
+    # Each shot keeps the other two out of the line to the speaker's face: Akira over Sakura's
+    # shoulder, Sakura from the front between him and Harumi, Harumi from Sakura's side.
     shots = [
         ("Akira", shot("Akira", [0.55, 1.55, -1.1], eye(SENPAI_STOP))),
-        ("Sakura", shot("Sakura", [-1.5, 1.5, 1.7], [0, 1.35, 0])),
-        ("Harumi", shot("Harumi", [-0.5, 1.55, -0.9], eye(RIVAL_STOP))),
+        ("Sakura", shot("Sakura", [0.2, 1.5, 2.1], [0, 1.35, 0])),
+        ("Harumi", shot("Harumi", [0.9, 1.55, -0.3], eye(RIVAL_STOP))),
     ]
     speakers = [("Senpai:", "Akira"), ("Akira:", "Akira"), ("Sakura:", "Sakura"), ("Harumi:", "Harumi"),
                 ("?:", "Harumi")]
