@@ -48,9 +48,10 @@ def canvas():
         ui("Skip", [0, 1], [0, 1], [24, -24], [220, 60],
            [{"type": "Button", "label": "", "color": BUTTON_PINK, "onClick": binding(TUTORIAL, "Skip")}], pivot=[0, 1],
            children=[text("Label", "Skip Tutorial", 24, BUTTON_INK, align=4, bold=True)]),
-        # The first lesson is the on-screen stick, so it shows on a desktop too (dragged with the mouse).
+        # The first lesson is the on-screen stick, so it shows on a desktop too (dragged with the mouse),
+        # beside the walking keys that fill the same lesson.
         instance("Touch", overrides={"Joystick": {"OnScreenJoystick": {"showOnDesktop": True}}}), instance("GameOver"),
-        desktop_only(text("Hint", "Drag the on-screen stick to walk  \u00b7  C crouch  \u00b7  E take / carry"
+        desktop_only(text("Hint", "WASD or the on-screen stick to walk  \u00b7  C crouch  \u00b7  E take / carry"
                           "  \u00b7  F kill  \u00b7  Q drop", 18, [1, 1, 1, 0.75], align=7,
                           anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0])),
     ])
