@@ -13,6 +13,8 @@
 #include "platform/core/Notice.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
+#include "platform/render/FramePacket.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Canvas.h"
@@ -90,6 +92,17 @@ std::string BuildDump() {
                    {"fullScreen", Screen::fullScreen()},
                    {"keepsWindow", Screen::keepsWindow()},
                    {"uiScale", Tidy(Canvas::interfaceScale())}};
+    // The world prompts the frame would draw now, through each camera, with their opacity: what
+    // a player sees of them even in a headless run.
+    Json labels = Json::array();
+    if (scene) {
+        FramePacket frame;
+        RenderSystem::BuildFrame(*scene, Screen::width(), Screen::height(), frame);
+        for (const CameraPass& pass : frame.passes)
+            for (const LabelDraw& l : pass.labels)
+                labels.push_back({{"text", l.text}, {"anchor", Vec(l.anchor)}, {"alpha", Tidy(l.color[3])}});
+    }
+    d["labels"] = std::move(labels);
     d["volume"] = Tidy(AudioListener::volume);
     d["notices"] = Notice::All();
     return d.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";

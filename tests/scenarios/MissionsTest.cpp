@@ -202,6 +202,11 @@ TEST(Missions, TheDoorLoadsTheTownAndItsDoorBringsHerBack) {
     json city = ReadJson(dir + "/city.json");
     EXPECT_EQ(city["scene"], "City");
     EXPECT_TRUE(city["objects"].contains("Townspeople/Aya"));
+    // She comes out with the town's own door behind her, its prompt by the camera: it fades away
+    // rather than fill the picture, and nothing drawn sits in the lens.
+    const json& lens = Obj(city, "MainCamera")["position"];
+    EXPECT_LT(Distance(Obj(city, "SchoolDoor/Prompt")["position"], lens), 1.0f);
+    for (const json& label : city["labels"]) EXPECT_GT(Distance(label["anchor"], lens), 1.2f) << label;
     EXPECT_EQ(end["scene"], "School");
     EXPECT_TRUE(Active(end, "Students/Rival1"));
 }

@@ -297,11 +297,19 @@ void AddLabel(PassBuilder& b, const PromptLabel& l) {
     LabelDraw d;
     d.anchor = l.transform().position() + l.offset;
     if (!b.frustum.Sphere(rmath::ToGlm(d.anchor), l.size)) return;
+    // A prompt the camera is about to pass through would fill the picture: it fades out on the
+    // way in, gone by kLabelGone from the lens and whole again at kLabelWhole.
+    float fade = std::clamp((glm::distance(rmath::ToGlm(d.anchor), b.camPos) - RenderSystem::kLabelGone) /
+                                (RenderSystem::kLabelWhole - RenderSystem::kLabelGone),
+                            0.f, 1.f);
+    if (fade <= 0) return;
     // A prompt's "E" is the interact action: it shows the key the player bound to it.
     d.text = Bindings::ShownKey(l.text);
     d.height = l.size;
     Copy4(l.color, d.color);
     Copy4(l.background, d.background);
+    d.color[3] *= fade;
+    d.background[3] *= fade;
     b.pass.labels.push_back(std::move(d));
 }
 

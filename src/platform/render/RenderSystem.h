@@ -33,6 +33,9 @@ public:
     // The GPU's renderer string, once a window is open ("" before).
     std::string gpuName();
 
+    // A world prompt nearer the lens than kLabelGone metres is not drawn; it fades in up to
+    // kLabelWhole, so a camera backed against it is never filled by its disc.
+    static constexpr float kLabelGone = 1.2f, kLabelWhole = 2.4f;
     // What a frame of this scene would draw at this screen size.
     static void BuildFrame(Scene& scene, int width, int height, FramePacket& out);
     const FramePacket& lastFrame() const { return frame_; }

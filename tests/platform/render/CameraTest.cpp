@@ -175,5 +175,38 @@ TEST_F(CameraTest, FadedRenderersGoToTheSeeThroughList) {
     }
 }
 
+// A prompt the camera backs into fades out instead of filling the picture: whole at and beyond
+// kLabelWhole, thinner on the way in, gone by kLabelGone.
+TEST_F(CameraTest, APromptNearTheLensFadesOut) {
+    CameraAt({0, 2, 0}, {});
+    auto& go = scene_->CreateGameObject("Prompt");
+    auto& label = go.AddComponent<PromptLabel>();
+    label.background.a = 0.7f;
+    const float gone = RenderSystem::kLabelGone, whole = RenderSystem::kLabelWhole;
+    struct Case {
+        float distance;
+        bool drawn;
+        float alpha;  // of the letter; the disc keeps its share of it
+    } cases[] = {
+        {whole + 1.f, true, 1.f},
+        {whole + 0.01f, true, 1.f},
+        {whole - 0.01f, true, 1.f - 0.01f / (whole - gone)},
+        {(gone + whole) / 2, true, 0.5f},
+        {gone + 0.01f, true, 0.01f / (whole - gone)},
+        {gone - 0.01f, false, 0.f},
+        {0.3f, false, 0.f},
+    };
+    FramePacket f;
+    for (const Case& c : cases) {
+        go.transform().SetPosition({0, 2, c.distance});
+        RenderSystem::BuildFrame(*scene_, 1280, 720, f);
+        ASSERT_EQ(f.passes.size(), 1u);
+        ASSERT_EQ(f.passes[0].labels.size(), c.drawn ? 1u : 0u) << "at " << c.distance;
+        if (!c.drawn) continue;
+        EXPECT_NEAR(f.passes[0].labels[0].color[3], c.alpha, 1e-3f) << "at " << c.distance;
+        EXPECT_NEAR(f.passes[0].labels[0].background[3], 0.7f * c.alpha, 1e-3f) << "at " << c.distance;
+    }
+}
+
 }  // namespace
 }  // namespace kokoro
