@@ -17,13 +17,13 @@ void PontosLookAt::Start() {
 
 void PontosLookAt::Update() {
     Vector3 aim = _target->position();
+    // Only a student near the point is looked at further: most of the school is far from it.
     for (auto& s : _studant) {
+        if (!(Vector3::Distance(s->transform().position(), aim) < 2)) continue;
         Ref<NPC> npc = s->GetComponent<NPC>();
         Ref<Talk> talk = s->GetComponent<Talk>();
         Ref<NavMeshAgent> agent = s->GetComponent<NavMeshAgent>();
-        if (Vector3::Distance(s->transform().position(), aim) < 2 && !npc->isAway && !talk->isTalking &&
-            agent->velocity().magnitude() <= 0.9f)
-            s->transform().LookAt(aim);
+        if (!npc->isAway && !talk->isTalking && agent->velocity().magnitude() <= 0.9f) s->transform().LookAt(aim);
     }
     for (auto& t : _teachers) {
         Ref<NavMeshAgent> agent = t->GetComponent<NavMeshAgent>();

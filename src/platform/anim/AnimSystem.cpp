@@ -24,7 +24,6 @@ void AnimSystem::Animate(float dt) {
         if (a.gameObject().destroyed()) continue;
         a.SyncRagdoll();
         if (a.isActiveAndEnabled()) a.Evaluate(dt);
-        a.SyncParameterField();
     }
     // Legacy animations play over the state machine, as a one-off pose wins over the loop.
     const size_t nAnimations = animations_.size();

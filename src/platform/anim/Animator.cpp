@@ -32,7 +32,7 @@ void Animator::OnAttached() { scene().GetSystem<AnimSystem>().Add(*this); }
 void Animator::Describe(Schema<Animator>& s) {
     s.Field("controller", &Animator::controller)
         .Field("events", &Animator::events)
-        .Field("parameters", &Animator::parameters);
+        .Field("parameters", &Animator::parameters, &Animator::SyncParameterField);
     s.Op("Rebind", &Animator::Rebind).Op("SetParameter", &Animator::SetParameter);
     s.Computed("states", &Animator::states);
 }

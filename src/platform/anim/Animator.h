@@ -27,7 +27,8 @@ public:
     // names on this object's components: a scene routes footsteps elsewhere through it.
     Event events;
     // Initial values from the scene ("Sit=true", "Move=0.5"); written back with the current
-    // values, sorted by name, so that dumps show them.
+    // values, sorted by name, when a dump reads them (SyncParameterField), so that dumps show
+    // them without the frame formatting every walking student's speed.
     std::vector<std::string> parameters;
 
     // Parameters by name. Setting an unknown name creates it; reading one gives false or 0.
@@ -73,6 +74,7 @@ public:
     // Hands the bones to physics when the animator stops posing them and takes them back when
     // it starts again; called every frame, acting on a change only.
     void SyncRagdoll();
+    // Brings `parameters` up to date with the current values; the dump calls it.
     void SyncParameterField();
 
 private:

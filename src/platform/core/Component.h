@@ -26,6 +26,8 @@ enum HookBits : uint32_t {
     kHookLateUpdate = 1u << 6,
     kHookDestroy = 1u << 7,
 };
+// The hooks that wait for Start: a component with none of them is never started.
+constexpr uint32_t kFrameHooks = kHookStart | kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
 
 class Component {
 public:
@@ -58,6 +60,8 @@ public:
 
     uint32_t hooks() const { return hooks_; }
     bool awoken() const { return awoken_; }
+    // Whether Start has run; never, for a component without Start, Update, FixedUpdate or
+    // LateUpdate.
     bool started() const { return started_; }
 
 private:

@@ -138,7 +138,10 @@ void Scene::Register(Component& c) {
     if (c.hooks_ & kHookFixedUpdate) fixed_.push_back(&c);
     if (c.hooks_ & kHookUpdate) update_.push_back(&c);
     if (c.hooks_ & kHookLateUpdate) late_.push_back(&c);
-    startPending_.push_back(&c);
+    // Only a component with a frame hook has anything to start: a collider, a renderer or a
+    // body waits in no queue (a student's bones would otherwise be looked at every frame while
+    // their colliders stay off).
+    if (c.hooks_ & kFrameHooks) startPending_.push_back(&c);
     WakeIfDue(c);
 }
 

@@ -10,18 +10,32 @@ namespace kokoro {
 
 namespace {
 uint64_t gPlacementVersion = 0;
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+
+// The local values a placement was made from, bit for bit: compared word by word, inline, since
+// every position or rotation query of every object up the hierarchy asks it.
+struct LocalBits {
+    uint32_t w[10];
+};
+LocalBits BitsOf(const Vector3& p, const Quaternion& r, const Vector3& s) {
+    LocalBits b;
+    std::memcpy(&b.w[0], &p, sizeof p);
+    std::memcpy(&b.w[3], &r, sizeof r);
+    std::memcpy(&b.w[7], &s, sizeof s);
+    return b;
 }
+bool Same(const LocalBits& a, const uint32_t (&b)[10]) {
+    uint32_t diff = 0;
+    for (int i = 0; i < 10; ++i) diff |= a.w[i] ^ b[i];
+    return diff == 0;
+}
+static_assert(sizeof(Vector3) == 12 && sizeof(Quaternion) == 16);
 }  // namespace
 
 const Transform::World& Transform::world() const {
     const World* up = parent_ ? &parent_->world() : nullptr;
     const uint64_t upVersion = parent_ ? parent_->version_ : 0;
-    if (version_ != 0 && madeFromParent_ == parent_ && madeFromParentVersion_ == upVersion &&
-        SameBits(madeFromPosition_, localPosition) && SameBits(madeFromRotation_, localRotation) &&
-        SameBits(madeFromScale_, localScale))
+    LocalBits now = BitsOf(localPosition, localRotation, localScale);
+    if (version_ != 0 && madeFromParent_ == parent_ && madeFromParentVersion_ == upVersion && Same(now, madeFrom_))
         return world_;
     if (!up) {
         world_ = {localPosition, localRotation, localScale};
@@ -30,9 +44,7 @@ const Transform::World& Transform::world() const {
         world_.rotation = up->rotation * localRotation;
         world_.scale = Vector3::Scale(up->scale, localScale);
     }
-    madeFromPosition_ = localPosition;
-    madeFromRotation_ = localRotation;
-    madeFromScale_ = localScale;
+    std::memcpy(madeFrom_, now.w, sizeof now.w);
     madeFromParent_ = parent_;
     madeFromParentVersion_ = upVersion;
     version_ = ++gPlacementVersion;

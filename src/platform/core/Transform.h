@@ -72,9 +72,7 @@ private:
     };
     const World& world() const;
     mutable World world_;
-    mutable Vector3 madeFromPosition_;
-    mutable Quaternion madeFromRotation_;
-    mutable Vector3 madeFromScale_;
+    mutable uint32_t madeFrom_[10] = {};  // the local values' bits
     mutable const Transform* madeFromParent_ = nullptr;
     mutable uint64_t madeFromParentVersion_ = 0;
     mutable uint64_t version_ = 0;  // unique to each placement made; 0 before the first

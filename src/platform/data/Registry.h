@@ -119,6 +119,23 @@ public:
         return *this;
     }
 
+    // A field that the component brings up to date only when it is read (for a dump or a copy),
+    // by calling `refresh` first: one that mirrors state changing every frame would otherwise
+    // cost every frame what only a dump reads.
+    template <class F>
+    Schema& Field(const std::string& name, F T::*member, void (T::*refresh)()) {
+        info_.fields.push_back(FieldInfo{name,
+                                         [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                             FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
+                                         },
+                                         [member, refresh](const Component& c, nlohmann::json& out) {
+                                             T& t = const_cast<T&>(static_cast<const T&>(c));
+                                             (t.*refresh)();
+                                             FieldCodec<F>::Write(t.*member, out);
+                                         }});
+        return *this;
+    }
+
     // A value worked out when it is read, shown in dumps for tests and scripts to look at; a scene
     // that tries to set it is refused.
     template <class F>

@@ -72,6 +72,10 @@ struct PhysicsEntry {
     size_t seenComponents = size_t(-1);
     bool isController = false;
     bool onBody = false;
+    // A collider found to be part of its object's body: it stays one (components are only ever
+    // added) until it turns into a trigger, which the body's own sync notices, so the fixed step
+    // passes it over meanwhile instead of looking at every bone of every student.
+    bool settledPart = false;
     std::vector<Collider*> candidates;
 
     GameObject& owner() const;

@@ -83,6 +83,7 @@ static void SyncColliderEntry(PhysicsWorld::Impl& w, PhysicsEntry& e) {
                      : c.isTrigger  ? EntryKind::Trigger
                      : e.onBody     ? EntryKind::Part
                                     : EntryKind::Solid;
+    e.settledPart = kind == EntryKind::Part;
     bool live = kind != EntryKind::Part && c.isLive();
     if (kind != e.kind) {
         w.Remove(e);
@@ -156,8 +157,13 @@ static void SyncBodyEntry(PhysicsWorld::Impl& w, PhysicsEntry& e, Vector3 gravit
     }
     std::vector<Collider*>& parts = w.scratchParts;
     parts.clear();
-    for (Collider* c : e.candidates)
-        if (!c->isTrigger && c->isLive()) parts.push_back(c);
+    for (Collider* c : e.candidates) {
+        if (!c->isTrigger) {
+            if (c->isLive()) parts.push_back(c);
+        } else if (c->entry_) {
+            c->entry_->settledPart = false;  // it becomes a volume of its own: look at it again
+        }
+    }
     // An animated bone whose colliders are all off (a student's ragdoll while she walks) touches
     // nothing: it leaves the world until a collider comes on, and costs nothing meanwhile. It was
     // built once, so its joints keep the frames they were made with.
@@ -424,8 +430,10 @@ void PhysicsWorld::FixedStep(float dt) {
     size_t n = w.entries.size();
     for (size_t i = 0; i < n; ++i)
         if (w.entries[i]->body) w.Sync(*w.entries[i], gravity_);
-    for (size_t i = 0; i < n; ++i)
-        if (!w.entries[i]->body && w.entries[i]->kind != EntryKind::Trigger) w.Sync(*w.entries[i], gravity_);
+    for (size_t i = 0; i < n; ++i) {
+        PhysicsEntry& e = *w.entries[i];
+        if (!e.body && e.kind != EntryKind::Trigger && !e.settledPart) w.Sync(e, gravity_);
+    }
     w.SyncJoints();
 
     if (dt > 0) w.world.stepSimulation(dt, 0);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/Animation.h"
@@ -102,7 +103,29 @@ TEST_F(AnimatorFixture, UnknownParametersReadFalseAndZeroAndAreMadeOnSet) {
     // The controller's defaults fill in what code has not set, and the dump field shows them all.
     EXPECT_TRUE(a.GetBool("Sit"));
     EXPECT_EQ(a.GetFloat("Move"), 0.5f);
-    EXPECT_EQ(a.parameters, (std::vector<std::string>{"Hi=true", "Move=0.5", "Sit=true", "Speed=2.5"}));
+    EXPECT_EQ(Registry::Instance().Dump(a)["parameters"],
+              nlohmann::json({"Hi=true", "Move=0.5", "Sit=true", "Speed=2.5"}));
+}
+
+// The dump field is written when a dump reads it: it shows the values of that moment however
+// many frames changed them since the last dump, and a parameter made since.
+TEST_F(AnimatorFixture, DumpedParametersFollowEveryChange) {
+    assets.Clip("Still", HeadYaw(0));
+    assets.Controller("C", R"({ "parameters": { "Move": 0 },
+        "layers": [ { "default": "S", "states": { "S": { "clip": "Still" } } } ] })");
+    Animator& a = Make("C");
+    world.Step();
+    EXPECT_EQ(Registry::Instance().Dump(a)["parameters"], nlohmann::json({"Move=0"}));
+    for (float move : {0.25f, 1.5f, 0.75f}) {
+        a.SetFloat("Move", move);
+        world.Step();
+    }
+    EXPECT_EQ(Registry::Instance().Dump(a)["parameters"], nlohmann::json({"Move=0.75"}));
+    a.SetBool("Sit", true);
+    EXPECT_EQ(Registry::Instance().Dump(a)["parameters"], nlohmann::json({"Move=0.75", "Sit=true"}));
+    a.SetFloat("Move", 0.75f);  // the same value: nothing to write again
+    a.SetBool("Sit", false);
+    EXPECT_EQ(Registry::Instance().Dump(a)["parameters"], nlohmann::json({"Move=0.75", "Sit=false"}));
 }
 
 TEST_F(AnimatorFixture, SceneValuesStartParametersUnlessCodeSetThemFirst) {

@@ -1,6 +1,7 @@
 // The frame loop's order and the engine rules the game relies on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,60 @@ TEST(Lifecycle, StartBeforeFirstUpdateForLateObjects) {
     step();
     std::vector<std::string> f4 = {"H.Start", "H.Update", "S.Update", "H.Late", "S.Late"};
     EXPECT_EQ(gTrace, f4);
+}
+
+// Components that override one hook each: whichever it is, the component waits for Start until
+// it is switched on, and then runs; one with no frame hook still wakes and is destroyed.
+struct OnlyStart : Component {
+    void Start() override { gTrace.push_back("start"); }
+};
+struct OnlyFixed : Component {
+    void FixedUpdate() override { gTrace.push_back("fixed"); }
+};
+struct OnlyLate : Component {
+    void LateUpdate() override { gTrace.push_back("late"); }
+};
+struct OnlyWake : Component {
+    void Awake() override { gTrace.push_back("awake"); }
+    void OnDestroy() override { gTrace.push_back("destroy"); }
+};
+
+TEST(Lifecycle, AComponentWithOneHookRunsItOnceSwitchedOn) {
+    struct Case {
+        const char* hook;
+        std::function<Component&(GameObject&)> add;
+        bool byActivation;                // switched on by activating its object, not by enabling it
+        std::vector<std::string> whenOn;  // the frame it is switched on, and the one after
+    };
+    const Case cases[] = {
+        {"Start", [](GameObject& g) -> Component& { return g.AddComponent<OnlyStart>(); }, false, {"start"}},
+        {"Start", [](GameObject& g) -> Component& { return g.AddComponent<OnlyStart>(); }, true, {"start"}},
+        {"FixedUpdate",
+         [](GameObject& g) -> Component& { return g.AddComponent<OnlyFixed>(); },
+         false,
+         {"fixed", "fixed"}},
+        {"LateUpdate", [](GameObject& g) -> Component& { return g.AddComponent<OnlyLate>(); }, true, {"late", "late"}},
+        {"Awake", [](GameObject& g) -> Component& { return g.AddComponent<OnlyWake>(); }, true, {"awake"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hook) + (c.byActivation ? " by activation" : " by enabling"));
+        gTrace.clear();
+        test::World w;
+        GameObject& go = w.Make("A");
+        if (c.byActivation) go.SetActive(false);
+        Component& comp = c.add(go);
+        if (!c.byActivation) comp.enabled = false;
+        w.Step(3, 0.02);
+        EXPECT_TRUE(gTrace.empty());
+        if (c.byActivation) go.SetActive(true);
+        else comp.enabled = true;
+        w.Step(2, 0.02);
+        EXPECT_EQ(gTrace, c.whenOn);
+        gTrace.clear();
+        go.Destroy();
+        EXPECT_EQ(gTrace,
+                  std::string(c.hook) == "Awake" ? std::vector<std::string>{"destroy"} : std::vector<std::string>{});
+    }
 }
 
 struct Counter {

@@ -163,6 +163,54 @@ TEST_F(Triggers, ControllerWalkingInIsReportedAtOnce) {
     EXPECT_EQ(rec.seen, std::vector<std::string>{"Player"});
 }
 
+// A bone's collider belongs to its body while it is solid, and only then: left off for many
+// steps, then switched on, made a volume and made solid again, it takes each role at once.
+TEST_F(Triggers, ABoneColliderTakesEachRoleItIsSwitchedTo) {
+    Floor();
+    GameObject& bone = scene->CreateGameObject("Bone");
+    bone.transform().SetPosition({0, 1, 0});
+    auto& capsule = bone.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.3f;
+    capsule.height = 1.f;
+    auto& rb = bone.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    capsule.enabled = false;  // a student's bone while she walks
+    auto& rec = bone.AddComponent<StayRecorder>();
+    Controller("Player", {0, 0, 0.6f});  // overlapping the bone's front
+    RaycastHit hit;
+    Step(20);
+    EXPECT_FALSE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, hit, 4.5f, ~0));
+    EXPECT_TRUE(rec.seen.empty());
+
+    capsule.enabled = true;
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, hit, 10.f, ~0));
+    EXPECT_EQ(hit.collider, &capsule);
+    EXPECT_EQ(hit.rigidbody, &rb);
+    EXPECT_TRUE(rec.seen.empty());
+
+    capsule.isTrigger = true;  // a volume now: it reports who stands in it, and rays pass it
+    Step();
+    EXPECT_EQ(rec.seen, std::vector<std::string>{"Player"});
+    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, hit, 10.f, ~0));
+    EXPECT_EQ(hit.gameObject->name, "Player");
+
+    rec.seen.clear();
+    capsule.isTrigger = false;
+    Step();
+    EXPECT_TRUE(rec.seen.empty());
+    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, hit, 10.f, ~0));
+    EXPECT_EQ(hit.rigidbody, &rb);
+
+    capsule.enabled = false;
+    capsule.isTrigger = true;  // switched while off: nothing until it is on again
+    Step(3);
+    EXPECT_TRUE(rec.seen.empty());
+    capsule.enabled = true;
+    Step();
+    EXPECT_EQ(rec.seen, std::vector<std::string>{"Player"});
+}
+
 TEST_F(Triggers, MissingReferenceInAHandlerIsContained) {
     struct Broken : Component {
         Ref<GameObject> target;
