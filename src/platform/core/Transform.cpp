@@ -2,7 +2,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 #include "platform/core/GameObject.h"
 
@@ -11,31 +11,28 @@ namespace kokoro {
 namespace {
 uint64_t gPlacementVersion = 0;
 
-// The local values a placement was made from, bit for bit: compared word by word, inline, since
-// every position or rotation query of every object up the hierarchy asks it.
-struct LocalBits {
-    uint32_t w[10];
-};
-LocalBits BitsOf(const Vector3& p, const Quaternion& r, const Vector3& s) {
-    LocalBits b;
-    std::memcpy(&b.w[0], &p, sizeof p);
-    std::memcpy(&b.w[3], &r, sizeof r);
-    std::memcpy(&b.w[7], &s, sizeof s);
-    return b;
+// The local values a placement was made from, bit for bit: compared word by word, inline and
+// straight from the fields, since every position or rotation query of every object up the
+// hierarchy asks it.
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+void BitsOf(const Vector3& p, const Quaternion& r, const Vector3& s, uint32_t (&out)[10]) {
+    out[0] = Bits(p.x), out[1] = Bits(p.y), out[2] = Bits(p.z);
+    out[3] = Bits(r.x), out[4] = Bits(r.y), out[5] = Bits(r.z), out[6] = Bits(r.w);
+    out[7] = Bits(s.x), out[8] = Bits(s.y), out[9] = Bits(s.z);
 }
-bool Same(const LocalBits& a, const uint32_t (&b)[10]) {
-    uint32_t diff = 0;
-    for (int i = 0; i < 10; ++i) diff |= a.w[i] ^ b[i];
-    return diff == 0;
+bool Same(const Vector3& p, const Quaternion& r, const Vector3& s, const uint32_t (&b)[10]) {
+    uint32_t d = (Bits(p.x) ^ b[0]) | (Bits(p.y) ^ b[1]) | (Bits(p.z) ^ b[2]);
+    d |= (Bits(r.x) ^ b[3]) | (Bits(r.y) ^ b[4]) | (Bits(r.z) ^ b[5]) | (Bits(r.w) ^ b[6]);
+    d |= (Bits(s.x) ^ b[7]) | (Bits(s.y) ^ b[8]) | (Bits(s.z) ^ b[9]);
+    return d == 0;
 }
-static_assert(sizeof(Vector3) == 12 && sizeof(Quaternion) == 16);
 }  // namespace
 
 const Transform::World& Transform::world() const {
     const World* up = parent_ ? &parent_->world() : nullptr;
     const uint64_t upVersion = parent_ ? parent_->version_ : 0;
-    LocalBits now = BitsOf(localPosition, localRotation, localScale);
-    if (version_ != 0 && madeFromParent_ == parent_ && madeFromParentVersion_ == upVersion && Same(now, madeFrom_))
+    if (version_ != 0 && madeFromParent_ == parent_ && madeFromParentVersion_ == upVersion &&
+        Same(localPosition, localRotation, localScale, madeFrom_))
         return world_;
     if (!up) {
         world_ = {localPosition, localRotation, localScale};
@@ -44,7 +41,7 @@ const Transform::World& Transform::world() const {
         world_.rotation = up->rotation * localRotation;
         world_.scale = Vector3::Scale(up->scale, localScale);
     }
-    std::memcpy(madeFrom_, now.w, sizeof now.w);
+    BitsOf(localPosition, localRotation, localScale, madeFrom_);
     madeFromParent_ = parent_;
     madeFromParentVersion_ = upVersion;
     version_ = ++gPlacementVersion;
