@@ -399,10 +399,103 @@ def missions():
 # Students any scene reference names: a school of any size keeps them.
 NAMED = ("Rival1", "Senpai", "Kana")
 
+# The courtyard's trees (x, z, size) and benches (x, z, turn), where nobody walks through.
+TREES = [(-18, -7), (-17, -20, 1.15), (-4, -21), (6, -7), (22, -4, 0.9), (16, -14.5, 1.1), (7, -20.5, 0.95)]
+BENCHES = [(-9, -4.6), (4, -4.6), (-20, -13, 90), (8.6, -16, -90)]
+
+# Where the extra students of a measuring school walk: open floor in every part of the school,
+# as areas (y, x0, x1, z0, z1) clear of walls, desks and furniture, and the areas next door.
+# Each walks from area to area next door, so that the doorways carry a school's traffic, not all
+# of it.
+def _room(cx):
+    # The front and back strips and the three aisles of a ground floor classroom.
+    return [(0, cx - 7, cx + 7, 2.7, 3.2), (0, cx - 7, cx + 7, 9.4, 9.9), (0, cx - 6.5, cx - 5.5, 3, 9.8),
+            (0, cx - 2.5, cx - 1.5, 3, 9.8), (0, cx + 1.5, cx + 2.5, 3, 9.8), (0, cx + 5.5, cx + 6.5, 3, 9.8)]
+
+
+WALK_AREAS = {
+    "Hall": [(0, -22, 21, -1.3, 1.3)],
+    "Room0": _room(ROOMS[0]),
+    "Room1": _room(ROOMS[1]),
+    "Room2": _room(ROOMS[2]),
+    "CourtWest": [(0, -23, -8, -23, -4)],
+    "CourtMiddle": [(0, -8, 9, -23, -4)],
+    "CourtEast": [(0, 10.8, 23, -5.3, -3.6)],
+    "Garden": [(0, 11, 23, -23, -7)],
+    "Gallery": [(FLOOR2, -26.6, -24.7, -1.3, 7.4), (FLOOR2, -29.4, -24.7, 8.6, 11.4)],
+    "UpperHall": [(FLOOR2, -23, -9, -1.2, 1.2)],
+    "Room2A": [(FLOOR2, -23, -9, 2.7, 4.7), (FLOOR2, -23.2, -21.8, 3, 11.3), (FLOOR2, -10.8, -9.2, 3, 11.3),
+               (FLOOR2, -23, -9, 10.2, 11.3)],
+}
+NEXT_DOOR = {
+    "Hall": ["Room0", "Room1", "Room2", "CourtWest", "CourtMiddle", "CourtEast", "Gallery"],
+    "Room0": ["Hall"], "Room1": ["Hall"], "Room2": ["Hall"],
+    "CourtWest": ["Hall", "CourtMiddle"], "CourtMiddle": ["Hall", "CourtWest", "CourtEast"],
+    "CourtEast": ["Hall", "CourtMiddle", "Garden"], "Garden": ["CourtEast"],
+    "Gallery": ["Hall", "UpperHall", "Room2A"], "UpperHall": ["Gallery", "Room2A"], "Room2A": ["UpperHall", "Gallery"],
+}
+# Spots no walk stops on, (y, x, z, reach): trees, benches, the bicycle, Kana's place, the upper
+# hallway's bench and notice board, 2-A's lectern and the stairs' foot.
+KEEP_OFF = ([(0, x, z, 1.2) for x, z, *_ in TREES] + [(0, x, z, 1.5) for x, z, *_ in BENCHES] +
+            [(0, -16, -13, 1.6), (0, -9, -6.3, 1.5), (0, -2.5, -10.5, 0.8), (0, 2.5, -10.5, 0.8),
+             (FLOOR2, -14, -1.35, 1.3), (FLOOR2, -19, -0.8, 1.4), (FLOOR2, -16, 3.4, 1.5)])
+CLONE_STOPS = 8  # points on a clone's walk
+
+
+def _clear(p, taken, apart):
+    y, x, z = p[1], p[0], p[2]
+    if any(y == ky and math.hypot(x - kx, z - kz) < r for ky, kx, kz, r in KEEP_OFF):
+        return False
+    return all(q[1] != y or math.hypot(x - q[0], z - q[2]) >= apart for q in taken)
+
+
+def _point_in(rng, area, taken, apart):
+    """A point of an area, clear of the places nobody stops on and `apart` from the points taken."""
+    rects = WALK_AREAS[area]
+    sizes = [(x1 - x0) * (z1 - z0) for _, x0, x1, z0, z1 in rects]
+    for _ in range(200):
+        y, x0, x1, z0, z1 = rng.choices(rects, weights=sizes)[0]
+        p = [round(rng.uniform(x0, x1), 2), y, round(rng.uniform(z0, z1), 2)]
+        if _clear(p, taken, apart):
+            return p
+    raise AssertionError("no room left in %s" % area)
+
+
+def clone_walks(count, starts):
+    """`count` walks of their own, (start, route), the same on every run: each begins in an area
+    taken in turn by its floor space, a metre or more from every other student's start, and goes
+    from area to area next door, two metres or more a leg."""
+    import random
+    areas = sorted(WALK_AREAS)
+    floor = {a: sum((x1 - x0) * (z1 - z0) for _, x0, x1, z0, z1 in WALK_AREAS[a]) for a in areas}
+    room = [floor[a] for a in areas]
+    taken = [list(s) for s in starts]
+    walks = []
+    for k in range(count):
+        rng = random.Random(1000 + k)
+        # The start areas in proportion to their floor, spread evenly through the clones.
+        share = (k + 0.5) / count * sum(room)
+        area = next(a for a, end in zip(areas, [sum(room[:i + 1]) for i in range(len(room))]) if share < end)
+        start = _point_in(rng, area, taken, 1.0)
+        taken.append(start)
+        route = []
+        for _ in range(CLONE_STOPS):
+            if rng.random() < 0.5:
+                # A move next door, taken by the floor space on either side so that the walks
+                # fill every area alike, the small ones on the way between others included.
+                there = rng.choice(NEXT_DOOR[area])
+                odds = (floor[there] * len(NEXT_DOOR[area])) / (floor[area] * len(NEXT_DOOR[there]))
+                if rng.random() < odds:
+                    area = there
+            # Each leg is a walk of a couple of metres at least, never a shuffle on the spot.
+            route.append(_point_in(rng, area, [route[-1] if route else start], 2.0))
+        walks.append((start, route))
+    return walks
+
 
 def roster(students=None):
     """The school's students, or a school of `students` for measuring: fewer keeps the named ones,
-    more adds clones of the walkers, each on a route of her own that starts further round the loop."""
+    more adds clones of the walkers' looks, each on a walk of her own through the whole school."""
     if students is None or students == len(ALL_STUDENTS):
         return ALL_STUDENTS
     if students < len(ALL_STUDENTS):
@@ -411,13 +504,11 @@ def roster(students=None):
         chosen = {s[0] for s in keep + rest[:max(0, students - len(keep))]}
         return [s for s in ALL_STUDENTS if s[0] in chosen]
     walkers = [s for s in STUDENTS + LOOP_STUDENTS if s[2]]
+    walks = clone_walks(students - len(ALL_STUDENTS), [s[1] for s in ALL_STUDENTS])
     clones = []
-    for k in range(students - len(ALL_STUDENTS)):
-        name, _, route, look_, scale = walkers[k % len(walkers)]
-        lap = k // len(walkers) + 1
-        shift = (lap * 3) % len(route)
-        turned = route[shift:] + route[:shift]
-        clones.append(("%s%d" % (name, lap + 1), turned[-1], turned, look_, scale))
+    for k, (start, route) in enumerate(walks):
+        name, _, _, look_, scale = walkers[k % len(walkers)]
+        clones.append(("%s%d" % (name, k // len(walkers) + 2), start, route, look_, scale))
     return ALL_STUDENTS + clones
 
 
@@ -470,10 +561,8 @@ def school(students=None):
     court += wall_x("FenceS", -24, 24, -24, [(-2, 2)], h=1.6, thick=0.2, color=METAL)
     court += wall_z("HedgeW", -24, -6, 10, [], h=2.2, thick=0.8, color=HEDGE)
     court += wall_x("HedgeN", 10, 24, -6, [(19.5, 22.5)], h=2.2, thick=0.8, color=HEDGE)
-    court += [tree("Tree0", -18, -7), tree("Tree1", -17, -20, 1.15), tree("Tree2", -4, -21), tree("Tree3", 6, -7),
-              tree("Tree4", 22, -4, 0.9), tree("Tree5", 16, -14.5, 1.1), tree("Tree6", 7, -20.5, 0.95)]
-    court += [bench("Bench0", -9, -4.6), bench("Bench1", 4, -4.6), bench("Bench2", -20, -13, 90),
-              bench("Bench3", 8.6, -16, -90)]
+    court += [tree("Tree%d" % i, x, z, *size) for i, (x, z, *size) in enumerate(TREES)]
+    court += [bench("Bench%d" % i, x, z, *rot) for i, (x, z, *rot) in enumerate(BENCHES)]
     for b in court[-4:]:
         b["children"].append(seat("Place", [0, 0, 0.02]))
     court.append(obj("Beds", comps=[{"type": "NavStatic", "walkable": False}], children=[

@@ -33,6 +33,15 @@ float Dist2D(const float* a, const float* b) { return std::hypot(b[0] - a[0], b[
 bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 // An agent whose goal someone stands on waits once it is this close to touching her.
 constexpr float kWaitReach = 0.5f;
+// How far an agent looks for others to steer round, in her radii.
+constexpr float kReach = 12.f;
+// An agent with this many others in reach is in a crowd: she looks only a little past the
+// farthest of them, since the nearest reach her first, so that her work stays about the same
+// however many stand around her.
+constexpr int kCrowded = 2;
+constexpr float kCrowdMargin = 0.3f;
+// Never nearer than this, in radii: everyone touching her is always seen, and pushed apart.
+constexpr float kNearReach = 4.f;
 
 }  // namespace
 
@@ -151,7 +160,7 @@ struct NavWorld::Impl {
         p.height = std::max(0.01f, a.height);
         p.maxAcceleration = std::max(0.f, a.acceleration);
         p.maxSpeed = std::max(0.f, a.speed);
-        p.collisionQueryRange = p.radius * 12.f;
+        p.collisionQueryRange = p.radius * kReach;
         p.pathOptimizationRange = p.radius * 30.f;
         p.separationWeight = 0;
         p.updateFlags =
@@ -261,11 +270,21 @@ struct NavWorld::Impl {
     void KeepClear(Rec& r, dtCrowdAgent* ag);
     void Wait(Rec& r, dtCrowdAgent* ag);
 
+    void FitToCrowd(Rec& r);
     void Request(Rec& r);
     void Prepare(Rec& r, const std::string& sceneName);
     void Finish(Rec& r, float dt);
     float Remaining(const Rec& r, const dtCrowdAgent* ag) const;
 };
+
+void NavWorld::Impl::FitToCrowd(Rec& r) {
+    // From the others she saw at the last step, nearest first.
+    dtCrowdAgent* ag = crowd->getEditableAgent(r.idx);
+    const float radius = ag->params.radius, full = radius * kReach;
+    const bool crowded = ag->nneis >= kCrowded;
+    ag->params.collisionQueryRange =
+        crowded ? std::clamp(std::sqrt(ag->neis[kCrowded - 1].dist) + kCrowdMargin, radius * kNearReach, full) : full;
+}
 
 void NavWorld::Impl::Request(Rec& r) {
     NavMeshAgent& a = *r.agent;
@@ -461,7 +480,7 @@ void NavWorld::Impl::PlaceBlockers() {
             p.height = std::max(0.01f, b.height);
             p.maxAcceleration = 1e4f;  // its velocity is whatever its controller's was
             p.maxSpeed = 1e3f;
-            p.collisionQueryRange = b.radius * 12.f;
+            p.collisionQueryRange = b.radius * kReach;
             p.pathOptimizationRange = b.radius * 30.f;
             p.updateFlags = 0;
             b.idx = crowd->addAgent(b.onMesh, &p);
@@ -766,6 +785,13 @@ void NavWorld::Add(NavMeshAgent& agent) {
 
 size_t NavWorld::agentCount() const { return impl_->recs.size(); }
 
+NavCrowding NavWorld::Crowding(const NavMeshAgent& agent) const {
+    const Impl& m = *impl_;
+    if (!m.crowd || agent.slot_ < 0 || agent.slot_ >= int(m.recs.size()) || m.recs[agent.slot_].idx < 0) return {};
+    const dtCrowdAgent* ag = m.crowd->getAgent(m.recs[agent.slot_].idx);
+    return {ag->nneis, ag->params.collisionQueryRange, ag->nneis >= kCrowded};
+}
+
 void NavWorld::MoveAgents(float dt) {
     if (!built_) Build(GatherGeometry());
     Impl& m = *impl_;
@@ -785,6 +811,7 @@ void NavWorld::MoveAgents(float dt) {
             m.crowd->requestMoveVelocity(r.idx, zero);
             m.ZeroMotion(m.crowd->getEditableAgent(r.idx));
         }
+        if (r.idx >= 0) m.FitToCrowd(r);
     }
     m.crowd->update(dt, nullptr);
     m.PinBlockers();

@@ -44,6 +44,14 @@ struct NavGeometry {
     size_t triangleCount() const { return indices.size() / 3; }
 };
 
+// How the crowd saw an agent at the last move: the others she steers round, how far she looked
+// for them, and whether she is in a crowd (and so looks next time only just past her nearest few).
+struct NavCrowding {
+    int neighbours = 0;
+    float reach = 0;
+    bool crowded = false;
+};
+
 class NavWorld : public System {
 public:
     explicit NavWorld(Scene& scene);
@@ -80,6 +88,7 @@ public:
     // Agents join as they are attached; called by NavMeshAgent.
     void Add(NavMeshAgent& agent);
     size_t agentCount() const;
+    NavCrowding Crowding(const NavMeshAgent& agent) const;
 
 private:
     struct Impl;
