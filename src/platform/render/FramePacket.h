@@ -7,6 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderQuality.h"
 
 namespace kokoro {
 
@@ -22,17 +23,19 @@ struct MeshInstance {
 
 struct MeshBatch {
     const Mesh* mesh = nullptr;
-    std::vector<MeshInstance> visible;  // in the camera's view
-    std::vector<MeshInstance> faded;    // in view but see-through (colour alpha below 1), drawn blended
-    std::vector<MeshInstance> casters;  // anywhere, casting into the shadow map
+    std::vector<MeshInstance> visible;         // in the camera's view
+    std::vector<MeshInstance> faded;           // in view but see-through (colour alpha below 1), drawn blended
+    std::vector<MeshInstance> casters;         // anywhere, casting into the shadow map, moved since the last frame
+    std::vector<MeshInstance> settledCasters;  // the same, where they stood the frame before too
 };
 
 // One skinned mesh on one character: the backend blends each vertex between its joints' matrices,
 // which already carry the character into the world.
 struct SkinnedDraw {
     const SkinnedMesh* mesh = nullptr;
-    std::vector<float> joints;  // 16 floats a joint, column-major
-    float color[4];             // linear tint
+    const SkinnedMesh* shadowMesh = nullptr;  // a coarser copy that casts in its place, or null
+    std::vector<float> joints;                // 16 floats a joint, column-major
+    float color[4];                           // linear tint
     float receiveShadows = 1;
     bool visible = false;  // in the camera's view (else only a shadow caster)
     bool casts = false;
@@ -83,6 +86,8 @@ struct FramePacket {
     float fogDensity = 0;
     float shadowDistance = 30;
     int shadowMapSize = 2048;
+    // How the picture is drawn on this machine; set by the caller before the frame is built.
+    RenderQuality quality;
     // Everything in its own colour, unlit, without shadows, sky, effects, labels or
     // multisampling: the cost floor of drawing the same geometry, for measuring.
     bool flat = false;

@@ -2,6 +2,8 @@
 #include "platform/render/LowDetailMeshes.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Primitives.h"
@@ -105,6 +107,36 @@ const Mesh* LowDetail(const Mesh* full) {
     if (full == sphere) return &lowSphere;
     if (full == cylinder) return &lowCylinder;
     return full;
+}
+
+const Mesh* FineDetail(const Mesh* full) {
+    static std::map<const Mesh*, std::unique_ptr<Mesh>> fine;
+    auto& slot = fine[full];
+    if (slot) return slot.get();
+    Mesh m = *full;
+    for (int level = 0; level < 2; ++level) {
+        Mesh next;
+        auto add = [&](Vector3 p, Vector3 n) {
+            next.positions.push_back(p);
+            next.normals.push_back(n.normalized());
+            return uint32_t(next.positions.size() - 1);
+        };
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            uint32_t i[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+            uint32_t c[3], mid[3];
+            for (int k = 0; k < 3; ++k) c[k] = add(m.positions[i[k]], m.normals[i[k]]);
+            for (int k = 0; k < 3; ++k) {
+                uint32_t a = i[k], b = i[(k + 1) % 3];
+                mid[k] = add((m.positions[a] + m.positions[b]) * 0.5f, m.normals[a] + m.normals[b]);
+            }
+            // The corner triangles and the middle one keep the parent's winding.
+            next.indices.insert(next.indices.end(), {c[0], mid[0], mid[2], mid[0], c[1], mid[1], mid[2], mid[1], c[2],
+                                                     mid[0], mid[1], mid[2]});
+        }
+        m = std::move(next);
+    }
+    slot = std::make_unique<Mesh>(std::move(m));
+    return slot.get();
 }
 
 }  // namespace kokoro

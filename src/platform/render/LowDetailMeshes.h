@@ -10,4 +10,9 @@ struct Mesh;
 // they are.
 const Mesh* LowDetail(const Mesh* full);
 
+// A finer copy of a mesh, each triangle cut into 16 of the same shape: a surface lit per vertex
+// (on a software rasterizer) that spans many metres still gets its fog and rim from near
+// points, not only from its far corners.
+const Mesh* FineDetail(const Mesh* full);
+
 }  // namespace kokoro

@@ -54,6 +54,8 @@ struct Frustum {
 
 // Round primitives shorter than this on screen are drawn with fewer vertices.
 constexpr float kCoarseBelowPixels = 90;
+// Lit per vertex, surfaces larger than this (the ground, long walls) are drawn finer.
+constexpr float kFineAboveMetres = 15;
 
 bool Alive(const Component& c) {
     return c.enabled && c.gameObject().activeInHierarchy() && !c.gameObject().destroyed();
@@ -72,24 +74,38 @@ void Copy4(const Color& c, float* out, bool linear = true) {
 MeshBatch& BatchFor(std::vector<MeshBatch>& batches, const Mesh* m) {
     for (auto& b : batches)
         if (b.mesh == m) return b;
-    batches.push_back(MeshBatch{m, {}, {}, {}});
+    batches.push_back(MeshBatch{m, {}, {}, {}, {}});
     return batches.back();
 }
 
 // The sun's view: a square around the part of the camera's view that shadows reach, its
 // centre snapped to whole texels so that shadows do not shimmer as the camera moves.
+// Stepped (for a shadow map whose settled part is kept): a square around everything within
+// `distance` of the camera, whichever way it looks, that moves only when the camera has gone a
+// quarter of that distance, so turning and small steps leave the sun's view as it was.
 glm::mat4 FitShadow(Vector3 lightDir, glm::vec3 camPos, glm::vec3 camFwd, float fov, float aspect, float distance,
-                    int mapSize, glm::vec3& centreOut, float& radiusOut) {
+                    int mapSize, bool stepped, glm::vec3& centreOut, float& radiusOut) {
     float t = std::tan(glm::radians(fov) * 0.5f);
     float k = t * t * (1 + aspect * aspect);
     float c = std::min(distance * (1 + k) * 0.5f, distance);
     float radius = std::sqrt((distance - c) * (distance - c) + distance * distance * k);
     radius = std::max(radius, c);
     glm::vec3 centre = camPos + camFwd * c;
+    float step = distance * 0.25f;
+    if (stepped) {
+        // Rounded to the nearest step on each axis: the camera stays within half a step's
+        // diagonal of the centre.
+        radius = distance + step * 0.7072f;
+        centre = camPos;
+    }
     glm::vec3 dir = glm::normalize(rmath::ToGlm(lightDir));
     glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 rot = glm::lookAtLH(glm::vec3(0), dir, up);
     glm::vec3 lc = glm::vec3(rot * glm::vec4(centre, 1));
+    if (stepped) {
+        lc = glm::round(lc / step) * step;
+        centre = glm::vec3(glm::inverse(rot) * glm::vec4(lc, 1));
+    }
     float texel = 2 * radius / float(mapSize);
     lc.x = std::floor(lc.x / texel) * texel;
     lc.y = std::floor(lc.y / texel) * texel;
@@ -188,9 +204,9 @@ void BeginPass(PassBuilder& b) {
 
     const FramePacket& f = b.frame;
     if (f.sun.shadows)
-        pass.lightViewProjection = rmath::FromGlm(
-            FitShadow(f.sun.direction, rmath::ToGlm(pass.position), rmath::ToGlm(pass.forward), cam.fieldOfView,
-                      cam.aspect(), f.shadowDistance, f.shadowMapSize, b.shadowCentre, b.shadowRadius));
+        pass.lightViewProjection = rmath::FromGlm(FitShadow(
+            f.sun.direction, rmath::ToGlm(pass.position), rmath::ToGlm(pass.forward), cam.fieldOfView, cam.aspect(),
+            f.shadowDistance, f.shadowMapSize, f.quality.settledShadowCache, b.shadowCentre, b.shadowRadius));
     b.lightDir = glm::normalize(rmath::ToGlm(f.sun.direction));
     b.frustum = Frustum(vp);
     b.camPos = rmath::ToGlm(pass.position);
@@ -233,6 +249,7 @@ void AddMesh(PassBuilder& b, const MeshRenderer& r) {
         float dist = std::max(glm::dot(centre - b.camPos, b.camFwd), b.nearClip);
         float pixels = 2 * radius / (dist * 2 * b.halfTan) * float(b.screenHeight);
         const Mesh* shown = pixels < kCoarseBelowPixels ? LowDetail(mesh) : mesh;
+        if (b.frame.quality.vertexLighting && radius > kFineAboveMetres) shown = FineDetail(mesh);
         float fade = std::clamp(r.fadeAlpha, 0.f, 1.f);
         MeshBatch& batch = BatchFor(pass.batches, shown);
         if (fade < 1) {
@@ -246,7 +263,8 @@ void AddMesh(PassBuilder& b, const MeshRenderer& r) {
     // Shadows are soft and small: the coarse twin always does. A faded body still throws one.
     if (casts) {
         inst.color[3] = r.color.a;
-        BatchFor(pass.batches, LowDetail(mesh)).casters.push_back(inst);
+        MeshBatch& batch = BatchFor(pass.batches, LowDetail(mesh));
+        (r.StayedAt(inst.model) ? batch.settledCasters : batch.casters).push_back(inst);
     }
 }
 
@@ -279,6 +297,24 @@ void AddSkinned(PassBuilder& b, const SkinnedMeshRenderer& r) {
     d.casts = casts;
     if (inView) pass.drawn++;
     pass.skinned.push_back(std::move(d));
+}
+
+// Opaque surfaces nearest first: a pixel that a nearer surface already holds fails the depth
+// test before it is lit.
+void SortNearestFirst(CameraPass& pass) {
+    glm::vec3 eye = rmath::ToGlm(pass.position);
+    auto distance = [&](const MeshInstance& i) {
+        return glm::length(glm::vec3(i.model[12], i.model[13], i.model[14]) - eye);
+    };
+    for (MeshBatch& b : pass.batches)
+        std::stable_sort(b.visible.begin(), b.visible.end(),
+                         [&](const MeshInstance& x, const MeshInstance& y) { return distance(x) < distance(y); });
+    std::stable_sort(pass.skinned.begin(), pass.skinned.end(), [&](const SkinnedDraw& x, const SkinnedDraw& y) {
+        auto at = [&](const SkinnedDraw& d) {
+            return glm::length(glm::vec3(d.joints[12], d.joints[13], d.joints[14]) - eye);
+        };
+        return at(x) < at(y);
+    });
 }
 
 void AddParticles(PassBuilder& b, const ParticleSystem& p) {
@@ -335,6 +371,7 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
             if (b.Draws(*p)) AddParticles(b, *p);
         for (PromptLabel* l : rs.labels)
             if (b.Draws(*l)) AddLabel(b, *l);
+        if (out.quality.frontToBack) SortNearestFirst(b.pass);
     }
 }
 
@@ -359,10 +396,9 @@ bool RenderSystem::EnsureBackend() {
     Log::Info("renderer: " + gpu);
     // On a software rasterizer a 2048² shadow map costs more than the whole view (and the
     // backend draws it without multisampling).
-    if (b->software()) {
-        Log::Info("renderer: software rasterizer, quality chosen for it");
-        if (!QualitySettings::shadowResolutionSet_) QualitySettings::shadowResolution_ = 1024;
-    }
+    quality_ = RenderQuality::For(gpu, QualitySettings::shadowResolutionSet_ ? QualitySettings::shadowResolution_ : 0);
+    if (quality_.software) Log::Info("renderer: software rasterizer, quality chosen for it");
+    QualitySettings::shadowResolution_ = quality_.shadowMapSize;
     backend_ = std::move(b);
     if (closeListener_ < 0) closeListener_ = Window::AddCloseListener([this] { Shutdown(); });
     return true;
@@ -373,6 +409,7 @@ RenderBackend* RenderSystem::backend() { return EnsureBackend() ? backend_.get()
 bool RenderSystem::Draw() {
     if (!EnsureBackend()) return false;
     Scene* scene = Engine::Instance().activeScene();
+    frame_.quality = quality_;
     if (scene) BuildFrame(*scene, Window::width(), Window::height(), frame_);
     else {
         frame_.passes.clear();

@@ -36,9 +36,13 @@ public:
     // A world prompt nearer the lens than kLabelGone metres is not drawn; it fades in up to
     // kLabelWhole, so a camera backed against it is never filled by its disc.
     static constexpr float kLabelGone = 1.2f, kLabelWhole = 2.4f;
-    // What a frame of this scene would draw at this screen size.
+    // What a frame of this scene would draw at this screen size, at the quality `out.quality`.
     static void BuildFrame(Scene& scene, int width, int height, FramePacket& out);
     const FramePacket& lastFrame() const { return frame_; }
+    // The quality chosen for the machine's GL when the backend opened (the full look before).
+    const RenderQuality& quality() const { return quality_; }
+    // Another quality from now on (tests and benchmarks compare them on one machine).
+    void SetQuality(const RenderQuality& q) { quality_ = q; }
     // Frames drawn flat (FramePacket::flat): the benchmarks' floor, never the game's picture.
     bool drawFlat = false;
     // The back buffer as drawn last, rows bottom-up, RGBA.
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     int closeListener_ = -1;
     FramePacket frame_;
+    RenderQuality quality_;
 };
 
 namespace render {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -44,6 +45,13 @@ const Mesh* MeshRenderer::GetMesh() const {
         warned_ = true;
     }
     return resolved_;
+}
+
+bool MeshRenderer::StayedAt(const float* model) const {
+    bool stayed = placed_ && std::memcmp(lastModel_, model, sizeof lastModel_) == 0;
+    std::memcpy(lastModel_, model, sizeof lastModel_);
+    placed_ = true;
+    return stayed;
 }
 
 void MeshRenderer::GetWorldBounds(Vector3& min, Vector3& max) const {

@@ -44,8 +44,13 @@ public:
     void GetWorldBounds(Vector3& min, Vector3& max) const override;
     void OnAttached() override;
     static void Describe(Schema<MeshRenderer>& s);
+    // Whether the last frame built drew it at this object-to-world matrix too (then its shadow
+    // can come from the kept part of the shadow map); remembers this one for the next.
+    bool StayedAt(const float* model) const;
 
 private:
+    mutable float lastModel_[16] = {};
+    mutable bool placed_ = false;
     mutable std::string resolvedName_;
     mutable const Mesh* resolved_ = nullptr;
     mutable bool warned_ = false;

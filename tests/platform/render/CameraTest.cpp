@@ -141,7 +141,7 @@ TEST_F(CameraTest, RenderersOffAndCamerasInDepthOrder) {
     EXPECT_EQ(f.passes[1].drawn, 0);
     EXPECT_EQ(f.passes[1].culledByFrustum, 1);
     ASSERT_EQ(f.passes[1].batches.size(), 1u);
-    EXPECT_EQ(f.passes[1].batches[0].casters.size(), 1u);
+    EXPECT_EQ(f.passes[1].batches[0].casters.size() + f.passes[1].batches[0].settledCasters.size(), 1u);
 }
 
 // A faded renderer is drawn see-through, after the opaque ones, and still throws its shadow.
@@ -163,7 +163,7 @@ TEST_F(CameraTest, FadedRenderersGoToTheSeeThroughList) {
         for (const MeshBatch& b : f.passes[0].batches) {
             visible += b.visible.size();
             faded += b.faded.size();
-            casters += b.casters.size();
+            casters += b.casters.size() + b.settledCasters.size();
             for (const MeshInstance& m : b.visible) alpha = m.color[3];
             for (const MeshInstance& m : b.faded) alpha = m.color[3];
         }

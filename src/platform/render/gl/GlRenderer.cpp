@@ -27,6 +27,71 @@
 namespace kokoro::gl {
 namespace {
 
+// What every lit vertex side ends with. Per pixel (the full look) it hands the surface on to the
+// fragment side; with VERTEX_LIGHTING (a CPU rasterizer, which pays for every instruction of
+// every pixel) it lights the vertex itself, in sun and in shadow, fog and gamma included, so
+// that a pixel only looks up its shadow and picks between the two colours.
+const char* kLitVertexTail = R"(
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uSunDir;
+uniform float uNormalOffset;
+#ifdef VERTEX_LIGHTING
+uniform vec3 uSunColor;
+uniform float uShadowStrength;
+uniform int uShadowsOn;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec3 vSunlit;
+out vec3 vShadowed;
+out vec3 vShadowCoord;
+out float vAlpha;
+#else
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLight;
+out float vReceive;
+#endif
+void Finish(vec3 w, vec3 n, vec4 color, float receive) {
+    // Pushed out along the normal, more where the sun grazes, so surfaces do not shadow
+    // themselves.
+    float grazing = 1.0 - abs(dot(n, -uSunDir));
+    vec4 lp = uLightViewProj * vec4(w + n * uNormalOffset * (0.5 + grazing), 1.0);
+#ifdef VERTEX_LIGHTING
+    vec3 l = -uSunDir;
+    float ndl = dot(n, l);
+    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
+    vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 toCam = uCamPos - w;
+    float dist = length(toCam);
+    float rim = 1.0 - max(dot(n, toCam / max(dist, 1e-4)), 0.0);
+    rim = rim * rim * rim;
+    vec3 base = color.rgb * hemi + rim * 0.18 * uAmbientSky;
+    vec3 sun = color.rgb * uSunColor * diffuse + rim * 0.18 * uSunColor * 0.3;
+    float d = dist * uFogDensity;
+    float fog = clamp(1.0 - exp(-d * d), 0.0, 1.0);
+    bool receives = uShadowsOn == 1 && receive > 0.5 && ndl > 0.0;
+    vec3 lit = mix(base + sun, uFogColor, fog);
+    vec3 dark = receives ? mix(base + sun * (1.0 - uShadowStrength), uFogColor, fog) : lit;
+    vSunlit = sqrt(max(lit, vec3(0.0)));
+    vShadowed = sqrt(max(dark, vec3(0.0)));
+    vShadowCoord = lp.xyz / lp.w * 0.5 + 0.5;
+    vAlpha = color.a;
+#else
+    vWorld = w;
+    vNormal = n;
+    vColor = color;
+    vReceive = receive;
+    vLight = lp;
+#endif
+    gl_Position = uViewProj * vec4(w, 1.0);
+}
+)";
+
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -39,28 +104,9 @@ layout(location = 7) in vec3 iN1;
 layout(location = 8) in vec3 iN2;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in float iReceive;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec3 uSunDir;
-uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vLight;
-out float vReceive;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec4 w = m * vec4(aPos, 1.0);
-    vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
-    vWorld = w.xyz;
-    vNormal = n;
-    vColor = iColor;
-    vReceive = iReceive;
-    // Pushed out along the normal, more where the sun grazes, so surfaces do not shadow
-    // themselves.
-    float grazing = 1.0 - abs(dot(n, -uSunDir));
-    vLight = uLightViewProj * vec4(w.xyz + n * uNormalOffset * (0.5 + grazing), 1.0);
-    gl_Position = uViewProj * w;
+    Finish((m * vec4(aPos, 1.0)).xyz, normalize(mat3(iN0, iN1, iN2) * aNormal), iColor, iReceive);
 }
 )";
 
@@ -75,27 +121,10 @@ layout(location = 4) in vec4 aWeights;
 uniform mat4 uJoints[16];
 uniform vec4 uTint;
 uniform float uReceive;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec3 uSunDir;
-uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vLight;
-out float vReceive;
 void main() {
     mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
                 aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-    vec4 w = skin * vec4(aPos, 1.0);
-    vec3 n = normalize(mat3(skin) * aNormal);
-    vWorld = w.xyz;
-    vNormal = n;
-    vColor = aColor * uTint;
-    vReceive = uReceive;
-    float grazing = 1.0 - abs(dot(n, -uSunDir));
-    vLight = uLightViewProj * vec4(w.xyz + n * uNormalOffset * (0.5 + grazing), 1.0);
-    gl_Position = uViewProj * w;
+    Finish((skin * vec4(aPos, 1.0)).xyz, normalize(mat3(skin) * aNormal), aColor * uTint, uReceive);
 }
 )";
 
@@ -136,9 +165,10 @@ float ShadowAt(vec4 lp) {
     vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float sum = 0.0;
-#ifdef FOUR_TAP_SHADOWS
-    // A software rasterizer pays for each tap: four, each softened by the map's own 2 x 2
-    // filter, cover nearly the nine taps' footprint.
+#if defined(ONE_TAP_SHADOWS)
+    float lit = texture(uShadowMap, p);
+#elif defined(FOUR_TAP_SHADOWS)
+    // Four, each softened by the map's own 2 x 2 filter, cover nearly the nine taps' footprint.
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             sum += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * uShadowTexel * 1.6, p.z));
@@ -175,6 +205,25 @@ void main() {
     float fog = 1.0 - exp(-d * d);
     color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
     fragColor = vec4(sqrt(max(color, vec3(0.0))), uBlended == 1 ? vColor.a : 1.0);
+}
+)";
+
+// The pixel side of VERTEX_LIGHTING: one tap of the shadow map, softened by its own 2 x 2
+// filter and faded out toward the mapped area's edge, picks between the vertex's two colours.
+const char* kVertexLitFs = R"(#version 330 core
+in vec3 vSunlit;
+in vec3 vShadowed;
+in vec3 vShadowCoord;
+in float vAlpha;
+uniform sampler2DShadow uShadowMap;
+uniform int uBlended;
+out vec4 fragColor;
+void main() {
+    vec3 p = vShadowCoord;
+    vec2 e = min(p.xy, 1.0 - p.xy);
+    float edge = clamp(min(e.x, e.y) * 12.0, 0.0, 1.0);
+    float shadow = p.z >= 1.0 ? 1.0 : mix(1.0, texture(uShadowMap, p), edge);
+    fragColor = vec4(mix(vShadowed, vSunlit, shadow), uBlended == 1 ? vAlpha : 1.0);
 }
 )";
 
@@ -497,11 +546,16 @@ struct SpriteGpu {
 }  // namespace
 
 struct GlRenderer::Impl {
-    Uniforms mesh, shadow, sky, sprite, skinned, skinnedShadow, flat, flatSkinned;
+    Uniforms shadow, sky, sprite, skinnedShadow, flat, flatSkinned;
+    Uniforms meshLit[4], skinnedLit[4];  // by LitProgram's variant
+    bool litFailed[4] = {};
+    ProgramCache programs;
     // A software rasterizer pays for every sample of every pixel: the 3D picture is
     // multisampled (in a buffer of its own, resolved into the window) only on a real GPU.
     bool software = false;
-    int samples = 0;
+    int samples = 0;     // of the buffer made now
+    int maxSamples = 0;  // what the driver offers
+    bool multisampleFailed = false;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0;  // same format, one sample: the window's may differ
     int msaaW = 0, msaaH = 0;
@@ -510,6 +564,11 @@ struct GlRenderer::Impl {
     GLuint skyVao = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    // The settled world's part of the shadow map, kept between frames (settledShadowCache).
+    GLuint settledFbo = 0, settledTex = 0;
+    int settledSize = 0;
+    uint64_t settledKey = 0;
+    int settledRedraws = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint spriteVao = 0, spriteQuad = 0, spriteInstances = 0;
     size_t spriteCapacity = 0;
@@ -599,21 +658,17 @@ struct GlRenderer::Impl {
         return skins.emplace(m, g).first->second;
     }
 
-    void DrawSkinned(Uniforms& u, const SkinnedDraw& d) {
-        GpuSkinned& g = Upload(d.mesh);
+    void DrawSkinned(Uniforms& u, const SkinnedDraw& d) { DrawSkinned(u, d, d.mesh); }
+    void DrawSkinned(Uniforms& u, const SkinnedDraw& d, const SkinnedMesh* mesh) {
+        GpuSkinned& g = Upload(mesh);
         size_t joints = std::min(d.joints.size() / 16, kMaxJoints);
         glUniformMatrix4fv(u["uJoints"], GLsizei(joints), GL_FALSE, d.joints.data());
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     }
 
-    // The skinned pass shares the meshes' lighting; only the vertex side differs.
-    void SkinnedCharacters(const FramePacket& f, const CameraPass& pass, bool blended) {
-        bool any = false;
-        for (const SkinnedDraw& d : pass.skinned) any |= d.visible && ((d.color[3] < 1) == blended);
-        if (!any) return;
-        Uniforms& u = skinned;
-        glUseProgram(u.program);
+    // The sun, sky, fog and shadow map of a lit program, for this camera.
+    void SetLighting(Uniforms& u, const FramePacket& f, const CameraPass& pass) {
         glUniformMatrix4fv(u["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
         glUniformMatrix4fv(u["uLightViewProj"], 1, GL_FALSE, pass.lightViewProjection.m);
         Vector3 sd = f.sun.direction.normalized();
@@ -623,6 +678,7 @@ struct GlRenderer::Impl {
         glUniform1f(u["uShadowStrength"], f.sun.shadowStrength);
         glUniform1i(u["uShadowsOn"], f.sun.present && f.sun.shadows ? 1 : 0);
         glUniform1f(u["uShadowTexel"], 1.f / float(std::max(1, f.shadowMapSize)));
+        // About one and a half shadow-map texels in world units.
         float radiusGuess = f.shadowDistance * 1.2f;
         glUniform1f(u["uNormalOffset"], 2.f * radiusGuess / float(std::max(1, f.shadowMapSize)) * 1.5f);
         glUniform3fv(u["uAmbientSky"], 1, f.ambientSky);
@@ -633,6 +689,37 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glUniform1i(u["uShadowMap"], 0);
+    }
+
+    // The lit programs for a quality, made on first use: per-pixel lighting with nine, four or
+    // one shadow taps, or lighting per vertex with one tap.
+    Uniforms& LitProgram(const RenderQuality& q, bool skinnedVs) {
+        int variant = q.vertexLighting ? 3 : q.shadowTaps <= 1 ? 2 : q.shadowTaps <= 4 ? 1 : 0;
+        Uniforms& u = (skinnedVs ? skinnedLit : meshLit)[variant];
+        if (u.program || litFailed[variant]) return u;
+        static const char* kTaps[3] = {"", "#define FOUR_TAP_SHADOWS\n", "#define ONE_TAP_SHADOWS\n"};
+        std::string defines = variant == 3 ? "#define VERTEX_LIGHTING\n" : "";
+        std::string vs = WithDefines(skinnedVs ? kSkinnedVs : kMeshVs, defines + kLitVertexTail);
+        std::string fs = variant == 3 ? std::string(kVertexLitFs) : WithDefines(kMeshFs, kTaps[variant]);
+        std::string error;
+        u.program = programs.Link(vs.c_str(), fs.c_str(), &error);
+        if (!u.program) {
+            // The full look, made at start, stands in for a variant this driver refuses.
+            Log::Error("renderer: " + error);
+            litFailed[variant] = true;
+            return (skinnedVs ? skinnedLit : meshLit)[0];
+        }
+        return u;
+    }
+
+    // The skinned pass shares the meshes' lighting; only the vertex side differs.
+    void SkinnedCharacters(const FramePacket& f, const CameraPass& pass, bool blended) {
+        bool any = false;
+        for (const SkinnedDraw& d : pass.skinned) any |= d.visible && ((d.color[3] < 1) == blended);
+        if (!any) return;
+        Uniforms& u = LitProgram(f.quality, true);
+        glUseProgram(u.program);
+        SetLighting(u, f, pass);
         glUniform1i(u["uBlended"], blended ? 1 : 0);
         for (const SkinnedDraw& d : pass.skinned) {
             if (!d.visible || (d.color[3] < 1) != blended) continue;
@@ -640,7 +727,6 @@ struct GlRenderer::Impl {
             glUniform1f(u["uReceive"], d.receiveShadows);
             DrawSkinned(u, d);
         }
-        glUseProgram(mesh.program);
     }
 
     void UploadInstances(GpuMesh& g, const std::vector<MeshInstance>& inst) {
@@ -705,6 +791,7 @@ struct GlRenderer::Impl {
         if (!complete) {
             Log::Warn("renderer: multisampling off: its buffer cannot be made here");
             samples = 0;
+            multisampleFailed = true;
             return 0;
         }
         return msaaFbo;
@@ -735,11 +822,55 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
     }
 
+    void DrawCasters(const std::vector<MeshBatch>& batches, bool settled) {
+        for (const MeshBatch& b : batches) {
+            const auto& list = settled ? b.settledCasters : b.casters;
+            if (list.empty()) continue;
+            GpuMesh& g = Upload(b.mesh);
+            UploadInstances(g, list);
+            glBindVertexArray(g.vao);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(list.size()));
+        }
+    }
+
+    // What the kept map was drawn from: the sun's view, its size and every settled caster.
+    static uint64_t SettledKey(const FramePacket& f, const CameraPass& pass) {
+        auto bytes = [](uint64_t h, const void* p, size_t n) {
+            return Fnv(h, std::string_view(static_cast<const char*>(p), n));
+        };
+        uint64_t h = bytes(1469598103934665603ull, pass.lightViewProjection.m, sizeof pass.lightViewProjection.m);
+        h = bytes(h, &f.shadowMapSize, sizeof f.shadowMapSize);
+        for (const MeshBatch& b : pass.batches) {
+            if (b.settledCasters.empty()) continue;
+            h = bytes(h, &b.mesh, sizeof b.mesh);
+            for (const MeshInstance& i : b.settledCasters) h = bytes(h, i.model, sizeof i.model);
+        }
+        return h;
+    }
+
+    // The kept map: a second depth texture of the shadow map's size.
+    void EnsureSettledMap() {
+        if (settledTex && settledSize == shadowSize) return;
+        if (!settledTex) {
+            glGenTextures(1, &settledTex);
+            glGenFramebuffers(1, &settledFbo);
+        }
+        settledSize = shadowSize;
+        settledKey = 0;
+        glBindTexture(GL_TEXTURE_2D, settledTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, settledFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, settledTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+
     void ShadowPass(const FramePacket& f, const CameraPass& pass) {
         EnsureShadowMap(f.shadowMapSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         // Both sides, so thin and open shapes (planes, quads) still cast.
@@ -748,17 +879,33 @@ struct GlRenderer::Impl {
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(shadow.program);
         glUniformMatrix4fv(shadow["uLightViewProj"], 1, GL_FALSE, pass.lightViewProjection.m);
-        for (const MeshBatch& b : pass.batches) {
-            if (b.casters.empty()) continue;
-            GpuMesh& g = Upload(b.mesh);
-            UploadInstances(g, b.casters);
-            glBindVertexArray(g.vao);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.casters.size()));
+        if (f.quality.settledShadowCache) {
+            // The settled world is drawn only when it or the sun's view has changed; each frame
+            // starts from a copy of it.
+            EnsureSettledMap();
+            uint64_t key = SettledKey(f, pass);
+            glBindFramebuffer(GL_FRAMEBUFFER, settledFbo);
+            if (key != settledKey) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                DrawCasters(pass.batches, true);
+                settledKey = key;
+                ++settledRedraws;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(pass.batches, true);
         }
+        DrawCasters(pass.batches, false);
         glUseProgram(skinnedShadow.program);
         glUniformMatrix4fv(skinnedShadow["uLightViewProj"], 1, GL_FALSE, pass.lightViewProjection.m);
         for (const SkinnedDraw& d : pass.skinned)
-            if (d.casts) DrawSkinned(skinnedShadow, d);
+            if (d.casts) DrawSkinned(skinnedShadow, d, d.shadowMesh ? d.shadowMesh : d.mesh);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, f.width, f.height);
@@ -828,37 +975,19 @@ struct GlRenderer::Impl {
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        glUseProgram(mesh.program);
-        glUniformMatrix4fv(mesh["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
-        glUniformMatrix4fv(mesh["uLightViewProj"], 1, GL_FALSE, pass.lightViewProjection.m);
-        Vector3 d = f.sun.direction.normalized();
-        glUniform3fv(mesh["uSunDir"], 1, &d.x);
-        float black[3] = {0, 0, 0};
-        glUniform3fv(mesh["uSunColor"], 1, f.sun.present ? f.sun.color : black);
-        glUniform1f(mesh["uShadowStrength"], f.sun.shadowStrength);
-        bool shadows = f.sun.present && f.sun.shadows;
-        glUniform1i(mesh["uShadowsOn"], shadows ? 1 : 0);
-        glUniform1f(mesh["uShadowTexel"], 1.f / float(std::max(1, f.shadowMapSize)));
-        // About one and a half shadow-map texels in world units.
-        float radiusGuess = f.shadowDistance * 1.2f;
-        glUniform1f(mesh["uNormalOffset"], 2.f * radiusGuess / float(std::max(1, f.shadowMapSize)) * 1.5f);
-        glUniform3fv(mesh["uAmbientSky"], 1, f.ambientSky);
-        glUniform3fv(mesh["uAmbientGround"], 1, f.ambientGround);
-        glUniform3fv(mesh["uCamPos"], 1, &pass.position.x);
-        glUniform3fv(mesh["uFogColor"], 1, f.skyHorizon);
-        glUniform1f(mesh["uFogDensity"], f.fogDensity);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glUniform1i(mesh["uShadowMap"], 0);
-        glUniform1i(mesh["uBlended"], 0);
+        Uniforms& lit = LitProgram(f.quality, false);
+        glUseProgram(lit.program);
+        SetLighting(lit, f, pass);
+        glUniform1i(lit["uBlended"], 0);
         for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.visible);
         SkinnedCharacters(f, pass, false);
+        glUseProgram(lit.program);
         // See-through things over the opaque picture: they test depth but do not hide what is
         // behind them, and the picture's alpha stays opaque.
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);
-        glUniform1i(mesh["uBlended"], 1);
+        glUniform1i(lit["uBlended"], 1);
         for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.faded);
         SkinnedCharacters(f, pass, true);
         glDepthMask(GL_TRUE);
@@ -956,9 +1085,12 @@ GlRenderer::~GlRenderer() {
         GLuint bufs[2] = {g.vbo, g.ibo};
         glDeleteBuffers(2, bufs);
     }
-    for (Uniforms* u : {&impl_->mesh, &impl_->shadow, &impl_->sky, &impl_->sprite, &impl_->skinned,
-                        &impl_->skinnedShadow, &impl_->flat, &impl_->flatSkinned})
+    for (Uniforms* u :
+         {&impl_->shadow, &impl_->sky, &impl_->sprite, &impl_->skinnedShadow, &impl_->flat, &impl_->flatSkinned})
         if (u->program) glDeleteProgram(u->program);
+    for (int i = 0; i < 4; ++i)
+        for (Uniforms* u : {&impl_->meshLit[i], &impl_->skinnedLit[i]})
+            if (u->program) glDeleteProgram(u->program);
     if (impl_->msaaFbo) {
         GLuint fbos[2] = {impl_->msaaFbo, impl_->resolveFbo};
         glDeleteFramebuffers(2, fbos);
@@ -967,6 +1099,8 @@ GlRenderer::~GlRenderer() {
     }
     if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
     if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
+    if (impl_->settledTex) glDeleteTextures(1, &impl_->settledTex);
+    if (impl_->settledFbo) glDeleteFramebuffers(1, &impl_->settledFbo);
     if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
     GLuint vaos[2] = {impl_->skyVao, impl_->spriteVao};
     glDeleteVertexArrays(2, vaos);
@@ -980,21 +1114,23 @@ bool GlRenderer::Init(std::string* error) {
         return false;
     }
     Impl& d = *impl_;
-    ProgramCache cache;
+    ProgramCache& cache = d.programs;
     cache.Open();
     d.software = IsSoftwareRasterizer(gpuName());
-    std::string meshFs = WithDefines(kMeshFs, d.software ? "#define FOUR_TAP_SHADOWS\n" : "");
-    if (!(d.mesh.program = cache.Link(kMeshVs, meshFs.c_str(), error))) return false;
+    // The full look is made now (a driver that refuses it cannot draw the game); the quality
+    // chosen for this machine makes its own on first use.
+    std::string meshVs = WithDefines(kMeshVs, kLitVertexTail), skinnedVs = WithDefines(kSkinnedVs, kLitVertexTail);
+    if (!(d.meshLit[0].program = cache.Link(meshVs.c_str(), kMeshFs, error))) return false;
     if (!(d.shadow.program = cache.Link(kShadowVs, kShadowFs, error))) return false;
     if (!(d.sky.program = cache.Link(kSkyVs, kSkyFs, error))) return false;
     if (!(d.sprite.program = cache.Link(kSpriteVs, kSpriteFs, error))) return false;
-    if (!(d.skinned.program = cache.Link(kSkinnedVs, meshFs.c_str(), error))) return false;
+    if (!(d.skinnedLit[0].program = cache.Link(skinnedVs.c_str(), kMeshFs, error))) return false;
     if (!(d.skinnedShadow.program = cache.Link(kSkinnedShadowVs, kShadowFs, error))) return false;
-    if (!(d.flat.program = cache.Link(kMeshVs, kFlatFs, error))) return false;
-    if (!(d.flatSkinned.program = cache.Link(kSkinnedVs, kFlatFs, error))) return false;
+    if (!(d.flat.program = cache.Link(meshVs.c_str(), kFlatFs, error))) return false;
+    if (!(d.flatSkinned.program = cache.Link(skinnedVs.c_str(), kFlatFs, error))) return false;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    d.samples = d.software ? 0 : std::min(4, int(maxSamples));
+    d.maxSamples = std::max(0, int(maxSamples));
     if (!cache.dir.empty())
         Log::Info("renderer: programs " + std::to_string(cache.hits) + " from the cache, " +
                   std::to_string(cache.misses) + " compiled");
@@ -1053,6 +1189,11 @@ void GlRenderer::Draw(const FramePacket& f) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
+    }
+    int wanted = std::min(f.quality.samples, d.maxSamples);
+    if (wanted != d.samples && !d.multisampleFailed) {
+        d.samples = wanted;
+        d.msaaW = d.msaaH = 0;  // made again at the new count
     }
     d.target = d.samples > 0 && !f.flat && f.width > 0 && f.height > 0 ? d.MultisampledTarget(f.width, f.height) : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, d.target);

@@ -1,0 +1,29 @@
+// How much the drawn picture may cost, chosen once when the renderer starts from the name of the
+// machine's GL. A real GPU draws the full look; a rasterizer running on the CPU gets a cheaper
+// way to the same look (the sun's shadows of the building and of the people, lit surfaces, the
+// game's colours). What the player picked in the settings stays over the choice.
+#pragma once
+
+#include <string>
+
+namespace kokoro {
+
+struct RenderQuality {
+    bool software = false;
+    int samples = 4;              // multisampling of the 3D picture, 0 = none
+    int shadowMapSize = 2048;     // texels along each side of the sun's shadow map
+    int shadowTaps = 9;           // filtered shadow-map taps a fragment takes: 9, 4 or 1
+    bool vertexLighting = false;  // sun, sky, rim and fog worked out per vertex, the shadow per pixel
+    bool frontToBack = false;     // opaque surfaces drawn nearest first, so hidden pixels are never lit
+    // The part of the shadow map that the settled world throws is kept between frames and only
+    // what moves (the people, a held weapon) is drawn into it anew; the sun's view follows the
+    // camera in steps instead of texel by texel so that the kept part stays valid.
+    bool settledShadowCache = false;
+    bool coarseCharacterShadows = false;  // people cast through a coarser copy of their skin
+
+    // The quality for a renderer of this name; `playerShadowMap` is the shadow-map size the
+    // player's settings asked for (0 when they did not).
+    static RenderQuality For(const std::string& gpuName, int playerShadowMap = 0);
+};
+
+}  // namespace kokoro

@@ -1,0 +1,218 @@
+// The quality chosen for the machine's GL, and what the cheaper quality of a CPU rasterizer
+// changes in the frame: casters split into settled and moved, the sun's view that moves only in
+// steps, and a kept shadow map drawn again when the sun or a settled caster moves.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/render/LODGroup.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/render/RenderMath.h"
+#include "platform/render/RenderQuality.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/VirtualDisplay.h"
+#include "platform/sdl/Window.h"
+
+namespace kokoro {
+namespace {
+
+TEST(RenderQuality, ChosenByTheRenderersNameWithThePlayersShadowMapKept) {
+    struct Case {
+        const char* gpu;
+        int playerShadowMap;
+        bool software;
+        int shadowMap;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits) (OpenGL 4.5 (Core Profile) Mesa 22.3.6)", 0, true, 1024},
+        {"softpipe (OpenGL 3.3 (Core Profile) Mesa 22.3.6)", 0, true, 1024},
+        {"Google SwiftShader (OpenGL 4.5)", 0, true, 1024},
+        {"AMD Radeon RX 6600 (OpenGL 4.6)", 0, false, 2048},
+        {"Mesa Intel(R) UHD Graphics 620 (OpenGL 4.6)", 0, false, 2048},
+        {"", 0, false, 2048},
+        // What the player's settings asked for stays, within what the map can be.
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 2048, true, 2048},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 256, true, 256},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 255, true, 256},
+        {"AMD Radeon RX 6600 (OpenGL 4.6)", 512, false, 512},
+        {"AMD Radeon RX 6600 (OpenGL 4.6)", 2049, false, 2048},
+    };
+    for (const Case& c : cases) {
+        RenderQuality q = RenderQuality::For(c.gpu, c.playerShadowMap);
+        SCOPED_TRACE(std::string(c.gpu) + " / " + std::to_string(c.playerShadowMap));
+        EXPECT_EQ(q.software, c.software);
+        EXPECT_EQ(q.shadowMapSize, c.shadowMap);
+        // A real GPU keeps the full look; the CPU gets every cheaper way to it.
+        EXPECT_EQ(q.samples, c.software ? 0 : 4);
+        EXPECT_EQ(q.shadowTaps, c.software ? 1 : 9);
+        EXPECT_EQ(q.vertexLighting, c.software);
+        EXPECT_EQ(q.frontToBack, c.software);
+        EXPECT_EQ(q.settledShadowCache, c.software);
+    }
+}
+
+class SoftwareFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Instance().Reset();
+        scene_ = test::LitRoom();
+        sun_ = scene_->Find("Sun")->GetComponent<Light>();
+        sun_->shadows = true;
+        sun_->shadowStrength = 1;
+        sun_->transform().SetEulerAngles({90, 0, 0});  // straight down: the sun's view is the world's x and z
+        cam_ = scene_->Find("Main Camera")->GetComponent<Camera>();
+        cam_->transform().SetPosition({0, 4, 0});
+        frame_.quality = RenderQuality::For("llvmpipe");
+    }
+    const CameraPass& Build() {
+        RenderSystem::BuildFrame(*scene_, 1280, 720, frame_);
+        return frame_.passes[0];
+    }
+    std::unique_ptr<Scene> scene_;
+    Light* sun_ = nullptr;
+    Camera* cam_ = nullptr;
+    FramePacket frame_;
+};
+
+size_t Count(const CameraPass& p, bool settled) {
+    size_t n = 0;
+    for (const MeshBatch& b : p.batches) n += settled ? b.settledCasters.size() : b.casters.size();
+    return n;
+}
+
+TEST_F(SoftwareFrameTest, ACasterIsSettledOnceItStoodStillForAFrame) {
+    MeshRenderer& box = test::Prim(*scene_, "Crate", "box", {2, 0.5f, 1}, Vector3::one(), Color::white());
+    size_t all = Count(Build(), false);
+    EXPECT_EQ(Count(frame_.passes[0], true), 0u) << "nothing has stood anywhere before the first frame";
+    EXPECT_EQ(Count(Build(), true), all);
+    EXPECT_EQ(Count(frame_.passes[0], false), 0u);
+    // A millimetre is a move: the crate casts from the moved list for that frame only.
+    box.transform().localPosition = {2.001f, 0.5f, 1};
+    EXPECT_EQ(Count(Build(), false), 1u);
+    EXPECT_EQ(Count(frame_.passes[0], true), all - 1);
+    EXPECT_EQ(Count(Build(), false), 0u);
+    EXPECT_EQ(Count(frame_.passes[0], true), all);
+}
+
+TEST_F(SoftwareFrameTest, TheSunsViewMovesInStepsAndCoversTheShadowDistanceAllAround) {
+    Matrix4x4 start = Build().lightViewProjection;
+    const float step = frame_.shadowDistance * 0.25f;
+    auto same = [](const Matrix4x4& a, const Matrix4x4& b) {
+        for (int i = 0; i < 16; ++i)
+            if (a.m[i] != b.m[i]) return false;
+        return true;
+    };
+    // Turning the camera leaves it as it was.
+    for (float yaw : {0.f, 90.f, 180.f, 270.f}) {
+        cam_->transform().SetEulerAngles({20, yaw, 0});
+        EXPECT_TRUE(same(Build().lightViewProjection, start)) << "yaw " << yaw;
+    }
+    // Steps round to the nearest: under half a step stays, over half a step moves.
+    struct Case {
+        float along;
+        bool moves;
+    } cases[] = {{0.45f, false}, {-0.45f, false}, {0.55f, true}, {-0.55f, true}};
+    for (const Case& c : cases) {
+        cam_->transform().SetPosition({c.along * step, 4, 0});
+        EXPECT_EQ(!same(Build().lightViewProjection, start), c.moves) << c.along;
+        cam_->transform().SetPosition({0, 4, c.along * step});
+        EXPECT_EQ(!same(Build().lightViewProjection, start), c.moves) << c.along;
+    }
+    // Wherever the camera stands, what lies within the shadow distance of it is in the map.
+    for (Vector3 at : {Vector3{0.49f * step, 4, 0.49f * step}, Vector3{-3.3f * step, 4, 1.6f * step}}) {
+        cam_->transform().SetPosition(at);
+        glm::mat4 vp = rmath::ToGlm(Build().lightViewProjection);
+        for (int a = 0; a < 16; ++a) {
+            float r = 2 * Mathf::PI * float(a) / 16;
+            glm::vec3 p = rmath::ToGlm(at) + 0.999f * frame_.shadowDistance * glm::vec3(std::cos(r), 0, std::sin(r));
+            glm::vec4 c = vp * glm::vec4(p, 1);
+            EXPECT_LT(std::fabs(c.x), 1.f) << at.x << " " << at.z << " angle " << a;
+            EXPECT_LT(std::fabs(c.y), 1.f) << at.x << " " << at.z << " angle " << a;
+        }
+    }
+}
+
+// On one machine, the software quality forced: the kept part of the shadow map is drawn again
+// when a settled caster moves and when the sun turns, so the picture's shadows follow both.
+TEST(SettledShadowMap, FollowsACasterThatMovesAndTheSun) {
+    test::VirtualDisplay display;
+    std::string why;
+    if (!display.Start(why)) GTEST_SKIP() << "no display server: " << why;
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    WindowOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.vsync = false;
+    o.keepWindowed = true;
+    std::string error;
+    if (!Window::Open(o, &error)) GTEST_SKIP() << "no window on this display: " << error;
+    Engine::Instance().Reset();
+    Engine::Instance().AddSystem(&RenderSystem::Instance());
+    auto& rs = RenderSystem::Instance();
+    ASSERT_NE(rs.backend(), nullptr);
+    RenderQuality before = rs.quality();
+    rs.SetQuality(RenderQuality::For("llvmpipe"));
+    auto scene = test::LitRoom();
+    Scene& s = *scene;
+    MeshRenderer& pillar =
+        test::Prim(s, "Pillar", "box", {3, 1.25f, -2}, {0.5f, 2.5f, 0.5f}, Color{0.85f, 0.82f, 0.75f});
+    Transform& sun = s.Find("Sun")->transform();
+    sun.SetEulerAngles({50, -60, 0});
+    Camera* cam = s.Find("Main Camera")->GetComponent<Camera>();
+    Engine::Instance().SetScene(std::move(scene));
+
+    // Halfway along the pillar's shadow; where it falls once the pillar is moved by (-4, -1.5);
+    // open floor in full sun.
+    const Vector3 first{2.1f, 0, -1.48f}, second{-1.9f, 0, -2.98f}, open{-4.f, 0, -1.5f};
+    auto look = [&](int frames, float& atFirst, float& atSecond, float& atOpen) {
+        for (int i = 0; i < frames; ++i) Engine::Instance().Frame(1.0 / 60);
+        const std::string path = "settled_shadow.png";
+        ASSERT_TRUE(render::SaveScreenshot(path));
+        int w, h, n;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr);
+        auto luma = [&](Vector3 world) {
+            Vector3 sp = cam->WorldToScreenPoint(world);
+            int cx = int(sp.x), cy = h - 1 - int(sp.y);
+            float sum = 0;
+            int k = 0;
+            for (int y = cy - 2; y <= cy + 2; ++y)
+                for (int x = cx - 2; x <= cx + 2; ++x) {
+                    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                    const unsigned char* p = px + (size_t(y) * w + x) * 3;
+                    sum += 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+                    ++k;
+                }
+            return k ? sum / float(k) : -1.f;
+        };
+        atFirst = luma(first);
+        atSecond = luma(second);
+        atOpen = luma(open);
+        stbi_image_free(px);
+    };
+    float a, b, lit;
+    look(3, a, b, lit);
+    EXPECT_GT(lit, a * 1.25f) << "the first shadow is missing";
+    EXPECT_GT(b, lit * 0.9f);
+    // Moved: drawn from the moved list this frame, then from the kept map once it settles.
+    pillar.transform().localPosition = {-1, 1.25f, -3.5f};
+    for (int frames : {1, 3}) {
+        look(frames, a, b, lit);
+        EXPECT_GT(a, lit * 0.9f) << "a shadow stays where the pillar stood, after " << frames;
+        EXPECT_GT(lit, b * 1.25f) << "no shadow where the pillar stands, after " << frames;
+    }
+    // The sun swung round: the kept map is of another view now.
+    sun.SetEulerAngles({50, 120, 0});
+    look(3, a, b, lit);
+    EXPECT_GT(b, lit * 0.9f) << "the shadow stayed where the old sun threw it";
+
+    rs.SetQuality(before);
+    Engine::Instance().Reset();
+    Window::Close();
+}
+
+}  // namespace
+}  // namespace kokoro
