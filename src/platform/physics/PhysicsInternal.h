@@ -77,6 +77,8 @@ struct PhysicsEntry {
     // passes it over meanwhile instead of looking at every bone of every student.
     bool settledPart = false;
     std::vector<Collider*> candidates;
+    // A kinematic bone out of the world because every collider on it is off (see SyncBodyEntry).
+    bool parked = false;
 
     GameObject& owner() const;
     // The collider a query hit on this entry, from the compound child index when there is one.
@@ -113,6 +115,13 @@ struct PhysicsWorld::Impl {
     std::vector<JointData> constraints;
     std::unordered_map<const Joint*, size_t> constraintOf;  // a joint's entry in `constraints`
     std::vector<Collider*> scratchParts;                    // reused by each body's sync
+    // The entries each phase of the fixed step looks at, in creation order: bodies, colliders
+    // still to be looked at (neither triggers nor settled parts), trigger volumes. Rebuilt when
+    // an entry joins or changes its role, so the step does not walk every settled bone.
+    std::vector<PhysicsEntry*> bodies, loose, triggers;
+    std::vector<PhysicsEntry*> scratchVolumes;  // the volumes one step reports on
+    size_t listed = 0;
+    bool relist = true;
     ShapeKey scratchKey, scratchPartKey;
     int nextId = 0;
     bool newcomers = false;
@@ -124,6 +133,10 @@ struct PhysicsWorld::Impl {
     // transform, body switches).
     void Sync(PhysicsEntry& e, Vector3 gravity);
     void SyncJoints();
+    void Relist();
+    // A parked bone that stays parked: still kinematic, no collider on it switched on or made a
+    // volume, nothing added to its object. Reads only the switches, so an idle ragdoll is cheap.
+    static bool StillParked(const PhysicsEntry& e);
     void Remove(PhysicsEntry& e);
     void Insert(PhysicsEntry& e);
 };

@@ -83,10 +83,12 @@ static void SyncColliderEntry(PhysicsWorld::Impl& w, PhysicsEntry& e) {
                      : c.isTrigger  ? EntryKind::Trigger
                      : e.onBody     ? EntryKind::Part
                                     : EntryKind::Solid;
+    if (e.settledPart != (kind == EntryKind::Part)) w.relist = true;
     e.settledPart = kind == EntryKind::Part;
     bool live = kind != EntryKind::Part && c.isLive();
     if (kind != e.kind) {
         w.Remove(e);
+        w.relist = true;
         e.kind = kind;
         e.key = {};  // rebuild with the new role's flags
     }
@@ -144,6 +146,7 @@ static void SyncBodyEntry(PhysicsWorld::Impl& w, PhysicsEntry& e, Vector3 gravit
     Rigidbody& rb = *e.body;
     GameObject& go = rb.gameObject();
     Transform& t = go.transform();
+    e.parked = false;
     if (!go.activeInHierarchy() || go.destroyed()) {
         w.Remove(e);
         return;
@@ -160,8 +163,9 @@ static void SyncBodyEntry(PhysicsWorld::Impl& w, PhysicsEntry& e, Vector3 gravit
     for (Collider* c : e.candidates) {
         if (!c->isTrigger) {
             if (c->isLive()) parts.push_back(c);
-        } else if (c->entry_) {
+        } else if (c->entry_ && c->entry_->settledPart) {
             c->entry_->settledPart = false;  // it becomes a volume of its own: look at it again
+            w.relist = true;
         }
     }
     // An animated bone whose colliders are all off (a student's ragdoll while she walks) touches
@@ -169,6 +173,7 @@ static void SyncBodyEntry(PhysicsWorld::Impl& w, PhysicsEntry& e, Vector3 gravit
     // built once, so its joints keep the frames they were made with.
     if (rb.isKinematic && parts.empty() && e.object && e.kinematic && e.parts.empty()) {
         w.Remove(e);
+        e.parked = true;
         return;
     }
     Vector3 scale = t.lossyScale();
@@ -299,6 +304,29 @@ void PhysicsWorld::Impl::Sync(PhysicsEntry& e, Vector3 gravity) {
     else SyncColliderEntry(*this, e);
 }
 
+bool PhysicsWorld::Impl::StillParked(const PhysicsEntry& e) {
+    if (!e.parked || !e.body->isKinematic) return false;
+    if (e.seenComponents != e.body->gameObject().components().size()) return false;
+    for (const Collider* c : e.candidates)
+        if (c->enabled || c->isTrigger) return false;
+    return true;
+}
+
+void PhysicsWorld::Impl::Relist() {
+    if (!relist && listed == entries.size()) return;
+    relist = false;
+    listed = entries.size();
+    bodies.clear();
+    loose.clear();
+    triggers.clear();
+    for (auto& p : entries) {
+        PhysicsEntry& e = *p;
+        if (e.body) bodies.push_back(&e);
+        else if (e.kind == EntryKind::Trigger) triggers.push_back(&e);
+        else if (!e.settledPart) loose.push_back(&e);
+    }
+}
+
 void PhysicsWorld::Impl::SyncJoints() {
     // Joints become constraints once both bodies exist; until every joint has, look for those.
     for (size_t k = 0; constraints.size() < joints.size() && k < joints.size(); ++k) {
@@ -426,24 +454,21 @@ void PhysicsWorld::SyncNewcomers() {
 void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
     w.newcomers = false;
-    // Bodies first, so that carried colliders and joints see this step's bodies.
-    size_t n = w.entries.size();
-    for (size_t i = 0; i < n; ++i)
-        if (w.entries[i]->body) w.Sync(*w.entries[i], gravity_);
-    for (size_t i = 0; i < n; ++i) {
-        PhysicsEntry& e = *w.entries[i];
-        if (!e.body && e.kind != EntryKind::Trigger && !e.settledPart) w.Sync(e, gravity_);
-    }
+    // Bodies first, so that carried colliders and joints see this step's bodies. Entries that
+    // join during the step (a hook adding a collider) wait for the next one, as they always have.
+    w.Relist();
+    for (PhysicsEntry* e : w.bodies)
+        if (!Impl::StillParked(*e)) w.Sync(*e, gravity_);
+    w.Relist();
+    for (size_t i = 0; i < w.loose.size(); ++i) w.Sync(*w.loose[i], gravity_);
     w.SyncJoints();
 
     if (dt > 0) w.world.stepSimulation(dt, 0);
 
     // Simulated bodies write back, parents before children so a child's world pose sticks.
     std::vector<PhysicsEntry*> moved;
-    for (size_t i = 0; i < n; ++i) {
-        PhysicsEntry& e = *w.entries[i];
-        if (e.body && e.inWorld && !e.kinematic) moved.push_back(&e);
-    }
+    for (PhysicsEntry* e : w.bodies)
+        if (e->inWorld && !e->kinematic) moved.push_back(e);
     std::stable_sort(moved.begin(), moved.end(), [](PhysicsEntry* a, PhysicsEntry* b) {
         return Depth(a->body->transform()) < Depth(b->body->transform());
     });
@@ -490,9 +515,12 @@ void PhysicsWorld::FixedStep(float dt) {
             return 0;
         }
     };
-    for (size_t i = 0; i < n; ++i) {
-        PhysicsEntry& e = *w.entries[i];
-        if (e.body || e.kind != EntryKind::Trigger) continue;
+    w.Relist();
+    std::vector<PhysicsEntry*>& volumes = w.scratchVolumes;
+    volumes = w.triggers;  // a report's hook may change roles, and with them the lists
+    for (PhysicsEntry* v : volumes) {
+        PhysicsEntry& e = *v;
+        if (e.kind != EntryKind::Trigger) continue;
         w.Sync(e, gravity_);  // a volume switched to solid leaves the list here
         if (e.kind != EntryKind::Trigger || !e.inWorld) continue;
         Overlap cb;

@@ -232,6 +232,64 @@ TEST_F(Triggers, MissingReferenceInAHandlerIsContained) {
 
 using Bodies = PhysicsFixture;
 
+// A bone whose colliders are all off sits out of the world; whatever brings it back (a collider
+// switched on or added, its release to the simulation, its object coming back on with a collider
+// switched on meanwhile) takes effect at the very next step.
+TEST_F(Bodies, AnIdleBoneComesBackAtTheStepItIsSwitchedOn) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& bone, CapsuleCollider& capsule, Rigidbody& rb);
+        bool hitByRay;  // a ray across the bone's place meets it
+        bool falls;     // the simulation has it
+    };
+    const Case cases[] = {
+        {"left alone", [](GameObject&, CapsuleCollider&, Rigidbody&) {}, false, false},
+        {"collider switched on", [](GameObject&, CapsuleCollider& c, Rigidbody&) { c.enabled = true; }, true, false},
+        {"a second collider added",
+         [](GameObject& b, CapsuleCollider&, Rigidbody&) { b.AddComponent<SphereCollider>().radius = 0.3f; }, true,
+         false},
+        {"released", [](GameObject&, CapsuleCollider&, Rigidbody& rb) { rb.isKinematic = false; }, false, true},
+        {"released with its collider on",
+         [](GameObject&, CapsuleCollider& c, Rigidbody& rb) {
+             c.enabled = true;
+             rb.isKinematic = false;
+         },
+         true, true},
+        {"object off, collider on, object on",
+         [](GameObject& b, CapsuleCollider& c, Rigidbody&) {
+             b.SetActive(false);
+             Engine::Instance().Frame(0.02);
+             c.enabled = true;
+             b.SetActive(true);
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        GameObject& bone = scene->CreateGameObject("Bone");
+        bone.transform().SetPosition({0, 5, 0});
+        auto& capsule = bone.AddComponent<CapsuleCollider>();
+        capsule.radius = 0.3f;
+        capsule.height = 1.f;
+        auto& rb = bone.AddComponent<Rigidbody>();
+        rb.isKinematic = true;
+        capsule.enabled = false;
+        Step(10);
+        RaycastHit hit;
+        ASSERT_FALSE(Physics::Raycast({0, 5, -5}, {0, 0, 1}, hit, 10.f, ~0));
+
+        c.change(bone, capsule, rb);
+        Step();
+        EXPECT_EQ(bone.Position().y < 5 - 1e-4f, c.falls);
+        if (!c.falls) {
+            EXPECT_EQ(Physics::Raycast({0, 5, -5}, {0, 0, 1}, hit, 10.f, ~0), c.hitByRay);
+            if (c.hitByRay) EXPECT_EQ(hit.rigidbody, &rb);
+        }
+    }
+}
+
 TEST_F(Bodies, GravityAndCollidersSwitchAtOnce) {
     Floor();
     GameObject& crate = scene->CreateGameObject("Crate");
