@@ -26,6 +26,23 @@ void Walk(const Transform& t, bool root, std::vector<Widget*>& out) {
         if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->isShown()) out.push_back(w);
     for (Transform* child : t.children()) Walk(*child, false, out);
 }
+
+// Walk's order backwards, stopping at the first widget that takes a press at `p`: the front-most
+// one, found without listing every shown widget of every canvas each frame.
+Widget* FrontAt(const Transform& t, bool root, Vector2 p) {
+    const GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return nullptr;
+    if (!root && go.GetComponent<Canvas>()) return nullptr;
+    const auto& children = t.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Widget* w = FrontAt(**it, false, p)) return w;
+    const auto& comps = go.components();
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it)
+        if (auto* w = dynamic_cast<Widget*>(it->get());
+            w && w->isShown() && w->BlocksPointer() && w->screenRect().Contains(p))
+            return w;
+    return nullptr;
+}
 }  // namespace
 
 UiSystem::~UiSystem() {
@@ -38,21 +55,25 @@ UiSystem::~UiSystem() {
     Input::SetTypingText(false);
 }
 
-std::vector<Widget*> UiSystem::DrawOrder() const {
-    std::vector<Canvas*> order;
+const std::vector<Canvas*>& UiSystem::CanvasOrder() const {
+    canvasOrder_.clear();
     for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled()) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(),
+        if (c->isActiveAndEnabled()) canvasOrder_.push_back(c);
+    std::stable_sort(canvasOrder_.begin(), canvasOrder_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvasOrder_;
+}
+
+std::vector<Widget*> UiSystem::DrawOrder() const {
     std::vector<Widget*> out;
-    for (Canvas* c : order) Walk(c->transform(), true, out);
+    for (Canvas* c : CanvasOrder()) Walk(c->transform(), true, out);
     return out;
 }
 
 Widget* UiSystem::HitTest(Vector2 p) const {
-    auto order = DrawOrder();
+    const auto& order = CanvasOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if ((*it)->BlocksPointer() && (*it)->screenRect().Contains(p)) return *it;
+        if (Widget* w = FrontAt((*it)->transform(), true, p)) return w;
     return nullptr;
 }
 

@@ -60,7 +60,10 @@ public:
 
 private:
     void Refresh();
+    // The shown canvases by sortingOrder (then creation), into a list kept between calls.
+    const std::vector<Canvas*>& CanvasOrder() const;
     Scene& scene_;
+    mutable std::vector<Canvas*> canvasOrder_;
     std::vector<Canvas*> canvases_;
     std::map<int, Widget*> captured_;
     Dropdown* openDropdown_ = nullptr;

@@ -177,3 +177,63 @@ TEST_F(LayoutTest, APanelTooLargeForTheScreenIsCutDownToFitIt) {
     EXPECT_FLOAT_EQ(shade.scaleFactor(), 2.f);
     ExpectRect(shade.screenRect(), 0, 0, 1280, 720, "shade");
 }
+
+// A press goes to the front-most widget that takes presses where it lands, as the draw order has
+// them: canvases by sortingOrder, then hierarchy order, a nested canvas in its own turn. Checked
+// across the screen as the pointer moves, and again after the interface changes under it.
+TEST_F(LayoutTest, HitTestFindsTheFrontMostWidgetOfTheDrawOrder) {
+    auto& back = Add<Button>("Back", 0, 0, 300, 300);
+    auto& child = Add<Button>("Child", 100, 100, 100, 100, &back.gameObject());
+    Add<Image>("Picture", 150, 150, 300, 300).raycastTarget = false;  // drawn over, takes nothing
+    GameObject& nestedGo = scene->CreateGameObject("Nested", canvasObject);
+    auto& nested = nestedGo.AddComponent<Canvas>();
+    nestedGo.AddComponent<RectTransform>();
+    nested.sortingOrder = -1;  // drawn before its parent canvas, so behind it
+    auto& under = Add<Button>("Under", 50, 50, 100, 100, &nestedGo);
+    GameObject& topGo = scene->CreateGameObject("Top");
+    auto& top = topGo.AddComponent<Canvas>();
+    topGo.AddComponent<RectTransform>();
+    top.sortingOrder = 1;
+    auto& front = Add<Button>("Front", 250, 250, 200, 200, &topGo);
+
+    auto reference = [&](Vector2 p) -> Widget* {
+        Widget* hit = nullptr;
+        for (Widget* w : ui().DrawOrder())
+            if (w->BlocksPointer() && w->screenRect().Contains(p)) hit = w;
+        return hit;
+    };
+    auto sweep = [&](const char* what) {
+        for (float x = -5; x <= 500; x += 7.5f)
+            for (float y = -5; y <= 500; y += 7.5f) {
+                Vector2 p{x, y};
+                ASSERT_EQ(ui().HitTest(p), reference(p)) << what << " at " << x << ", " << y;
+            }
+    };
+    struct Case {
+        const char* what;
+        Vector2 p;
+        Widget* expect;
+    } cases[] = {
+        {"the child over its parent", {150, 150}, &child},
+        {"the parent beside its child", {50, 250}, &back},
+        {"the parent over the nested canvas behind", {75, 75}, &back},
+        {"the top canvas over both", {275, 275}, &front},
+        {"through the picture to nothing", {400, 200}, nullptr},
+        {"just outside the top canvas's button", {249, 260}, &back},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui().HitTest(c.p), c.expect) << c.what;
+    sweep("as built");
+
+    back.gameObject().SetActive(false);  // the parent and its child go: the nested canvas shows
+    EXPECT_EQ(ui().HitTest({75, 75}), &under);
+    EXPECT_EQ(ui().HitTest({175, 175}), nullptr);
+    sweep("parent hidden");
+    back.gameObject().SetActive(true);
+    top.sortingOrder = -2;  // the top canvas goes to the back
+    EXPECT_EQ(ui().HitTest({275, 275}), &back);
+    EXPECT_EQ(ui().HitTest({400, 400}), &front);
+    sweep("top canvas sent back");
+    nested.sortingOrder = 5;
+    EXPECT_EQ(ui().HitTest({75, 75}), &under);
+    sweep("nested canvas brought forward");
+}
