@@ -52,6 +52,7 @@ void DeskNPC::Update() {
 }
 
 void DeskNPC::Seat() {
+    if (isSit) return;  // a desk seats one student, and nobody else once she sits
     Vector3 desk = transform().position();
     for (auto& s : _studants) {
         if (Vector3::Distance(desk, s->transform().position()) >= 1) continue;
