@@ -32,7 +32,12 @@ void QuestIndicator::Update() {
     Ref<RectTransform>(img->rectTransform())->SetScreenPosition({p.x, p.y});
 
     float d = Vector3::Distance(transform().position(), aim);
-    meter->text = std::to_string(int(std::trunc(d))) + "m";
+    int metres = int(std::trunc(d));
+    if (metres != meterMetres_ || meterText_.empty() || meter->text != meterText_) {
+        meterText_ = std::to_string(metres) + "m";
+        meterMetres_ = metres;
+        meter->text = meterText_;
+    }
 
     bool shown = target->gameObject().activeInHierarchy();
     img->enabled = shown;

@@ -2,6 +2,7 @@
 // // screen and pinned to a side edge when its target is behind the camera.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -23,6 +24,12 @@ public:
 
     void Update() override;
     static void Describe(Schema<QuestIndicator>& s);
+
+private:
+    // The meter's last text and the whole metres it was written for: the text is formatted
+    // again only when either differs.
+    std::string meterText_;
+    int meterMetres_ = 0;
 };
 
 }  // namespace kokoro

@@ -85,6 +85,12 @@ TEST_F(MarkersTest, DistanceInWholeMetresAndHiddenWithItsTarget) {
     Step(1);
     EXPECT_TRUE(marker->img->enabled);
     EXPECT_TRUE(marker->meter->enabled);
+    marker->meter->text = "";  // written over by something else at the same distance
+    Step(1);
+    EXPECT_EQ(marker->meter->text, "2m");
+    marker->meter->text = "9m";
+    Step(1);
+    EXPECT_EQ(marker->meter->text, "2m");
 }
 
 TEST_F(MarkersTest, StandingStudentsAndTeachersNearThePointFaceIt) {
