@@ -249,19 +249,23 @@ const char* kShadowFs = R"(#version 330 core
 void main() {}
 )";
 
+// The view ray of each corner, from the inverse view-projection: before the divide by w (of
+// one sign all over the screen) it is linear across the screen, so it is worked out per vertex
+// and only normalized per pixel.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = (w.xyz - uCamPos * w.w) * sign(w.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
@@ -269,8 +273,7 @@ uniform vec3 uSunColor;
 uniform int uHasSun;
 out vec4 fragColor;
 void main() {
-    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(w.xyz / w.w - uCamPos);
+    vec3 dir = normalize(vDir);
     float h = dir.y;
     vec3 color = mix(uHorizon, uTop, sqrt(clamp(h, 0.0, 1.0)));
     // Below the horizon a slightly darker, warmer haze, so the world does not float.
