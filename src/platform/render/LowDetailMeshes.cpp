@@ -1,12 +1,18 @@
 // Coarse capsule, sphere and cylinder, the same shapes and sizes as the primitives.
 #include "platform/render/LowDetailMeshes.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Primitives.h"
+#include "platform/data/Model.h"
 
 namespace kokoro {
 namespace {
@@ -136,6 +142,96 @@ const Mesh* FineDetail(const Mesh* full) {
         m = std::move(next);
     }
     slot = std::make_unique<Mesh>(std::move(m));
+    return slot.get();
+}
+
+const SkinnedMesh* ShadowCaster(const SkinnedMesh* full) {
+    if (full == nullptr) return nullptr;
+    // Models can be dropped from the asset cache and others read in at the same address: a
+    // copy is kept with what it was made from, and made again for anything else.
+    struct Kept {
+        const void* positions = nullptr;
+        const void* indices = nullptr;
+        size_t vertices = 0, corners = 0;
+        Vector3 first, last;
+        std::unique_ptr<SkinnedMesh> caster;
+    };
+    static std::mutex lock;
+    static std::map<const SkinnedMesh*, Kept> casters;
+    std::lock_guard<std::mutex> hold(lock);
+    const Mesh& m = full->mesh;
+    Kept& kept = casters[full];
+    const Vector3 first = m.positions.empty() ? Vector3{} : m.positions.front();
+    const Vector3 last = m.positions.empty() ? Vector3{} : m.positions.back();
+    if (kept.caster && kept.positions == m.positions.data() && kept.indices == m.indices.data() &&
+        kept.vertices == m.positions.size() && kept.corners == m.indices.size() && kept.first == first &&
+        kept.last == last)
+        return kept.caster.get();
+    kept = Kept{m.positions.data(), m.indices.data(), m.positions.size(), m.indices.size(), first, last, nullptr};
+    auto& slot = kept.caster;
+    const size_t n = m.positions.size();
+    // A cell of the rest pose, and the bone that holds its vertices most.
+    auto keyOf = [&](size_t i) {
+        const auto& w = full->weights[i];
+        int bone = int(std::max_element(w.begin(), w.end()) - w.begin());
+        const Vector3& p = m.positions[i];
+        auto cell = [](float v) { return int64_t(std::floor(v / kCasterCell)) & 0xfffff; };
+        return uint64_t(cell(p.x)) << 44 | uint64_t(cell(p.y)) << 24 | uint64_t(cell(p.z)) << 4 |
+               uint64_t(full->joints[i][size_t(bone)] & 0xf);
+    };
+    std::unordered_map<uint64_t, uint32_t> clusterOf;
+    std::vector<uint32_t> cluster(n);
+    std::vector<Vector3> sum;
+    std::vector<int> count;
+    for (size_t i = 0; i < n; ++i) {
+        auto [it, fresh] = clusterOf.emplace(keyOf(i), uint32_t(sum.size()));
+        if (fresh) {
+            sum.push_back({0, 0, 0});
+            count.push_back(0);
+        }
+        cluster[i] = it->second;
+        sum[it->second] = sum[it->second] + m.positions[i];
+        count[it->second]++;
+    }
+    // Each merged vertex stands where its cell's vertices stand on average, and is carried
+    // as the one of them nearest that spot.
+    const size_t k = sum.size();
+    std::vector<size_t> pick(k, n);
+    std::vector<float> best(k, 0);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t c = cluster[i];
+        Vector3 mean = sum[c] / float(count[c]);
+        float d = (m.positions[i] - mean).sqrMagnitude();
+        if (pick[c] == n || d < best[c]) {
+            pick[c] = i;
+            best[c] = d;
+        }
+    }
+    auto out = std::make_unique<SkinnedMesh>();
+    out->name = full->name;
+    for (size_t c = 0; c < k; ++c) {
+        size_t i = pick[c];
+        out->mesh.positions.push_back(sum[c] / float(count[c]));
+        out->mesh.normals.push_back(m.normals[i]);
+        out->colors.push_back(full->colors[i]);
+        out->joints.push_back(full->joints[i]);
+        out->weights.push_back(full->weights[i]);
+    }
+    // Triangles whose corners fell into one cell are gone; those left twice are kept once.
+    std::vector<std::array<uint32_t, 3>> seen;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        uint32_t a = cluster[m.indices[t]], b = cluster[m.indices[t + 1]], c = cluster[m.indices[t + 2]];
+        if (a == b || b == c || a == c) continue;
+        // Turned to start at the smallest corner, so that one triangle reads one way.
+        std::array<uint32_t, 3> tri = a < b && a < c ? std::array{a, b, c}
+                                      : b < c        ? std::array{b, c, a}
+                                                     : std::array{c, a, b};
+        seen.push_back(tri);
+    }
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    for (const auto& tri : seen) out->mesh.indices.insert(out->mesh.indices.end(), tri.begin(), tri.end());
+    slot = std::move(out);
     return slot.get();
 }
 

@@ -5,6 +5,7 @@
 namespace kokoro {
 
 struct Mesh;
+struct SkinnedMesh;
 
 // The coarse twin of a round primitive (capsule, sphere, cylinder); other meshes come back as
 // they are.
@@ -14,5 +15,11 @@ const Mesh* LowDetail(const Mesh* full);
 // (on a software rasterizer) that spans many metres still gets its fog and rim from near
 // points, not only from its far corners.
 const Mesh* FineDetail(const Mesh* full);
+
+// A coarse copy of a character's mesh that casts her shadow in its place: the skin's vertices
+// merged within cells of `kCasterCell` (a shadow-map texel or so) and never across bones, so a
+// limb that swings keeps its own outline. Made once per mesh.
+constexpr float kCasterCell = 0.07f;
+const SkinnedMesh* ShadowCaster(const SkinnedMesh* full);
 
 }  // namespace kokoro

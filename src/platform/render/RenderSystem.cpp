@@ -290,6 +290,7 @@ void AddSkinned(PassBuilder& b, const SkinnedMeshRenderer& r) {
     SkinnedDraw d;
     if (!r.JointMatrices(d.joints)) return;
     d.mesh = mesh;
+    if (casts && b.frame.quality.coarseCharacterShadows) d.shadowMesh = ShadowCaster(mesh);
     Copy4(r.color, d.color);
     d.color[3] *= std::clamp(r.fadeAlpha, 0.f, 1.f);
     d.receiveShadows = r.receiveShadows ? 1.f : 0.f;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,81 @@ TEST(Screenshot, LitRoomIsNotBlank) {
     const unsigned char* top = pic.px + (size_t(2) * pic.w + pic.w / 2) * 3;
     EXPECT_GT(top[2], top[0]);
 
+    Engine::Instance().Reset();
+    Window::Close();
+}
+
+// A see-through figure (the camera rig fades whoever stands in its way) shows only its nearest
+// surface: a dark back part of the figure does not darken the lit wall seen
+// through it, at the full look and at the software rasterizer's quality alike. Against the open
+// sky the faded figure still shows.
+TEST(Screenshot, AFadedFigureShowsOnlyItsNearestSurface) {
+    test::VirtualDisplay display;
+    std::string why;
+    if (!display.Start(why)) GTEST_SKIP() << "no display server: " << why;
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    WindowOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.vsync = false;
+    o.keepWindowed = true;
+    std::string error;
+    if (!Window::Open(o, &error)) GTEST_SKIP() << "no window on this display: " << error;
+    Engine::Instance().Reset();
+    Engine::Instance().AddSystem(&RenderSystem::Instance());
+    auto& rs = RenderSystem::Instance();
+    ASSERT_NE(rs.backend(), nullptr);
+    const RenderQuality before = rs.quality();
+
+    enum Parts { kWallOnly, kFront, kFrontAndBack, kOpaqueFront };
+    // Luma where the figure stands, in front of the wall (the figure's left half) and against
+    // the sky (its right half, beyond the wall's edge).
+    auto look = [&](const RenderQuality& q, Parts parts, float& onWall, float& onSky) {
+        rs.SetQuality(q);
+        auto s = std::make_unique<Scene>("Faded");
+        test::Prim(*s, "Wall", "box", {-1.5f, 1.5f, 3}, {3, 3, 0.2f}, Color{0.93f, 0.9f, 0.82f});
+        test::AddSun(*s, {40, 20, 0});
+        Camera& cam = test::AddCamera(*s, {0, 1.2f, -4}, {0, 1.2f, 3});
+        auto& figure = s->CreateGameObject("Student");
+        if (parts != kWallOnly) {
+            MeshRenderer& front =
+                test::Prim(*s, "Front", "box", {0, 1.2f, 0}, {1.6f, 1, 0.3f}, Color{0.9f, 0.5f, 0.4f}, &figure);
+            front.fadeAlpha = parts == kOpaqueFront ? 1.f : 0.4f;
+        }
+        if (parts == kFrontAndBack)  // the far side of the body, in a colour of its own
+            test::Prim(*s, "Back", "box", {0, 1.2f, 0.45f}, {1.6f, 1, 0.3f}, Color{0.05f, 0.05f, 0.2f}, &figure)
+                .fadeAlpha = 0.4f;
+        Engine::Instance().SetScene(std::move(s));
+        for (int i = 0; i < 2; ++i) Engine::Instance().Frame(1.0 / 60);
+        const std::string path = "render_faded.png";
+        ASSERT_TRUE(render::SaveScreenshot(path));
+        Picture pic;
+        int n;
+        pic.px = stbi_load(path.c_str(), &pic.w, &pic.h, &n, 3);
+        ASSERT_NE(pic.px, nullptr);
+        onWall = pic.Luma(cam.WorldToScreenPoint({-0.4f, 1.2f, -0.15f}));
+        onSky = pic.Luma(cam.WorldToScreenPoint({0.4f, 1.2f, -0.15f}));
+    };
+    const struct {
+        const char* name;
+        RenderQuality quality;
+    } qualities[] = {{"full look", RenderQuality::For("a GPU")}, {"software", RenderQuality::For("llvmpipe")}};
+    for (const auto& c : qualities) {
+        SCOPED_TRACE(c.name);
+        float wall, sky, front, frontSky, back, backSky, opaque, opaqueSky;
+        look(c.quality, kWallOnly, wall, sky);
+        look(c.quality, kFront, front, frontSky);
+        look(c.quality, kFrontAndBack, back, backSky);
+        look(c.quality, kOpaqueFront, opaque, opaqueSky);
+        // The faded front is there, and see-through: between the bare wall and the opaque figure.
+        EXPECT_GT(std::abs(front - wall), 8.f) << "front " << front << ", wall " << wall;
+        EXPECT_GT(std::abs(front - opaque), 8.f) << "front " << front << ", opaque " << opaque;
+        EXPECT_GT(std::abs(frontSky - sky), 8.f) << "the faded figure is lost against the sky";
+        // What lies behind its nearest surface does not show through it.
+        EXPECT_NEAR(back, front, 3.f) << "the figure's far side shows through";
+        EXPECT_NEAR(backSky, frontSky, 3.f) << "the figure's far side shows through against the sky";
+    }
+    rs.SetQuality(before);
     Engine::Instance().Reset();
     Window::Close();
 }

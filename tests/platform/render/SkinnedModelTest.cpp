@@ -2,6 +2,8 @@
 // its budget, reads in the engine's frame, and its skin goes where the rig's bones go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -10,6 +12,7 @@
 #include "platform/anim/HumanoidRig.h"
 #include "platform/data/Model.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/render/LowDetailMeshes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "support/World.h"
@@ -111,6 +114,48 @@ TEST(CharacterModels, ReadInTheEnginesFrame) {
     EXPECT_GT(outward, m.triangleCount() * 95 / 100);
 }
 
+// A vertex of a mesh carried by the joints' matrices (column-major, 16 floats each).
+Vector3 Skinned(const SkinnedMesh& m, size_t v, const std::vector<float>& joints) {
+    Vector3 p = m.mesh.positions[v], out{0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const float* j = joints.data() + size_t(m.joints[v][size_t(k)]) * 16;
+        float w = m.weights[v][size_t(k)];
+        out = out + Vector3{j[0] * p.x + j[4] * p.y + j[8] * p.z + j[12], j[1] * p.x + j[5] * p.y + j[9] * p.z + j[13],
+                            j[2] * p.x + j[6] * p.y + j[10] * p.z + j[14]} *
+                        w;
+    }
+    return out;
+}
+
+// The shadow casters of the people on a software rasterizer: each a fraction of its skin's
+// triangles, and no smaller than its skin by more than a cell on any side.
+TEST(CharacterModels, EachMeshCastsThroughACoarseCopyOfItsOutline) {
+    for (const std::string& name : ModelNames()) {
+        auto model = Model::Read(std::string(KOKORO_ASSETS_DIR) + "/models/" + name + ".glb", name);
+        for (const SkinnedMesh& full : model->meshes) {
+            SCOPED_TRACE(name + " " + full.name);
+            const SkinnedMesh* coarse = ShadowCaster(&full);
+            ASSERT_NE(coarse, nullptr);
+            EXPECT_EQ(ShadowCaster(&full), coarse) << "made once";
+            const size_t n = coarse->mesh.positions.size();
+            ASSERT_EQ(coarse->joints.size(), n);
+            ASSERT_EQ(coarse->weights.size(), n);
+            ASSERT_EQ(coarse->colors.size(), n);
+            for (uint32_t i : coarse->mesh.indices) ASSERT_LT(i, n);
+            if (full.mesh.triangleCount() >= 1000)
+                EXPECT_LT(coarse->mesh.triangleCount(), full.mesh.triangleCount() / 2);
+            Vector3 lo = full.mesh.boundsMin(), hi = full.mesh.boundsMax();
+            Vector3 clo = coarse->mesh.boundsMin(), chi = coarse->mesh.boundsMax();
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_GE((&clo.x)[a], (&lo.x)[a] - 1e-4f);
+                EXPECT_LE((&chi.x)[a], (&hi.x)[a] + 1e-4f);
+                EXPECT_LT((&clo.x)[a], (&lo.x)[a] + kCasterCell) << "axis " << a;
+                EXPECT_GT((&chi.x)[a], (&hi.x)[a] - kCasterCell) << "axis " << a;
+            }
+        }
+    }
+}
+
 // A student's rig with her skin on it.
 struct SkinnedStudent : ::testing::Test {
     test::World world;
@@ -176,6 +221,41 @@ TEST_F(SkinnedStudent, TheSkinFollowsTheClipsInTheEnginesFrame) {
     EXPECT_LT(Vector3::Distance(skin->SkinnedPosition(v), Carried(v, "LowerLeg.L")), 1e-3f);
     // The shin hangs down from the knee again.
     EXPECT_LT(skin->SkinnedPosition(v).y, knee->position().y - 0.05f);
+}
+
+// Seated, her knees up and her hands by her thighs: the coarse caster, carried by the same
+// joints, stays within a cell of her skin, and no part of her skin is left without a caster
+// near it.
+TEST_F(SkinnedStudent, HerShadowCasterStaysOnHerSkinAsSheMoves) {
+    auto& anim = student->AddComponent<Animator>();
+    anim.controller = "Student";
+    world.Step(1);
+    anim.SetBool("Sit", true);
+    world.Step(120);
+    std::vector<float> joints;
+    ASSERT_TRUE(skin->JointMatrices(joints));
+    auto model = skin->model.get();
+    for (const SkinnedMesh& full : model->meshes) {
+        SCOPED_TRACE(full.name);
+        const SkinnedMesh& coarse = *ShadowCaster(&full);
+        std::vector<Vector3> skinPts, casterPts;
+        for (size_t v = 0; v < full.mesh.positions.size(); ++v) skinPts.push_back(Skinned(full, v, joints));
+        for (uint32_t v : coarse.mesh.indices) casterPts.push_back(Skinned(coarse, v, joints));
+        Vector3 size = full.mesh.boundsMax() - full.mesh.boundsMin();
+        if (std::max({size.x, size.y, size.z}) < 3 * kCasterCell) continue;  // the eyes: too small to show
+        auto farthest = [](const std::vector<Vector3>& from, const std::vector<Vector3>& to) {
+            float worst = 0;
+            for (Vector3 p : from) {
+                float best = 1e9f;
+                for (Vector3 q : to) best = std::min(best, (p - q).sqrMagnitude());
+                worst = std::max(worst, best);
+            }
+            return std::sqrt(worst);
+        };
+        float off = farthest(casterPts, skinPts), bare = farthest(skinPts, casterPts);
+        EXPECT_LT(off, kCasterCell) << "a caster vertex left her skin";
+        EXPECT_LT(bare, kCasterCell * 1.5f) << "a part of her skin casts no shadow";
+    }
 }
 
 TEST_F(SkinnedStudent, TheSkinFollowsABoneTheRagdollMoves) {

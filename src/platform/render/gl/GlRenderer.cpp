@@ -249,19 +249,23 @@ const char* kShadowFs = R"(#version 330 core
 void main() {}
 )";
 
+// The view ray of each corner, from the inverse view-projection: before the divide by w (of
+// one sign all over the screen) it is linear across the screen, so it is worked out per vertex
+// and only normalized per pixel.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = (w.xyz - uCamPos * w.w) * sign(w.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
@@ -269,8 +273,7 @@ uniform vec3 uSunColor;
 uniform int uHasSun;
 out vec4 fragColor;
 void main() {
-    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(w.xyz / w.w - uCamPos);
+    vec3 dir = normalize(vDir);
     float h = dir.y;
     vec3 color = mix(uHorizon, uTop, sqrt(clamp(h, 0.0, 1.0)));
     // Below the horizon a slightly darker, warmer haze, so the world does not float.
@@ -981,13 +984,37 @@ struct GlRenderer::Impl {
         glUniform1i(lit["uBlended"], 0);
         for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.visible);
         SkinnedCharacters(f, pass, false);
+        glDisable(GL_CULL_FACE);
+    }
+
+    // See-through things over the opaque picture and the sky, nearest surface only: their depth
+    // first, with no colour, so that the far side of a faded body, her inner sleeves and the
+    // inside of her head fail the test; then their colour where that depth is. The same
+    // programs draw both times, so both land on the same depths.
+    void Faded(const FramePacket& f, const CameraPass& pass) {
+        bool any = false;
+        for (const MeshBatch& b : pass.batches) any |= !b.faded.empty();
+        for (const SkinnedDraw& d : pass.skinned) any |= d.visible && d.color[3] < 1;
+        if (!any) return;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        Uniforms& lit = LitProgram(f.quality, false);
         glUseProgram(lit.program);
-        // See-through things over the opaque picture: they test depth but do not hide what is
-        // behind them, and the picture's alpha stays opaque.
+        SetLighting(lit, f, pass);
+        glUniform1i(lit["uBlended"], 1);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.faded);
+        SkinnedCharacters(f, pass, true);
+        // The picture's alpha stays opaque.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        glDepthMask(GL_FALSE);
-        glUniform1i(lit["uBlended"], 1);
+        glUseProgram(lit.program);
         for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.faded);
         SkinnedCharacters(f, pass, true);
         glDepthMask(GL_TRUE);
@@ -1219,6 +1246,7 @@ void GlRenderer::Draw(const FramePacket& f) {
         }
         d.Meshes(f, pass);
         if (pass.clearFlags == CameraClearFlags::Skybox) d.Sky(f, pass);
+        d.Faded(f, pass);
         d.Particles(pass);
         d.Labels(pass);
     }
