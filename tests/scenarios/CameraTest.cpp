@@ -71,4 +71,27 @@ TEST(Camera, AlongHallwayWallsAndIntoAClassroomCornerTheLensStaysClear) {
     EXPECT_GE(Rig(end).at("nearestScenery").get<float>(), Rig(end).at("lensRadius").get<float>() - 0.005f);
 }
 
+// At the town door in the south fence the fence stands right at her back: the camera is pulled
+// in behind her head and she thins away to nothing, so the view ahead is clear; a few steps out
+// into the courtyard she is drawn whole again.
+TEST(Camera, JammedAgainstTheFenceBehindHerSheThinsAwayAndComesBackOutside) {
+    std::string dir = TempDir();
+    json end = RunScenario("School",
+                           "at 0.5 warp Player @Spots/TownDoor 0 0 0\n"
+                           "at 1.6 dump " +
+                               dir +
+                               "/jammed.json\n"
+                               "at 1.7 hold W\n"
+                               "at 3.2 release W\n",
+                           60 * 5);
+    json jammed = ReadJson(dir + "/jammed.json");
+    EXPECT_LT(Rig(jammed).at("currentDistance").get<float>(), 0.6f);
+    for (const char* part : {"Player/Looks/Body", "Player/Looks/Face"})
+        EXPECT_LT(jammed.at("objects").at(part).at("components").at("SkinnedMeshRenderer").at("fadeAlpha").get<float>(),
+                  0.02f)
+            << part;
+    EXPECT_GT(Rig(end).at("currentDistance").get<float>(), 2.f);
+    EXPECT_EQ(end.at("objects").at("Player/Looks/Body").at("components").at("SkinnedMeshRenderer").at("fadeAlpha"), 1);
+}
+
 }  // namespace

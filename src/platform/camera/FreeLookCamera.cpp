@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/LoadContext.h"
 #include "platform/input/Input.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -93,28 +94,62 @@ float FreeLookCamera::ClearDistance(Vector3 look, Vector3 dir, float full) const
     return std::clamp(hit.distance - 0.01f, 0.f, full);
 }
 
+float FreeLookCamera::FadedAlphaNear(const Collider& c, Vector3 camera) const {
+    float faded = Mathf::Clamp01(m_FadedAlpha);
+    const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c);
+    if (!capsule || !(m_NearFadeSpan > 0)) return faded;
+    // The capsule's core segment and radius in the world, with the object's scale.
+    const Transform& t = c.transform();
+    Vector3 s = t.lossyScale();
+    int axis = std::clamp(capsule->direction, 0, 2);
+    float along = std::fabs(axis == 0 ? s.x : axis == 1 ? s.y : s.z);
+    float across = axis == 0   ? std::max(std::fabs(s.y), std::fabs(s.z))
+                   : axis == 1 ? std::max(std::fabs(s.x), std::fabs(s.z))
+                               : std::max(std::fabs(s.x), std::fabs(s.y));
+    float radius = capsule->radius * across;
+    float half = std::max(0.f, capsule->height * along * 0.5f - radius);
+    Vector3 up = axis == 0 ? t.right() : axis == 1 ? t.up() : t.forward();
+    Vector3 mid = t.TransformPoint(c.center);
+    Vector3 a = mid - up * half, b = mid + up * half;
+    Vector3 ab = b - a;
+    float len2 = ab.sqrMagnitude();
+    float k = len2 > 0 ? Mathf::Clamp01(Vector3::Dot(camera - a, ab) / len2) : 0.f;
+    float gap = Vector3::Distance(camera, a + ab * k) - radius - LensRadius();
+    return faded * Mathf::Clamp01(gap / m_NearFadeSpan);
+}
+
 void FreeLookCamera::UpdateFades(Vector3 look, Vector3 camera, float dt) {
-    // Everything that stands in the lens's way now, by its whole person (or body).
-    std::vector<Renderer*> inWay;
+    // Everything that stands in the lens's way now, by its whole person (or body), with how
+    // opaque each is drawn: the least any of her parts in the way allows.
+    std::vector<std::pair<Renderer*, float>> inWay;
+    auto add = [&](Renderer* r, float alpha) {
+        auto it = std::find_if(inWay.begin(), inWay.end(), [r](const auto& w) { return w.first == r; });
+        if (it == inWay.end()) inWay.push_back({r, alpha});
+        else it->second = std::min(it->second, alpha);
+    };
     Vector3 d = camera - look;
     float dist = d.magnitude();
     std::vector<RaycastHit> hits;
     if (dist > 1e-4f) Physics::SphereCastAll(look, LensRadius(), d / dist, dist, LayerMask::Everything, hits);
     for (const RaycastHit& h : hits) {
         if (!h.gameObject || !Fades(*h.gameObject)) continue;
+        float alpha = h.collider ? FadedAlphaNear(*h.collider, camera) : Mathf::Clamp01(m_FadedAlpha);
         Transform* root = &h.gameObject->transform();
         while (root->parent() && Fades(root->parent()->gameObject())) root = root->parent();
-        for (Renderer* r : root->gameObject().GetComponentsInChildren<Renderer>(true))
-            if (std::find(inWay.begin(), inWay.end(), r) == inWay.end()) inWay.push_back(r);
+        for (Renderer* r : root->gameObject().GetComponentsInChildren<Renderer>(true)) add(r, alpha);
     }
-    if (m_Follow && dist < m_CloseFadeDistance)
-        for (Renderer* r : m_Follow->gameObject().GetComponentsInChildren<Renderer>(true)) inWay.push_back(r);
-    for (Renderer* r : inWay)
-        if (std::find(faded_.begin(), faded_.end(), r) == faded_.end()) faded_.push_back(r);
+    if (m_Follow && dist < m_CloseFadeDistance) {
+        // Closer still, she would fill the view: she thins on to nothing by half that distance.
+        float half = m_CloseFadeDistance * 0.5f;
+        float alpha = Mathf::Clamp01(m_FadedAlpha) * Mathf::Clamp01((dist - half) / half);
+        for (Renderer* r : m_Follow->gameObject().GetComponentsInChildren<Renderer>(true)) add(r, alpha);
+    }
+    for (const auto& w : inWay)
+        if (std::find(faded_.begin(), faded_.end(), w.first) == faded_.end()) faded_.push_back(w.first);
     float step = m_FadeTime > 0 ? dt * (1 - m_FadedAlpha) / m_FadeTime : 1.f;
     for (Renderer* r : faded_) {
-        bool blocking = std::find(inWay.begin(), inWay.end(), r) != inWay.end();
-        float target = blocking ? Mathf::Clamp01(m_FadedAlpha) : 1.f;
+        auto it = std::find_if(inWay.begin(), inWay.end(), [r](const auto& w) { return w.first == r; });
+        float target = it != inWay.end() ? it->second : 1.f;
         r->fadeAlpha = Mathf::MoveTowards(r->fadeAlpha, target, step);
     }
     std::erase_if(faded_, [](Renderer* r) { return r->fadeAlpha >= 1; });
@@ -190,6 +225,7 @@ void FreeLookCamera::Describe(Schema<FreeLookCamera>& s) {
         .Field("m_FadeLayers", &FreeLookCamera::m_FadeLayers)
         .Field("m_FadeTags", &FreeLookCamera::m_FadeTags)
         .Field("m_FadedAlpha", &FreeLookCamera::m_FadedAlpha)
+        .Field("m_NearFadeSpan", &FreeLookCamera::m_NearFadeSpan)
         .Field("m_FadeTime", &FreeLookCamera::m_FadeTime)
         .Field("m_CloseFadeDistance", &FreeLookCamera::m_CloseFadeDistance)
         .Field("currentDistance", &FreeLookCamera::currentDistance)

@@ -85,9 +85,14 @@ public:
     std::vector<std::string> m_FadeLayers{"Student", "Player"};
     std::vector<std::string> m_FadeTags{"Dead"};
     float m_FadedAlpha = 0.3f;  // how opaque something in the way is drawn
-    float m_FadeTime = 0.25f;   // real seconds to fade out, and to come back
+    // Someone the lens is about to pass into thins on to nothing: fully faded at her surface
+    // (the lens's ball touching her), m_FadedAlpha from this far off it, so a student right at
+    // the camera never fills the picture with her inside.
+    float m_NearFadeSpan = 0.5f;
+    float m_FadeTime = 0.25f;  // real seconds to fade out, and to come back
     // Pulled in closer than this to the point it looks at, the camera fades the follow target
-    // too, so a wall at her back does not leave the view full of the back of her head.
+    // too, so a wall at her back does not leave the view full of the back of her head; at half
+    // this distance she is gone.
     float m_CloseFadeDistance = 1.f;
 
     // Read-outs, for dumps: how far the camera stands from the point it looks at, the lens's
@@ -125,6 +130,8 @@ private:
     // How far out along `dir` from `look` the lens may stand, up to `full`.
     float ClearDistance(Vector3 look, Vector3 dir, float full) const;
     void UpdateFades(Vector3 look, Vector3 camera, float dt);
+    // How opaque a fading person hit through `c` is drawn with the camera at `camera`.
+    float FadedAlphaNear(const Collider& c, Vector3 camera) const;
     int CollideMask() const;
     bool InFollow(const GameObject& go) const;
     bool dragging_ = false;

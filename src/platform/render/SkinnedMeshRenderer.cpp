@@ -174,7 +174,8 @@ void SkinnedMeshRenderer::Describe(Schema<SkinnedMeshRenderer>& s) {
         .Computed("skinMax", &SkinnedMeshRenderer::skinMax)
         .Computed("skinReach", &SkinnedMeshRenderer::skinReach)
         .Computed("boundsMin", &SkinnedMeshRenderer::boundsMin)
-        .Computed("boundsMax", &SkinnedMeshRenderer::boundsMax);
+        .Computed("boundsMax", &SkinnedMeshRenderer::boundsMax)
+        .Computed("fadeAlpha", &SkinnedMeshRenderer::shownAlpha);
 }
 
 }  // namespace kokoro

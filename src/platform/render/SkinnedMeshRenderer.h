@@ -39,6 +39,7 @@ public:
     // drawn.
     std::vector<Vector3> SkinnedPositions() const;
     // The box the skin covers now, vertex by vertex (the renderer's position when nothing is drawn).
+    float shownAlpha() const { return fadeAlpha; }  // how faded the camera draws her, for dumps
     Vector3 skinMin() const;
     Vector3 skinMax() const;
     // The box the renderer is culled by (GetWorldBounds): the skin must stay inside it.

@@ -346,6 +346,42 @@ TEST_F(FreeLookCameraTest, StudentsAndBodiesInTheWayFadeInsteadOfPushing) {
     EXPECT_LT(rig->currentDistance, full - 1);
 }
 
+// A student right at the lens thins on to nothing instead of filling the picture with her
+// inside: m_FadedAlpha from m_NearFadeSpan off her surface, less on the way in, none once the
+// lens's ball touches her or the camera stands inside her.
+TEST_F(FreeLookCameraTest, AStudentAtTheLensFadesAwayToNothing) {
+    scene->SetLayers({"Default", "Player", "Student"});
+    Frame();
+    Vector3 lens = cam->transform().position();
+    Vector3 look = player->transform().position();
+    // Across her upright core: the line to the camera flattened.
+    Vector3 toCamera = Vector3{lens.x - look.x, 0, lens.z - look.z}.normalized();
+    rig->m_FadeTime = 0.25f;
+    rig->m_FadedAlpha = 0.3f;
+    rig->m_NearFadeSpan = 0.5f;
+    const float r = 0.3f, ball = rig->LensRadius();
+    GameObject& her = scene->CreateGameObject("Student");
+    her.layer = 2;
+    auto& look_ = her.AddComponent<MeshRenderer>();
+    auto& body = her.AddComponent<CapsuleCollider>();
+    body.radius = r;
+    body.height = 8;  // taller than the view: only her distance across the line counts
+    struct Case {
+        float gap;  // from the lens's ball to her surface, toward the player
+        float alpha;
+    } cases[] = {
+        {0.6f, 0.3f},  {0.51f, 0.3f},    {0.49f, 0.3f * 0.49f / 0.5f}, {0.25f, 0.15f}, {0.02f, 0.3f * 0.02f / 0.5f},
+        {-0.02f, 0.f}, {-r - ball, 0.f},  // touching, and the camera inside her
+    };
+    for (const Case& c : cases) {
+        her.transform().SetPosition(lens - toCamera * (c.gap + r + ball));
+        Engine::Instance().Frame(0);  // lets physics take her new place
+        for (int i = 0; i < 40; ++i) Frame();
+        EXPECT_NEAR(cam->transform().position().x, lens.x, 1e-3f) << "she never pushes the camera";
+        EXPECT_NEAR(look_.fadeAlpha, c.alpha, 0.01f) << "gap " << c.gap;
+    }
+}
+
 TEST_F(FreeLookCameraTest, PulledRightUpToHerTheCameraFadesThePlayerToo) {
     auto& look = player->AddComponent<MeshRenderer>();
     rig->m_CloseFadeDistance = 1;
@@ -354,12 +390,17 @@ TEST_F(FreeLookCameraTest, PulledRightUpToHerTheCameraFadesThePlayerToo) {
     struct Case {
         float wallZ, distance;  // where the wall stands, and so how far out the camera may go
         bool fades;
-    } cases[] = {{2.0f, 0.911f, true}, {1.85f, 1.107f, false}, {-1.f, 3.905f, false}};
+    } cases[] = {{2.0f, 0.911f, true},  {1.85f, 1.107f, false}, {-1.f, 3.905f, false},
+                 {2.28f, 0.545f, true}, {2.32f, 0.493f, true},  {2.6f, 0.127f, true}};
     for (const auto& c : cases) {
         wall.transform().SetPosition({2, 1.5f, c.wallZ});
         for (int i = 0; i < 120; ++i) Frame();  // eased out and faded, whichever way
         EXPECT_NEAR(rig->currentDistance, c.distance, 0.02f) << "wall at " << c.wallZ;
         EXPECT_EQ(look.fadeAlpha < 1, c.fades) << "wall at " << c.wallZ;
+        // From the faded alpha at the fade distance down to nothing at half of it.
+        float d = rig->currentDistance;
+        if (c.fades)
+            EXPECT_NEAR(look.fadeAlpha, rig->m_FadedAlpha * std::clamp((d - 0.5f) / 0.5f, 0.f, 1.f), 0.01f) << d;
     }
 }
 
