@@ -150,7 +150,8 @@ def city():
     objects.append(obj("GameManager", comps=[
         {"type": "GameManager", "_weaponManager": "@Player:WeaponManager", "_player": "@Player",
          "_freelook": "@MainCamera:FreeLookCamera", "camPosition": "@Player/GameOverView",
-         "_disableObjects": ["@Canvas/HUD", "@Canvas/Touch"], "_enableObjects": ["@Canvas/GameOver"]},
+         "_disableObjects": ["@Canvas/" + n for n in ("HUD", "Touch", "Chat", "Pause", "Settings", "Controls")],
+         "_enableObjects": ["@Canvas/GameOver"]},
         {"type": "Statics"}]))
     objects.append(obj("Clock", comps=[
         {"type": "TimeNow", "HourInt": 4, "FirstMinSlot": 0, "SecondMinSlot": 0, "AmPm": "PM", "SecondsInMin": 2,

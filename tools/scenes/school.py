@@ -674,7 +674,11 @@ def school(students=None):
     objects.append(obj("GameManager", comps=[
         {"type": "GameManager", "_weaponManager": "@Player:WeaponManager", "_player": "@Player",
          "_freelook": "@MainCamera:FreeLookCamera", "camPosition": "@Player/GameOverView",
-         "_disableObjects": ["@Canvas/HUD", "@Canvas/Touch"], "_enableObjects": ["@Canvas/GameOver"]},
+         # Everything but the game-over view itself goes: no pause button, markers or open panel
+         # stays over it, nor takes a press behind it.
+         "_disableObjects": ["@Canvas/" + n for n in ("HUD", "Touch", "Markers", "Chat", "ChatMenu", "MathClass",
+                                                      "InteractSlider", "Outfit", "Pause", "Settings", "Controls")],
+         "_enableObjects": ["@Canvas/GameOver"]},
         {"type": "Statics"},
         {"type": "BloodManager", "_projects": ["@Blood/Mark1", "@Blood/Mark2", "@Blood/Mark3"]}]))
     objects.append(obj("DayManager", comps=[
