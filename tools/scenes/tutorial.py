@@ -84,7 +84,8 @@ def tutorial():
         obj("GameManager", comps=[
             {"type": "GameManager", "_weaponManager": "@Player:WeaponManager", "_player": "@Player",
              "_freelook": "@MainCamera:FreeLookCamera", "camPosition": "@Player/GameOverView",
-             "_disableObjects": ["@Canvas/Lesson", "@Canvas/Touch"], "_enableObjects": ["@Canvas/GameOver"]}]),
+             "_disableObjects": ["@Canvas/Lesson", "@Canvas/Touch", "@Canvas/Skip", "@Canvas/Hint"],
+             "_enableObjects": ["@Canvas/GameOver"]}]),
         obj("Tutorial", comps=[
             {"type": "Tutorial", "_player": "@Player", "_sakuraCons": "@Guide", "_weapon": "@Weapons/Knife",
              "_joy": "@Canvas/Touch/Joystick:OnScreenJoystick", "_slider": "@Canvas/Lesson/Progress:Slider",
