@@ -19,6 +19,7 @@ RenderQuality RenderQuality::For(const std::string& gpuName, int playerShadowMap
         q.frontToBack = true;
         q.settledShadowCache = true;
         q.coarseCharacterShadows = true;
+        q.unseenShadowsSkipped = true;
     }
     if (playerShadowMap > 0) q.shadowMapSize = std::clamp(playerShadowMap, 256, 2048);
     return q;

@@ -20,6 +20,8 @@ struct RenderQuality {
     // camera in steps instead of texel by texel so that the kept part stays valid.
     bool settledShadowCache = false;
     bool coarseCharacterShadows = false;  // people cast through a coarser copy of their skin
+    // A person whose shadow cannot fall anywhere in the camera's view casts none this frame.
+    bool unseenShadowsSkipped = false;
 
     // The quality for a renderer of this name; `playerShadowMap` is the shadow-map size the
     // player's settings asked for (0 when they did not).

@@ -268,6 +268,24 @@ void AddMesh(PassBuilder& b, const MeshRenderer& r) {
     }
 }
 
+// How far below a person her shadow is still looked for: the floor under her feet, or the yard
+// seen from a first-floor window.
+constexpr float kShadowDrop = 4;
+
+// Whether a shadow thrown by this sphere can land in the camera's view: the sphere swept along
+// the sunlight down to kShadowDrop below its bottom, tested as a chain of spheres. A low sun
+// throws shadows too long to bound, and always counts.
+bool ShadowReachesView(const PassBuilder& b, glm::vec3 centre, float radius) {
+    glm::vec3 dir = b.lightDir;
+    if (dir.y > -0.2f || radius <= 0) return true;
+    float length = (2 * radius + kShadowDrop) / -dir.y;
+    // Spheres a radius apart and 1.15 radii wide cover the swept one.
+    int steps = int(std::ceil(length / radius));
+    for (int i = 0; i <= steps; ++i)
+        if (b.frustum.Sphere(centre + dir * (length * float(i) / float(steps)), radius * 1.15f)) return true;
+    return false;
+}
+
 // One character's mesh: culled by the box its bones and skin cover, its joints worked out once
 // for the view and the shadow map together.
 void AddSkinned(PassBuilder& b, const SkinnedMeshRenderer& r) {
@@ -285,12 +303,14 @@ void AddSkinned(PassBuilder& b, const SkinnedMeshRenderer& r) {
     float radius = glm::length(rmath::ToGlm(wmax) - rmath::ToGlm(wmin)) * 0.5f;
     bool inView = b.frustum.Sphere(centre, radius);
     bool casts = r.castShadows && ReachesShadowMap(b, centre, radius);
+    if (casts && !inView && b.frame.quality.unseenShadowsSkipped) casts = ShadowReachesView(b, centre, radius);
     if (!inView) pass.culledByFrustum++;
     if (!inView && !casts) return;
     SkinnedDraw d;
     if (!r.JointMatrices(d.joints)) return;
     d.mesh = mesh;
     if (casts && b.frame.quality.coarseCharacterShadows) d.shadowMesh = ShadowCaster(mesh);
+
     Copy4(r.color, d.color);
     d.color[3] *= std::clamp(r.fadeAlpha, 0.f, 1.f);
     d.receiveShadows = r.receiveShadows ? 1.f : 0.f;

@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/anim/HumanoidRig.h"
 #include "platform/core/Engine.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderMath.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/sdl/Window.h"
 
@@ -51,6 +54,7 @@ TEST(RenderQuality, ChosenByTheRenderersNameWithThePlayersShadowMapKept) {
         EXPECT_EQ(q.vertexLighting, c.software);
         EXPECT_EQ(q.frontToBack, c.software);
         EXPECT_EQ(q.settledShadowCache, c.software);
+        EXPECT_EQ(q.unseenShadowsSkipped, c.software);
     }
 }
 
@@ -132,6 +136,57 @@ TEST_F(SoftwareFrameTest, TheSunsViewMovesInStepsAndCoversTheShadowDistanceAllAr
             EXPECT_LT(std::fabs(c.x), 1.f) << at.x << " " << at.z << " angle " << a;
             EXPECT_LT(std::fabs(c.y), 1.f) << at.x << " " << at.z << " angle " << a;
         }
+    }
+}
+
+// A student on her rig, skinned, standing at `feet`.
+GameObject& AddSkinnedStudent(Scene& s, Vector3 feet, SkinnedMeshRenderer*& skinOut) {
+    SceneLoader::SetAssetsDir(KOKORO_ASSETS_DIR);
+    GameObject& student = s.CreateGameObject("Student");
+    student.transform().localPosition = feet;
+    student.AddComponent<HumanoidRig>().Build();
+    auto& skin = s.CreateGameObject("Body", &student).AddComponent<SkinnedMeshRenderer>();
+    skin.model = "Girl1";
+    skin.root = &student.transform();
+    skinOut = &skin;
+    return student;
+}
+
+// A student out of the camera's view casts only when her shadow can land in it: below her down
+// to a storey or so under her feet along a steep sun, anywhere along a low one.
+TEST_F(SoftwareFrameTest, APersonOutOfViewCastsOnlyWhenHerShadowCanFallInIt) {
+    cam_->transform().SetPosition({0, 4, 0});
+    // Level, the view's top edge is this high 6 ahead; looking 30 degrees down, the floor shows
+    // from 2.3 ahead on.
+    const float edgeAt6 = 4 + 6 * std::tan(glm::radians(cam_->fieldOfView * 0.5f));
+    struct Case {
+        const char* where;
+        float pitch;
+        Vector3 feet;
+        Vector3 sun;
+        bool casts;
+    } cases[] = {
+        {"3 above the view, sun overhead", 0, {0, edgeAt6 + 3, 6}, {90, 0, 0}, true},
+        {"8 above the view, sun overhead", 0, {0, edgeAt6 + 8, 6}, {90, 0, 0}, false},
+        {"behind the camera, sun overhead", 30, {0, 0, -2}, {90, 0, 0}, false},
+        // Her shadow reaches 2.7 ahead of the camera.
+        {"behind the camera, sun from behind at 20 degrees", 30, {0, 0, -2}, {20, 0, 0}, true},
+        {"behind the camera, sun from ahead at 30 degrees", 30, {0, 0, -2}, {30, 180, 0}, false},
+        {"behind the camera, sun low from ahead", 30, {0, 0, -2}, {10, 180, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        cam_->transform().SetEulerAngles({c.pitch, 0, 0});
+        SkinnedMeshRenderer* skin = nullptr;
+        GameObject& student = AddSkinnedStudent(*scene_, c.feet, skin);
+        sun_->transform().SetEulerAngles(c.sun);
+        const CameraPass& pass = Build();
+        const SkinnedDraw* her = nullptr;
+        for (const SkinnedDraw& d : pass.skinned)
+            if (d.mesh == skin->GetMesh()) her = &d;
+        EXPECT_EQ(her != nullptr && her->casts, c.casts);
+        if (her) EXPECT_FALSE(her->visible) << "she is meant to stand out of view";
+        student.SetActive(false);
     }
 }
 
