@@ -52,39 +52,52 @@ Quaternion Quaternion::normalized() const {
     return {x / m, y / m, z / m, w / m};
 }
 
+// Columns r, u, f of a rotation matrix, as a unit quaternion. One square root and one division
+// per branch, and one more of each for the normalisation: every character's look and every walking
+// agent's heading come through here each frame.
 static Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
-    // Columns r, u, f of a rotation matrix.
     float m00 = r.x, m01 = u.x, m02 = f.x;
     float m10 = r.y, m11 = u.y, m12 = f.y;
     float m20 = r.z, m21 = u.z, m22 = f.z;
     float tr = m00 + m11 + m22;
     Quaternion q;
     if (tr > 0) {
-        float s = std::sqrt(tr + 1.f) * 2;
-        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+        float s = std::sqrt(tr + 1.f) * 2, k = 1.f / s;
+        q = {(m21 - m12) * k, (m02 - m20) * k, (m10 - m01) * k, 0.25f * s};
     } else if (m00 > m11 && m00 > m22) {
-        float s = std::sqrt(1.f + m00 - m11 - m22) * 2;
-        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+        float s = std::sqrt(1.f + m00 - m11 - m22) * 2, k = 1.f / s;
+        q = {0.25f * s, (m01 + m10) * k, (m02 + m20) * k, (m21 - m12) * k};
     } else if (m11 > m22) {
-        float s = std::sqrt(1.f + m11 - m00 - m22) * 2;
-        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+        float s = std::sqrt(1.f + m11 - m00 - m22) * 2, k = 1.f / s;
+        q = {(m01 + m10) * k, 0.25f * s, (m12 + m21) * k, (m02 - m20) * k};
     } else {
-        float s = std::sqrt(1.f + m22 - m00 - m11) * 2;
-        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+        float s = std::sqrt(1.f + m22 - m00 - m11) * 2, k = 1.f / s;
+        q = {(m02 + m20) * k, (m12 + m21) * k, 0.25f * s, (m10 - m01) * k};
     }
-    return q.normalized();
+    float m = std::sqrt(Quaternion::Dot(q, q));
+    if (m < 1e-12f) return Quaternion::identity();
+    float k = 1.f / m;
+    return {q.x * k, q.y * k, q.z * k, q.w * k};
+}
+
+// A length-normalised copy, or zero when it is as short as Vector3::normalized finds too short.
+static Vector3 UnitOrZero(Vector3 v, float sqrMagnitude) {
+    float m = std::sqrt(sqrMagnitude);
+    return m > 1e-5f ? v * (1.f / m) : Vector3::zero();
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
-    Vector3 f = forward.normalized();
+    Vector3 f = UnitOrZero(forward, forward.sqrMagnitude());
     if (f.sqrMagnitude() < 1e-10f) return identity();
     Vector3 r = Vector3::Cross(up, f);
-    if (r.sqrMagnitude() < 1e-10f) {
+    float rr = r.sqrMagnitude();
+    if (rr < 1e-10f) {
         // Looking straight along `up`: any right vector will do; keep it stable.
         r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::up() : Vector3::forward(), f);
-        if (r.sqrMagnitude() < 1e-10f) r = Vector3::right();
+        rr = r.sqrMagnitude();
+        if (rr < 1e-10f) r = Vector3::right(), rr = 1;
     }
-    r = r.normalized();
+    r = UnitOrZero(r, rr);
     Vector3 u = Vector3::Cross(f, r);
     return FromBasis(r, u, f);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -176,5 +178,70 @@ TEST(Quaternion, BlendCloseMatchesSlerp) {
         EXPECT_LT(between(Quaternion::BlendClose(a, b, 0), a), 0.01f);
         EXPECT_LT(between(Quaternion::BlendClose(a, b, 1), b), 0.01f);
         EXPECT_LT(between(Quaternion::BlendClose(a, b, 2), b), 0.01f);  // clamped
+    }
+}
+
+// The look rotation as first written (a basis, then a matrix-to-quaternion conversion with plain
+// divisions): the quicker one must give the same rotation, component by component, to float
+// precision, over directions that take every branch, straight up and down included.
+namespace {
+Quaternion LookRotationByDivisions(Vector3 forward, Vector3 up) {
+    Vector3 f = forward.normalized();
+    if (f.sqrMagnitude() < 1e-10f) return Quaternion::identity();
+    Vector3 r = Vector3::Cross(up, f);
+    if (r.sqrMagnitude() < 1e-10f) {
+        r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::up() : Vector3::forward(), f);
+        if (r.sqrMagnitude() < 1e-10f) r = Vector3::right();
+    }
+    r = r.normalized();
+    Vector3 u = Vector3::Cross(f, r);
+    float m00 = r.x, m01 = u.x, m02 = f.x, m10 = r.y, m11 = u.y, m12 = f.y, m20 = r.z, m21 = u.z, m22 = f.z;
+    float tr = m00 + m11 + m22;
+    Quaternion q;
+    if (tr > 0) {
+        float s = std::sqrt(tr + 1.f) * 2;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.f + m00 - m11 - m22) * 2;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.f + m11 - m00 - m22) * 2;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.f + m22 - m00 - m11) * 2;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.normalized();
+}
+}  // namespace
+
+TEST(Quaternion, LookRotationMatchesTheBasisConversion) {
+    struct Case {
+        Vector3 forward, up;
+    };
+    std::vector<Case> cases = {
+        {{0, 0, 1}, Vector3::up()},      {{0, 0, -1}, Vector3::up()},
+        {{1, 0, 0}, Vector3::up()},      {{-1, 0, 0}, Vector3::up()},
+        {{0, 1, 0}, Vector3::up()},      {{0, -1, 0}, Vector3::up()},
+        {{0, 3, 0}, Vector3::up()},      {{1e-4f, 1, 0}, Vector3::up()},
+        {{0, -1, 1e-4f}, Vector3::up()}, {{0.3f, -0.9f, -0.2f}, Vector3::up()},
+        {{-2, 0.5f, -7}, Vector3::up()}, {{5, 0, -5}, Vector3::up()},
+        {{0, 0, 1}, Vector3::forward()}, {{0, 1, 0}, Vector3::forward()},
+        {{1, 2, 3}, {0.2f, 0.9f, 0.1f}}, {{0, 0, 0}, Vector3::up()},
+        {{1e-6f, 0, 0}, Vector3::up()},  {{2e-5f, 0, 0}, Vector3::up()},
+        {{0, 0, 1}, Vector3::zero()},
+    };
+    // And a sphere of directions at three lengths, so every branch of the conversion is met.
+    for (int i = 0; i < 24; ++i)
+        for (int j = 0; j <= 12; ++j) {
+            float yaw = float(i) * 15 * kDeg2Rad, pitch = (float(j) * 15 - 90) * kDeg2Rad;
+            Vector3 d{std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)};
+            for (float len : {0.01f, 1.f, 40.f}) cases.push_back({d * len, Vector3::up()});
+        }
+    for (const Case& c : cases) {
+        Quaternion want = LookRotationByDivisions(c.forward, c.up);
+        Quaternion got = Quaternion::LookRotation(c.forward, c.up);
+        for (auto [g, w] : {std::pair{got.x, want.x}, {got.y, want.y}, {got.z, want.z}, {got.w, want.w}})
+            EXPECT_NEAR(g, w, 2e-6f) << c.forward.x << ", " << c.forward.y << ", " << c.forward.z;
     }
 }
