@@ -4,6 +4,8 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -17,13 +19,26 @@ std::vector<PointerEvent> gQueue;
 std::function<void(const PointerEvent&)> gQueueObserver;
 constexpr size_t kMaxQueued = 512;
 
+// The component as a widget, or null: worked out once per component type, since every frame's
+// hit test asks it of every component under every shown canvas. A type's answer never changes, so
+// this is the dynamic_cast's own answer.
+Widget* AsWidget(Component* c) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*c);
+    for (const auto& [t, isWidget] : known)
+        if (t == type) return isWidget ? static_cast<Widget*>(c) : nullptr;
+    Widget* w = dynamic_cast<Widget*>(c);
+    known.push_back({type, w != nullptr});
+    return w;
+}
+
 void Walk(const Transform& t, bool root, std::vector<Widget*>& out) {
     const GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     // A nested canvas draws in its own turn.
     if (!root && go.GetComponent<Canvas>()) return;
     for (auto& c : go.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->isShown()) out.push_back(w);
+        if (Widget* w = AsWidget(c.get()); w && w->isShown()) out.push_back(w);
     for (Transform* child : t.children()) Walk(*child, false, out);
 }
 
@@ -38,8 +53,7 @@ Widget* FrontAt(const Transform& t, bool root, Vector2 p) {
         if (Widget* w = FrontAt(**it, false, p)) return w;
     const auto& comps = go.components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it)
-        if (auto* w = dynamic_cast<Widget*>(it->get());
-            w && w->isShown() && w->BlocksPointer() && w->screenRect().Contains(p))
+        if (Widget* w = AsWidget(it->get()); w && w->isShown() && w->BlocksPointer() && w->screenRect().Contains(p))
             return w;
     return nullptr;
 }

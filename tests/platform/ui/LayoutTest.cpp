@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "UiFixture.h"
 
@@ -236,4 +237,39 @@ TEST_F(LayoutTest, HitTestFindsTheFrontMostWidgetOfTheDrawOrder) {
     nested.sortingOrder = 5;
     EXPECT_EQ(ui().HitTest({75, 75}), &under);
     sweep("nested canvas brought forward");
+}
+
+namespace {
+struct Plain : Component {};  // no widget
+struct Press : Button {};     // a widget of a type of its own, derived from one
+struct Marker : Component {
+    int n = 0;
+};  // no widget, asked after widget types were met
+}  // namespace
+
+// Which components are widgets is told once per type: a plain component never takes a press or
+// hides the widget beside it, a type derived from a widget is one, whatever order they come in.
+TEST_F(LayoutTest, HitTestTellsWidgetsFromOtherComponentsOfEveryType) {
+    auto& plainFirst = Add<Plain>("PlainFirst", 0, 0, 100, 100);
+    auto& button = plainFirst.gameObject().AddComponent<Button>();
+    auto& press = Add<Press>("Press", 200, 0, 100, 100);
+    press.gameObject().AddComponent<Plain>();                  // after the widget on its object
+    auto& marker = Add<Marker>("MarkerOnly", 0, 0, 400, 400);  // in front of both, over them, takes nothing
+    struct Case {
+        const char* what;
+        Vector2 p;
+        Widget* expect;
+    } cases[] = {
+        {"a button behind a plain component", {50, 50}, &button},
+        {"a derived widget with a plain one after it", {250, 50}, &press},
+        {"only plain components", {150, 300}, nullptr},
+    };
+    for (int round = 0; round < 2; ++round)  // the second round answers from what the first learned
+        for (const Case& c : cases) EXPECT_EQ(ui().HitTest(c.p), c.expect) << c.what << ", round " << round;
+    std::vector<Widget*> drawn = ui().DrawOrder();
+    EXPECT_EQ(drawn, (std::vector<Widget*>{&button, &press}));
+    // A widget type first met now, on the object of plain components, in front.
+    auto& toggle = Add<Toggle>("Late", 0, 0, 60, 60, &marker.gameObject());
+    EXPECT_EQ(ui().HitTest({30, 30}), &toggle);
+    EXPECT_EQ(ui().HitTest({70, 70}), &button);
 }
