@@ -8,7 +8,14 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
+#include <cstring>
+
 namespace kokoro {
+
+namespace {
+bool BitsEqual(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool BitsEqual(Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
 
 void Cine::Start() {
     if (!Application::isMobilePlatform() && !(_test && Application::isEditor())) {
@@ -64,7 +71,20 @@ void LookAt::Start() {
 void LookAt::Update() {
     // A target whose object is gone stops the turning.
     if (!_target || _target->gameObject().destroyed()) return;
-    transform().LookAt(_target->position());
+    Transform& t = transform();
+    Vector3 aim = _target->position();
+    // The turn is made only from the way to the target and the parent's rotation: when both are
+    // as they were at the last turn, bit for bit, and nothing has turned the object since, the
+    // turn would write the same rotation again (a sign facing a camera that stands still).
+    const Vector3 way = aim - t.position();
+    const Transform* parent = t.parent();
+    const Quaternion parentRotation = parent ? parent->rotation() : Quaternion::identity();
+    if (turned_ && turnedWith_.parent == parent && BitsEqual(turnedWith_.way, way) &&
+        BitsEqual(turnedWith_.parentRotation, parentRotation) && BitsEqual(turnedWith_.result, t.localRotation))
+        return;
+    t.LookAt(aim);
+    turned_ = true;
+    turnedWith_ = {way, parentRotation, parent, t.localRotation};
 }
 
 void LookAt::Describe(Schema<LookAt>& s) { s.Field("_target", &LookAt::_target); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Registry.h"
 
@@ -46,6 +47,17 @@ public:
     void Start() override;
     void Update() override;
     static void Describe(Schema<LookAt>& s);
+
+private:
+    // What the last turn was made from, and the rotation it left.
+    struct Turn {
+        Vector3 way;
+        Quaternion parentRotation;
+        const Transform* parent = nullptr;
+        Quaternion result;
+    };
+    bool turned_ = false;
+    Turn turnedWith_;
 };
 
 }  // namespace kokoro

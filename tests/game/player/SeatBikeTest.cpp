@@ -11,6 +11,9 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/OnScreenControls.h"
 
+#include <cstring>
+#include <functional>
+
 using namespace kokoro;
 using namespace kokoro::test;
 
@@ -417,6 +420,62 @@ TEST_F(CameraSettingsTest, LookAtFacesTheMainCameraByDefaultAndStopsWhenItsTarge
     other.transform().SetEulerAngles({0, 45, 0});
     Step(1);
     EXPECT_NEAR(other.transform().eulerAngles().y, 45.f, 0.01f);
+}
+
+// A sign that faces its target turns again only when that could give another rotation: after
+// each kind of change its rotation is still exactly what a fresh turn toward the target gives.
+TEST_F(CameraSettingsTest, LookAtTurnsAgainAfterEveryChangeThatMoves) {
+    Camera& main = MakeMainCamera({0, 1, 10});
+    auto& holder = Point("Holder", {2, 0, 0});
+    auto& sign = world->Make("Sign", &holder);
+    sign.transform().localPosition = {0, 1.5f, 0};
+    sign.AddComponent<LookAt>();
+    auto& other = Point("Other", {-4, 0, 3});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the camera moves",
+         [&] {
+             main.transform().SetPosition({3, 2, -6});
+         }},
+        {"the camera moves a hair", [&] { main.transform().localPosition.x += 1e-5f; }},
+        {"the sign moves",
+         [&] {
+             sign.transform().localPosition = {0.5f, 1.5f, 0};
+         }},
+        {"its holder moves",
+         [&] {
+             holder.transform().SetPosition({2, 0, 1});
+         }},
+        {"its holder turns",
+         [&] {
+             holder.transform().SetEulerAngles({0, 30, 0});
+         }},
+        {"its holder turns and moves so that the way is the same",
+         [&] {
+             Vector3 at = sign.transform().position();
+             holder.transform().SetEulerAngles({0, 75, 0});
+             sign.transform().SetPosition(at);
+         }},
+        {"something else turns the sign",
+         [&] {
+             sign.transform().SetEulerAngles({10, 200, 0});
+         }},
+        {"the sign moves under another parent", [&] { sign.transform().SetParent(&other.transform()); }},
+        {"nothing again", [] {}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        Step(1);
+        Quaternion made = sign.transform().localRotation;
+        sign.transform().LookAt(main.transform().position());
+        Quaternion fresh = sign.transform().localRotation;
+        EXPECT_EQ(std::memcmp(&made, &fresh, sizeof made), 0) << c.change;
+        Vector3 toCamera = (main.transform().position() - sign.transform().position()).normalized();
+        EXPECT_NEAR(Vector3::Dot(sign.transform().forward(), toCamera), 1.f, 1e-5f) << c.change;
+    }
 }
 
 }  // namespace
