@@ -10,6 +10,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <optional>
+
 namespace kokoro {
 
 namespace {
@@ -102,6 +104,15 @@ void NPC::Update() {
 
     const int length = int(_movePosition.size());
     auto target = [&](int i) -> Transform& { return Point(_movePosition, i); };
+    // Nothing below moves her or changes whether she is dead before the last step's turn: her
+    // place and her state are read once (her state where it was first asked, so that a missing
+    // KillNpc ends the frame's step at the same point).
+    const Vector3 self = transform().position();
+    std::optional<bool> deadNow;
+    auto isDead = [&] {
+        if (!deadNow) deadNow = dead();
+        return *deadNow;
+    };
 
     if (isPlayerFollow) {
         _move = 0;
@@ -109,26 +120,26 @@ void NPC::Update() {
         if (isAway) isPlayerFollow = false;
     }
 
-    if (isAway && !dead()) {
+    if (isAway && !isDead()) {
         _move = 0;
-        Vector3 self = transform().position();
         Vector3 player = target(0).position();
         if (Vector3::Distance(self, player) < 15) _agent->SetDestination(self + (self - player));
     }
 
     if (_move != length) {
-        Vector3 t = target(_move).position();
-        pos = {t.x, transform().position().y, t.z};
-        if (transform().position() == pos && !target(_move).gameObject().destroyed()) {
+        Transform& point = target(_move);
+        Vector3 t = point.position();
+        pos = {t.x, self.y, t.z};
+        if (self == pos && !point.gameObject().destroyed()) {
             _move++;
             Move();
         }
     }
 
-    if (dead()) {
+    if (isDead()) {
         _agent->speed = 0;
     } else if (_move != length) {
-        float d = Vector3::Distance(transform().position(), target(_move).position());
+        float d = Vector3::Distance(self, target(_move).position());
         if (isAway && isReact) {
             // The startled reaction holds the agent still.
         } else if (isAway && d < 12) {
