@@ -82,7 +82,7 @@ void LookAt::Update() {
     if (turned_ && turnedWith_.parent == parent && BitsEqual(turnedWith_.way, way) &&
         BitsEqual(turnedWith_.parentRotation, parentRotation) && BitsEqual(turnedWith_.result, t.localRotation))
         return;
-    t.LookAt(aim);
+    t.LookAlong(way);
     turned_ = true;
     turnedWith_ = {way, parentRotation, parent, t.localRotation};
 }

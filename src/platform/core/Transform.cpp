@@ -72,10 +72,11 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return {div(l.x, s.x), div(l.y, s.y), div(l.z, s.z)};
 }
 
-void Transform::LookAt(Vector3 target, Vector3 worldUp) {
-    Vector3 d = target - position();
-    if (d.sqrMagnitude() < 1e-10f) return;
-    SetRotation(Quaternion::LookRotation(d, worldUp));
+void Transform::LookAt(Vector3 target, Vector3 worldUp) { LookAlong(target - position(), worldUp); }
+
+void Transform::LookAlong(Vector3 way, Vector3 worldUp) {
+    if (way.sqrMagnitude() < 1e-10f) return;
+    SetRotation(Quaternion::LookRotation(way, worldUp));
 }
 
 void Transform::Rotate(Vector3 euler) { localRotation = (localRotation * Quaternion::Euler(euler)).normalized(); }

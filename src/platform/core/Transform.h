@@ -37,6 +37,8 @@ public:
     // position keeps the rotation.
     void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
     void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+    // The same turn from the way to the target (target minus position) already worked out.
+    void LookAlong(Vector3 way, Vector3 worldUp = Vector3::up());
     void Rotate(Vector3 euler);  // in local space
     void Translate(Vector3 v);   // in world space
 
