@@ -17,6 +17,7 @@
 #include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/TestWindow.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/sdl/Window.h"
 
@@ -195,15 +196,7 @@ TEST_F(SoftwareFrameTest, APersonOutOfViewCastsOnlyWhenHerShadowCanFallInIt) {
 TEST(SettledShadowMap, FollowsACasterThatMovesAndTheSun) {
     test::VirtualDisplay display;
     std::string why;
-    if (!display.Start(why)) GTEST_SKIP() << "no display server: " << why;
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    WindowOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.vsync = false;
-    o.keepWindowed = true;
-    std::string error;
-    if (!Window::Open(o, &error)) GTEST_SKIP() << "no window on this display: " << error;
+    if (!test::OpenTestWindow(display, 640, 360, why)) GTEST_SKIP() << why;
     Engine::Instance().Reset();
     Engine::Instance().AddSystem(&RenderSystem::Instance());
     auto& rs = RenderSystem::Instance();

@@ -22,6 +22,7 @@
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/render/TestWindow.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/sdl/Window.h"
 
@@ -57,15 +58,7 @@ TEST(Screenshot, WithoutAWindowFailsCleanly) {
 TEST(Screenshot, LitRoomIsNotBlank) {
     test::VirtualDisplay display;
     std::string why;
-    if (!display.Start(why)) GTEST_SKIP() << "no display server: " << why;
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    WindowOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.vsync = false;
-    o.keepWindowed = true;
-    std::string error;
-    if (!Window::Open(o, &error)) GTEST_SKIP() << "no window on this display: " << error;
+    if (!test::OpenTestWindow(display, 640, 360, why)) GTEST_SKIP() << why;
 
     Engine::Instance().Reset();
     Engine::Instance().AddSystem(&RenderSystem::Instance());
@@ -124,15 +117,7 @@ TEST(Screenshot, LitRoomIsNotBlank) {
 TEST(Screenshot, AFadedFigureShowsOnlyItsNearestSurface) {
     test::VirtualDisplay display;
     std::string why;
-    if (!display.Start(why)) GTEST_SKIP() << "no display server: " << why;
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    WindowOptions o;
-    o.width = 320;
-    o.height = 180;
-    o.vsync = false;
-    o.keepWindowed = true;
-    std::string error;
-    if (!Window::Open(o, &error)) GTEST_SKIP() << "no window on this display: " << error;
+    if (!test::OpenTestWindow(display, 320, 180, why)) GTEST_SKIP() << why;
     Engine::Instance().Reset();
     Engine::Instance().AddSystem(&RenderSystem::Instance());
     auto& rs = RenderSystem::Instance();
@@ -197,15 +182,7 @@ TEST(Screenshot, AFadedFigureShowsOnlyItsNearestSurface) {
 TEST(Screenshot, DamagedProgramCacheIsAMissNeverACrash) {
     test::VirtualDisplay display;
     std::string why;
-    if (!display.Start(why)) GTEST_SKIP() << "no display server: " << why;
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    WindowOptions o;
-    o.width = 320;
-    o.height = 180;
-    o.vsync = false;
-    o.keepWindowed = true;
-    std::string error;
-    if (!Window::Open(o, &error)) GTEST_SKIP() << "no window on this display: " << error;
+    if (!test::OpenTestWindow(display, 320, 180, why)) GTEST_SKIP() << why;
     namespace fs = std::filesystem;
     fs::path data = fs::temp_directory_path() / ("kokoro-programs-" + std::to_string(::getpid()));
     fs::remove_all(data);

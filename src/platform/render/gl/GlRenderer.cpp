@@ -969,7 +969,9 @@ struct GlRenderer::Impl {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(inst.size()));
     }
 
-    void Meshes(const FramePacket& f, const CameraPass& pass) {
+    // Depth-tested, back faces culled, the lit program in use with the frame's light: where the
+    // opaque and the see-through draws both start. `blended` keeps the instances' alpha.
+    Uniforms& BeginLit(const FramePacket& f, const CameraPass& pass, bool blended) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
@@ -981,7 +983,12 @@ struct GlRenderer::Impl {
         Uniforms& lit = LitProgram(f.quality, false);
         glUseProgram(lit.program);
         SetLighting(lit, f, pass);
-        glUniform1i(lit["uBlended"], 0);
+        glUniform1i(lit["uBlended"], blended ? 1 : 0);
+        return lit;
+    }
+
+    void Meshes(const FramePacket& f, const CameraPass& pass) {
+        BeginLit(f, pass, false);
         for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.visible);
         SkinnedCharacters(f, pass, false);
         glDisable(GL_CULL_FACE);
@@ -996,17 +1003,8 @@ struct GlRenderer::Impl {
         for (const MeshBatch& b : pass.batches) any |= !b.faded.empty();
         for (const SkinnedDraw& d : pass.skinned) any |= d.visible && d.color[3] < 1;
         if (!any) return;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        Uniforms& lit = LitProgram(f.quality, false);
-        glUseProgram(lit.program);
-        SetLighting(lit, f, pass);
-        glUniform1i(lit["uBlended"], 1);
+        Uniforms& lit = BeginLit(f, pass, true);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glDepthMask(GL_TRUE);
         for (const MeshBatch& b : pass.batches) DrawInstances(b.mesh, b.faded);
         SkinnedCharacters(f, pass, true);
         // The picture's alpha stays opaque.
