@@ -54,15 +54,16 @@ void DeskNPC::Update() {
 void DeskNPC::Seat() {
     if (isSit) return;  // a desk seats one student, and nobody else once she sits
     Vector3 desk = transform().position();
+    // Within a metre compared squared: the same answers without a root per student.
     for (auto& s : _studants) {
-        if (Vector3::Distance(desk, s->transform().position()) >= 1) continue;
+        if ((desk - s->transform().position()).sqrMagnitude() >= 1) continue;
         Ref<NPC> npc = s->GetComponent<NPC>();
         // A student at the end of her route is at her last point, and may sit there.
         int n = int(npc->_movePosition.size());
         if (n == 0) continue;
         int index = npc->_move < n ? npc->_move : n - 1;
         if (index < 0) continue;
-        if (Vector3::Distance(npc->_movePosition[size_t(index)]->position(), desk) >= 1) continue;
+        if ((npc->_movePosition[size_t(index)]->position() - desk).sqrMagnitude() >= 1) continue;
         NavMeshAgent* agent = s->GetComponent<NavMeshAgent>();
         if (!agent || isSit) continue;
         if (agent->velocity().magnitude() != 0) continue;

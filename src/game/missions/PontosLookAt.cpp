@@ -18,8 +18,10 @@ void PontosLookAt::Start() {
 void PontosLookAt::Update() {
     Vector3 aim = _target->position();
     // Only a student near the point is looked at further: most of the school is far from it.
+    // Squared distances against 2 m squared give the same answers without a root per student.
+    constexpr float kNear2 = kNear * kNear;
     for (auto& s : _studant) {
-        if (!(Vector3::Distance(s->transform().position(), aim) < 2)) continue;
+        if (!((s->transform().position() - aim).sqrMagnitude() < kNear2)) continue;
         Ref<NPC> npc = s->GetComponent<NPC>();
         Ref<Talk> talk = s->GetComponent<Talk>();
         Ref<NavMeshAgent> agent = s->GetComponent<NavMeshAgent>();
@@ -27,7 +29,7 @@ void PontosLookAt::Update() {
     }
     for (auto& t : _teachers) {
         Ref<NavMeshAgent> agent = t->GetComponent<NavMeshAgent>();
-        if (Vector3::Distance(t->transform().position(), aim) < 2 && agent->velocity().magnitude() <= 0.9f)
+        if ((t->transform().position() - aim).sqrMagnitude() < kNear2 && agent->velocity().magnitude() <= 0.9f)
             t->transform().LookAt(aim);
     }
 }

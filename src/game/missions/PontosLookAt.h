@@ -14,6 +14,8 @@ public:
     Ref<Transform> _target;
     std::vector<Ref<GameObject>> _studant;
     std::vector<Ref<GameObject>> _teachers;
+    // How near the point, in metres, a student or teacher turns to it.
+    static constexpr float kNear = 2;
 
     void Start() override;
     void Update() override;

@@ -175,4 +175,31 @@ TEST_F(LetterTest, NoSeatWhileFollowingOrReactingAndOneStudentADesk) {
     EXPECT_FALSE(a.go->GetComponent<Animator>()->GetBool("Sit"));
 }
 
+TEST_F(LetterTest, DeskSeatsOnlyAStudentWhoStopsWithinAMetreOfIt) {
+    struct Case {
+        float away;  // how far from her desk she stops, at the end of her route
+        bool sits;
+    };
+    const Case cases[] = {{0.99f, true}, {1.0f, false}, {1.01f, false}};
+    MakePlayer({-20, 0, -20});
+    MakeDeskScene();
+    std::vector<std::pair<DeskNPC*, Student>> desks;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        float x = 2 + 8 * float(i);  // desks far enough apart that each sees only her own student
+        auto& desk = MakeDesk("Desk" + std::to_string(i), {x, 0, 0});
+        Vector3 stop{x, 0, cases[i].away};
+        desks.emplace_back(&desk, MakeStudent("Sitter" + std::to_string(i), stop, {stop}));
+    }
+    Step(1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].away);
+        auto& [desk, s] = desks[i];
+        Vector3 stop{desk->transform().position().x, 0, cases[i].away};
+        s.go->transform().SetPosition(stop);  // exactly where her route ends
+        desk->Update();
+        EXPECT_EQ(desk->isSit, cases[i].sits);
+        EXPECT_EQ(s.go->GetComponent<Animator>()->GetBool("Sit"), cases[i].sits);
+    }
+}
+
 }  // namespace

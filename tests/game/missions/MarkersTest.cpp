@@ -105,12 +105,16 @@ TEST_F(MarkersTest, StandingStudentsAndTeachersNearThePointFaceIt) {
     auto& teacher = Point("Teacher", {1, 0, 1});
     teacher.tag = "Teacher";
     teacher.AddComponent<NavMeshAgent>();
+    auto& teacherEdge = Point("TeacherEdge", {-2.0f, 0, 0});
+    teacherEdge.tag = "Teacher";
+    teacherEdge.AddComponent<NavMeshAgent>();
     Step(2);
     talking.talk->isTalking = true;
     fleeing.npc->isAway = true;
     fleeing.go->GetComponent<NavMeshAgent>()->isStopped = true;  // alarmed, but held where she is
     Quaternion edgeBefore = edge.go->transform().rotation();
     Quaternion talkBefore = talking.go->transform().rotation();
+    Quaternion teacherEdgeBefore = teacherEdge.transform().rotation();
     Step(1);
     auto faces = [&](GameObject& g) {
         return Vector3::Angle(g.transform().forward(), point.transform().position() - g.transform().position()) < 0.5f;
@@ -119,8 +123,9 @@ TEST_F(MarkersTest, StandingStudentsAndTeachersNearThePointFaceIt) {
     EXPECT_TRUE(faces(teacher));  // a fleeing student beside him changes nothing
     EXPECT_TRUE(edge.go->transform().rotation() == edgeBefore);
     EXPECT_TRUE(talking.go->transform().rotation() == talkBefore);
+    EXPECT_TRUE(teacherEdge.transform().rotation() == teacherEdgeBefore);  // 2 m is not near
     EXPECT_EQ(look._studant.size(), 4u);
-    EXPECT_EQ(look._teachers.size(), 1u);
+    EXPECT_EQ(look._teachers.size(), 2u);
 }
 
 }  // namespace
