@@ -32,17 +32,20 @@ const RectTransform* RectTransform::ParentRect() const {
     return nullptr;
 }
 
-void RectTransform::Layout(Rect& out, float& k) const {
+void RectTransform::Layout(Rect& out, float& k) const { Layout(out, k, canvas()); }
+
+void RectTransform::Layout(Rect& out, float& k, const Canvas* c) const {
+    // Every rect between this one and the canvas lays out under that same canvas: it is found
+    // once, at the top, and handed down.
     Vector2 screen = Canvas::screenSize();
     Rect full{0, 0, screen.x, screen.y};
-    Canvas* c = canvas();
     if (gameObject().GetComponent<Canvas>()) {
         out = full;
         k = c->currentScale();
         return;
     }
     Rect parent = full;
-    if (const RectTransform* p = ParentRect()) p->Layout(parent, k);
+    if (const RectTransform* p = ParentRect()) p->Layout(parent, k, c);
     else k = c ? c->currentScale() : 1.f;
 
     // A panel of a fixed size that the interface size would push past the screen is cut down

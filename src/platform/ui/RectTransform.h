@@ -51,6 +51,8 @@ private:
     Rect ParentScreenRect() const;
     // This rect on screen and the scale its children lay out with.
     void Layout(Rect& out, float& scale) const;
+    // The same, under the canvas already found for it.
+    void Layout(Rect& out, float& scale, const Canvas* canvas) const;
     // The nearest rect above this one, or nullptr when the canvas's screen is the parent.
     const RectTransform* ParentRect() const;
 };

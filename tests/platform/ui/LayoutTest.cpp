@@ -81,6 +81,38 @@ TEST_F(LayoutTest, AnchoredRectsAtTwoResolutions) {
     ExpectRect(icon.rect(), 600 - 5 - 50, 5, 50, 40, "icon units");
 }
 
+// A canvas nested in a panel of another lays out what lies on it with its own scale, through an
+// object without a rect between; the panel's own children keep the outer canvas's scale.
+TEST_F(LayoutTest, ANestedCanvasScalesWhatLiesOnItWithItsOwnScale) {
+    GameObject& panelGo = scene->CreateGameObject("Panel", canvasObject);
+    auto& panel = panelGo.AddComponent<RectTransform>();
+    panel.anchorMin = {0, 0};
+    panel.anchorMax = {0.5f, 0.5f};
+    panel.sizeDelta = {0, 0};
+    GameObject& innerGo = scene->CreateGameObject("Inner", &panelGo);
+    auto& inner = innerGo.AddComponent<Canvas>();
+    inner.uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+    innerGo.AddComponent<RectTransform>();
+    GameObject& group = scene->CreateGameObject("Group", &innerGo);  // no rect of its own
+    GameObject& badgeGo = scene->CreateGameObject("Badge", &group);
+    auto& badge = badgeGo.AddComponent<RectTransform>();
+    badge.anchorMin = badge.anchorMax = badge.pivot = {0, 0};
+    badge.sizeDelta = {50, 40};
+    badge.anchoredPosition = {10, 10};
+    GameObject& tagGo = scene->CreateGameObject("Tag", &panelGo);
+    auto& tag = tagGo.AddComponent<RectTransform>();
+    tag.anchorMin = tag.anchorMax = tag.pivot = {0, 0};
+    tag.sizeDelta = {50, 40};
+    tag.anchoredPosition = {10, 10};
+
+    Screen::SetHeadlessSize(2560, 1440);
+    EXPECT_EQ(badge.canvas(), &inner);
+    EXPECT_NEAR(badge.scaleFactor(), 1, 1e-4f);
+    ExpectRect(badge.screenRect(), 10, 10, 50, 40, "badge on the inner canvas");
+    EXPECT_NEAR(tag.scaleFactor(), 2, 1e-4f);
+    ExpectRect(tag.screenRect(), 20, 20, 100, 80, "tag on the panel");
+}
+
 TEST_F(LayoutTest, ScreenPositionMovesThePivotWhateverTheAnchors) {
     auto& img = Add<Image>("Marker", 0, 0, 60, 60);
     auto& rt = *img.rectTransform();
