@@ -124,6 +124,8 @@ Vector3 SurfaceBelow(const Sweeper& sw, Vector3 point, Vector3 center, Vector3 f
     return best;
 }
 
+bool Exactly(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 bool SamePlace(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
 
 struct PendingHit {
@@ -265,20 +267,19 @@ struct Walk {
 };
 
 // What the controller ran into hears of it after the move, so its handlers see where it stands.
-void ReportHits(Scene& scene, CharacterController& cc, const std::vector<PendingHit>& hits) {
+void ReportHits(Scene& scene, CharacterController& cc, const std::vector<ControllerHitRecord>& hits) {
     GameObject& go = cc.gameObject();
-    for (const PendingHit& ph : hits) {
-        if (!ph.hit.collider) continue;
+    for (const ControllerHitRecord& h : hits) {
         ControllerColliderHit info;
         info.controller = &cc;
-        info.collider = ph.hit.collider;
-        info.gameObject = &ph.hit.collider->gameObject();
+        info.collider = h.collider;
+        info.gameObject = &h.collider->gameObject();
         info.transform = &info.gameObject->transform();
-        info.rigidbody = ph.hit.collider->attachedRigidbody();
-        info.point = ph.hit.point;
-        info.normal = ph.hit.normal;
-        info.moveDirection = ph.direction;
-        info.moveLength = ph.length;
+        info.rigidbody = h.collider->attachedRigidbody();
+        info.point = h.point;
+        info.normal = h.normal;
+        info.moveDirection = h.direction;
+        info.moveLength = h.length;
         for (size_t k = 0; k < go.components().size(); ++k) {
             Component* comp = go.components()[k].get();
             if (!(comp->hooks() & kHookControllerHit) || !comp->isActiveAndEnabled()) continue;
@@ -287,7 +288,45 @@ void ReportHits(Scene& scene, CharacterController& cc, const std::vector<Pending
     }
 }
 
+// Everything in the world whose bounds meet the box, as a move would see it, by creation order.
+void LookAround(const Sweeper& sw, btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi,
+                std::vector<ControllerRest::Seen>& out) {
+    struct Cb : btBroadphaseAabbCallback {
+        const Sweeper* s;
+        std::vector<ControllerRest::Seen>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            PhysicsEntry* e = EntryOf(o);
+            if (!e || e == s->self) return true;
+            ControllerRest::Seen seen;
+            seen.id = e->id;
+            seen.counts = !s->Ignores(e);
+            if (seen.counts) {
+                seen.pose = o->getWorldTransform();
+                seen.shape = o->getCollisionShape();
+                seen.shapeVersion = e->shapeVersion;
+            }
+            out->push_back(seen);
+            return true;
+        }
+    } cb;
+    cb.s = &sw;
+    cb.out = &out;
+    out.clear();
+    broadphase.aabbTest(lo, hi, cb);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+}
+
 }  // namespace
+
+bool ControllerRest::Seen::operator==(const Seen& o) const {
+    if (id != o.id || counts != o.counts) return false;
+    if (!counts) return true;
+    const btMatrix3x3 &a = pose.getBasis(), &b = o.pose.getBasis();
+    for (int r = 0; r < 3; ++r)
+        if (!(a[r] == b[r])) return false;
+    return pose.getOrigin() == o.pose.getOrigin() && shape == o.shape && shapeVersion == o.shapeVersion;
+}
 
 void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     if (!cc.isLive() || !cc.entry_) return;
@@ -308,29 +347,72 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     // Its own moves never end inside anything, so only a placed controller is pushed out.
     Vector3 pos = placed ? Depenetrate(sw, *e.object, start) : start;
 
-    std::vector<PendingHit> hits;
+    // The box this move could reach: the capsule grown by the move, a climb and a fall of the
+    // step offset, and the probes beside its contacts.
+    btVector3 lo, hi;
+    shape->getAabb(btTransform(btQuaternion::getIdentity(), ToBt(start)), lo, hi);
+    float reach = motion.magnitude() + 2 * std::max(0.f, cc.stepOffset) + 0.3f;
+    lo -= btVector3(reach, reach, reach);
+    hi += btVector3(reach, reach, reach);
+    ControllerRest* rest = e.rest.get();
+    bool same = !placed && rest && rest->valid && Exactly(rest->start, start) && Exactly(rest->motion, motion) &&
+                rest->motion.y == motion.y && rest->motion.z == motion.z && rest->wasGrounded == cc.isGrounded &&
+                rest->slopeLimit == cc.slopeLimit && rest->stepOffset == cc.stepOffset &&
+                rest->minMoveDistance == cc.minMoveDistance && rest->shapeVersion == e.shapeVersion && rest->lo == lo &&
+                rest->hi == hi;
+    if (same) {
+        LookAround(sw, *w.world.getBroadphase(), lo, hi, rest->scratch);
+        same = rest->scratch == rest->seen;
+    }
+
     bool grounded = false;
-    if (motion.magnitude() >= cc.minMoveDistance) {
-        Walk walk{sw,
-                  std::cos(Mathf::Clamp(cc.slopeLimit, 0.f, 90.f) * kDeg2Rad),
-                  std::max(0.f, cc.stepOffset),
-                  start.y - capsule->getHalfHeight() - capsule->getRadius(),
-                  cc.isGrounded,
-                  Vector3(motion.x, 0, motion.z),
-                  motion.y,
-                  false,
-                  Vector3()};
-        Vector3 p = pos;
-        bool steep = false;
-        walk.Step(true, p, hits, steep);
-        if (steep && p.y > pos.y + 1e-4f) {
-            // The step lifted us onto a slope too steep to stand on: that is no step.
-            hits.clear();
-            p = pos;
-            walk.Step(false, p, hits, steep);
+    if (same) {
+        pos = rest->end;
+        grounded = rest->grounded;
+    } else {
+        std::vector<PendingHit> hits;
+        if (motion.magnitude() >= cc.minMoveDistance) {
+            Walk walk{sw,
+                      std::cos(Mathf::Clamp(cc.slopeLimit, 0.f, 90.f) * kDeg2Rad),
+                      std::max(0.f, cc.stepOffset),
+                      start.y - capsule->getHalfHeight() - capsule->getRadius(),
+                      cc.isGrounded,
+                      Vector3(motion.x, 0, motion.z),
+                      motion.y,
+                      false,
+                      Vector3()};
+            Vector3 p = pos;
+            bool steep = false;
+            walk.Step(true, p, hits, steep);
+            if (steep && p.y > pos.y + 1e-4f) {
+                // The step lifted us onto a slope too steep to stand on: that is no step.
+                hits.clear();
+                p = pos;
+                walk.Step(false, p, hits, steep);
+            }
+            pos = p;
+            grounded = walk.grounded;
         }
-        pos = p;
-        grounded = walk.grounded;
+        if (!e.rest) e.rest = std::make_unique<ControllerRest>();
+        rest = e.rest.get();
+        rest->hits.clear();
+        for (const PendingHit& ph : hits)
+            if (ph.hit.collider)
+                rest->hits.push_back({ph.hit.collider, ph.hit.point, ph.hit.normal, ph.direction, ph.length});
+        rest->start = start;
+        rest->motion = motion;
+        rest->wasGrounded = cc.isGrounded;
+        rest->slopeLimit = cc.slopeLimit;
+        rest->stepOffset = cc.stepOffset;
+        rest->minMoveDistance = cc.minMoveDistance;
+        rest->shapeVersion = e.shapeVersion;
+        rest->lo = lo;
+        rest->hi = hi;
+        rest->end = pos;
+        rest->grounded = grounded;
+        // A placed controller was pushed out of what it stood in: that move is not one to repeat.
+        rest->valid = !placed;
+        if (!placed) LookAround(sw, *w.world.getBroadphase(), lo, hi, rest->seen);
     }
 
     Vector3 delta = pos - start;
@@ -343,7 +425,11 @@ void PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     e.lastRot = t.rotation();
     e.moved = true;
     w.world.updateSingleAabb(e.object.get());
-    if (!hits.empty()) ReportHits(scene_, cc, hits);
+    // The hits are copied: a handler may move this controller again.
+    if (!rest->hits.empty()) {
+        std::vector<ControllerHitRecord> hits = rest->hits;
+        ReportHits(scene_, cc, hits);
+    }
 }
 
 }  // namespace kokoro

@@ -42,6 +42,41 @@ struct ShapeKey {
     bool operator==(const ShapeKey& o) const { return values == o.values; }
 };
 
+// What a character controller ran into on a move, as its hit handlers hear of it.
+struct ControllerHitRecord {
+    Collider* collider = nullptr;
+    Vector3 point, normal, direction;
+    float length = 0;
+};
+
+// A controller's last move from where its own moves left it, and what stood around it then: the
+// same request among the same surroundings gives the same move, so a controller at rest (a
+// parked bicycle, a player standing still) does not sweep the world again every frame.
+struct ControllerRest {
+    bool valid = false;
+    // The request.
+    Vector3 start, motion;
+    bool wasGrounded = false;
+    float slopeLimit = 0, stepOffset = 0, minMoveDistance = 0;
+    unsigned shapeVersion = 0;
+    // Everything whose bounds met the box the move could reach, by creation order: whether the
+    // move would look at it, and if so where it stood and with which shape.
+    struct Seen {
+        int id = 0;
+        bool counts = false;
+        btTransform pose;
+        const btCollisionShape* shape = nullptr;
+        unsigned shapeVersion = 0;
+        bool operator==(const Seen& o) const;
+    };
+    btVector3 lo, hi;
+    std::vector<Seen> seen, scratch;
+    // The answer.
+    Vector3 end;
+    bool grounded = false;
+    std::vector<ControllerHitRecord> hits;
+};
+
 struct PhysicsEntry {
     int id = 0;  // creation order, for repeatable trigger reports
     EntryKind kind = EntryKind::Solid;
@@ -54,6 +89,7 @@ struct PhysicsEntry {
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::unique_ptr<btTriangleMesh> triangles;
     ShapeKey key;
+    unsigned shapeVersion = 0;  // counts the shapes this entry was given
     bool inWorld = false;
     bool kinematic = false;
     int group = 0, mask = 0;
@@ -67,6 +103,7 @@ struct PhysicsEntry {
     // A controller: where its last move left its object.
     Vector3 movedTo;
     bool moved = false;
+    std::unique_ptr<ControllerRest> rest;
     // What the object's components were when last looked at (they are only ever added): a
     // collider's role, a body's candidate colliders. Looked at again when the count changes.
     size_t seenComponents = size_t(-1);

@@ -108,6 +108,7 @@ static void SyncColliderEntry(PhysicsWorld::Impl& w, PhysicsEntry& e) {
         if (!e.object) e.object = std::make_unique<btCollisionObject>();
         e.object->setCollisionShape(shape.get());
         e.shape = std::move(shape);
+        ++e.shapeVersion;
         e.object->setUserPointer(&e);
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         e.group = kGroupStatic;
@@ -217,6 +218,7 @@ static void SyncBodyEntry(PhysicsWorld::Impl& w, PhysicsEntry& e, Vector3 gravit
             body->updateInertiaTensor();
         }
         e.shape = std::move(compound);
+        ++e.shapeVersion;
         auto* body = btRigidBody::upcast(e.object.get());
         body->setUserPointer(&e);
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -200,4 +201,103 @@ TEST_F(Controllers, BlockEachOtherAndStopAtRigidBodies) {
     a.transform().SetPosition({5, 1, 0});
     a.Move({0, 0, 5});
     EXPECT_NEAR(Feet(a).z, 2, 0.03f);
+}
+
+namespace {
+
+// A controller left standing keeps making the same small gravity move, as a parked bicycle does.
+class Resting : public Controllers {
+protected:
+    CharacterController& Park(Vector3 feet) {
+        auto& cc = Controller("Bike", feet);
+        hits = &cc.gameObject().AddComponent<HitRecorder>();
+        for (int i = 0; i < 30; ++i) Rest(cc);
+        return cc;
+    }
+    void Rest(CharacterController& cc) {
+        cc.Move({0, -2 * 0.02f, 0});
+        Step();
+    }
+    HitRecorder* hits = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Resting, AtRestItStaysAndHearsItsGroundEveryFrame) {
+    Box("Ground", {0, -3.5f, 0}, {20, 1, 20});
+    Box("Pad", {0, -0.5f, 0}, {2, 1, 2});
+    auto& cc = Park({0, 0, 0});
+    Vector3 at = cc.transform().position();
+    for (int i = 0; i < 3; ++i) {
+        size_t heard = hits->names.size();
+        Rest(cc);
+        EXPECT_TRUE(cc.isGrounded);
+        EXPECT_EQ(cc.transform().position().y, at.y);
+        EXPECT_EQ(cc.velocity.y, 0);
+        ASSERT_EQ(hits->names.size(), heard + 1);
+        EXPECT_EQ(hits->names.back(), "Pad");
+    }
+}
+
+// Whatever changes under a resting controller, its next move sees it.
+TEST_F(Resting, FallsAtOnceWhenWhatItStandsOnChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider& pad, CharacterController& cc)> change;
+    };
+    const Case cases[] = {
+        {"switched off", [](BoxCollider& pad, CharacterController&) { pad.enabled = false; }},
+        {"moved aside",
+         [this](BoxCollider& pad, CharacterController&) {
+             pad.transform().SetPosition({3, -0.5f, 0});
+             Step();
+         }},
+        {"made thinner",
+         [this](BoxCollider& pad, CharacterController&) {
+             pad.size = {2, 0.2f, 2};
+             Step();
+         }},
+        {"taken into its own object",
+         [](BoxCollider& pad, CharacterController& cc) { pad.transform().SetParent(&cc.transform()); }},
+        {"destroyed",
+         [this](BoxCollider& pad, CharacterController&) {
+             pad.gameObject().Destroy();
+             Step();
+         }},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) SetUp();
+        first = false;
+        Box("Ground", {0, -3.5f, 0}, {20, 1, 20});
+        auto& pad = Box("Pad", {0, -0.5f, 0}, {2, 1, 2});
+        auto& cc = Park({0, 0, 0});
+        ASSERT_TRUE(cc.isGrounded);
+        float y = cc.transform().position().y;
+        c.change(pad, cc);
+        cc.Move({0, -2 * 0.02f, 0});
+        EXPECT_FALSE(cc.isGrounded);
+        EXPECT_NEAR(cc.transform().position().y, y - 0.04f, 1e-4f);
+    }
+}
+
+// A simulated body moves by the physics step, not by its object: a crate it stood on, knocked
+// away, lets it fall.
+TEST_F(Resting, ACrateKnockedFromUnderItLetsItFall) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& crate = scene->CreateGameObject("Crate");
+    crate.transform().SetPosition({0, 0.5f, 0});
+    crate.AddComponent<BoxCollider>();
+    auto& body = crate.AddComponent<Rigidbody>();
+    auto& cc = Park({0, 1, 0});
+    ASSERT_TRUE(cc.isGrounded);
+    ASSERT_EQ(hits->names.back(), "Crate");
+    body.AddImpulse({0, 0, 40});
+    for (int i = 0; i < 30; ++i) Step();
+    ASSERT_GT(crate.transform().position().z, 1.5f);
+    float y = cc.transform().position().y;
+    cc.Move({0, -2 * 0.02f, 0});
+    EXPECT_FALSE(cc.isGrounded);
+    EXPECT_LT(cc.transform().position().y, y - 0.03f);
 }
