@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "../DrawnScene.h"
 #include "game/students/NPC.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
@@ -36,17 +37,8 @@ void BM_SchoolFrame40Students(benchmark::State& state) {
         state.SkipWithError("no display server");
         return;
     }
-    std::string dir = (std::filesystem::temp_directory_path() / ("kokoro-bench-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
-    Paths::SetDataDir(dir);
-    RegisterAllTypes();
-    Audio::Open(Audio::Kind::Silent);
-    Engine& e = Engine::Instance();
-    e.Reset();
-    e.AddSystem(&InputSystem::Instance());
-    e.AddSystem(&RenderSystem::Instance());
-    e.SetSceneFactory(SceneLoader::Factory());
-    e.LoadSceneNow("School");
+    std::string dir = test::UseBenchDataDir();
+    Engine& e = test::LoadDrawnScene("School");
     Scene& school = *e.activeScene();
     int students = int(school.FindGameObjectsWithTag("Studant").size());
     // More students in the courtyard in front of the camera, walking to and fro.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "../DrawnScene.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
@@ -40,23 +41,14 @@ std::unique_ptr<Scene> Yard(int students) {
 
 // The School a second into the day, standing still while its frame is drawn and presented.
 void DrawnSchool(benchmark::State& state, bool flat) {
-    // The run's own data folder before the window opens: the renderer keeps its programs there.
-    std::string dir = (std::filesystem::temp_directory_path() / ("kokoro-bench-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
-    Paths::SetDataDir(dir);
+    // Before the window opens: the renderer keeps its programs there.
+    std::string dir = test::UseBenchDataDir();
     static test::BenchWindow window;
     if (!window.ok) {
         state.SkipWithError("no display server");
         return;
     }
-    RegisterAllTypes();
-    Audio::Open(Audio::Kind::Silent);
-    Engine& e = Engine::Instance();
-    e.Reset();
-    e.AddSystem(&InputSystem::Instance());
-    e.AddSystem(&RenderSystem::Instance());
-    e.SetSceneFactory(SceneLoader::Factory());
-    e.LoadSceneNow("School");
+    Engine& e = test::LoadDrawnScene("School");
     for (int i = 0; i < 60; ++i) e.Frame(1.0 / 60);
     RenderSystem& rs = RenderSystem::Instance();
     rs.drawFlat = flat;

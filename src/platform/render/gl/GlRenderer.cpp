@@ -800,15 +800,22 @@ struct GlRenderer::Impl {
         return msaaFbo;
     }
 
-    // Surfaces in their own colours, no sun, shadow, sky or blending: what the geometry alone
-    // costs to draw.
-    void FlatMeshes(const CameraPass& pass) {
+    // Depth tested and written, back faces culled: how every pass of solid surfaces draws.
+    // Primitives wind so that (b - a) × (c - a) points out; in our left-handed world that reads
+    // clockwise from the front.
+    static void DepthTestedCulled() {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
+    }
+
+    // Surfaces in their own colours, no sun, shadow, sky or blending: what the geometry alone
+    // costs to draw.
+    void FlatMeshes(const CameraPass& pass) {
+        DepthTestedCulled();
         glUseProgram(flat.program);
         glUniformMatrix4fv(flat["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
         for (const MeshBatch& b : pass.batches) {
@@ -969,17 +976,10 @@ struct GlRenderer::Impl {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(inst.size()));
     }
 
-    // Depth-tested, back faces culled, the lit program in use with the frame's light: where the
-    // opaque and the see-through draws both start. `blended` keeps the instances' alpha.
+    // The lit program in use with the frame's light, depth-tested and back faces culled: where
+    // the opaque and the see-through draws both start. `blended` keeps the instances' alpha.
     Uniforms& BeginLit(const FramePacket& f, const CameraPass& pass, bool blended) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        // Primitives wind so that (b - a) × (c - a) points out; in our left-handed world that
-        // reads clockwise from the front.
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
+        DepthTestedCulled();
         Uniforms& lit = LitProgram(f.quality, false);
         glUseProgram(lit.program);
         SetLighting(lit, f, pass);
