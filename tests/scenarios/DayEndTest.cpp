@@ -51,7 +51,8 @@ TEST(DayEnd, AWonDayStandsStillBehindItsScreenAndCannotBeLost) {
                            "at 6.1 call @Students/Hana:NPC RunAway\n" +
                                Dump("6.2", dir, "before") + "at 6.3 hold E\n" + Dump("frame 385", dir, "won") +
                                "at frame 386 release E\n"
-                               "at frame 386 hold W\n" +
+                               "at frame 386 hold W\n"
+                               "at frame 390 press Escape\n" +
                                Dump("frame 1000", dir, "later") +
                                "at frame 1001 release W\n"
                                "at frame 1002 click Canvas/DayEnd/PlayAgain\n",
@@ -67,6 +68,10 @@ TEST(DayEnd, AWonDayStandsStillBehindItsScreenAndCannotBeLost) {
 
     EXPECT_TRUE(Active(won, "Canvas/DayEnd"));
     EXPECT_EQ(won["timeScale"], 0);
+    // Nothing stays over the screen to be pressed: the pause button, its panels and the stick go.
+    EXPECT_TRUE(Active(before, "Canvas/Pause"));
+    for (const char* gone : {"Canvas/Pause", "Canvas/Settings", "Canvas/Controls", "Canvas/Touch"})
+        EXPECT_FALSE(Active(won, gone)) << gone;
 
     // Ten seconds of frames later: Hana would long have fled 12 units and more, the clock would
     // have moved and Sakura walked off the gate. Nothing of it happened.
@@ -75,6 +80,9 @@ TEST(DayEnd, AWonDayStandsStillBehindItsScreenAndCannotBeLost) {
     EXPECT_TRUE(Active(later, "Canvas/DayEnd"));
     EXPECT_FALSE(Active(later, "Canvas/GameOver"));
     EXPECT_TRUE(Active(later, "Canvas/HUD"));
+    // Escape paused nothing behind it.
+    EXPECT_EQ(later["statics"]["GameManager"]["_timeScale"], 1);
+    EXPECT_FALSE(Active(later, "Canvas/Pause/Panel"));
     EXPECT_FALSE(later["statics"]["GameManager"]["_endGame"]);
     EXPECT_FALSE(Comp(later, "GameManager", "GameManager")["isEnd"]);
     EXPECT_FALSE(Logged(later, "End"));

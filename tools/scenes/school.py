@@ -678,7 +678,9 @@ def school(students=None):
          # stays over it, nor takes a press behind it.
          "_disableObjects": ["@Canvas/" + n for n in ("HUD", "Touch", "Markers", "Chat", "ChatMenu", "MathClass",
                                                       "InteractSlider", "Outfit", "Pause", "Settings", "Controls")],
-         "_enableObjects": ["@Canvas/GameOver"]},
+         "_enableObjects": ["@Canvas/GameOver"],
+         # Over the won day's screen the game stands still: no pause button, panel or stick.
+         "_disableOnDayEnd": ["@Canvas/" + n for n in ("Touch", "Pause", "Settings", "Controls")]},
         {"type": "Statics"},
         {"type": "BloodManager", "_projects": ["@Blood/Mark1", "@Blood/Mark2", "@Blood/Mark3"]}]))
     objects.append(obj("DayManager", comps=[

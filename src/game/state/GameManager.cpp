@@ -32,6 +32,10 @@ void GameManager::Update() {
     // speed) must not start it again behind "Day complete".
     Time::SetTimeScale(_endDay ? 0 : _timeScale);
     _timeScaleCheck = Time::timeScale();
+    if (_endDay && !dayEndShown) {
+        dayEndShown = true;
+        for (auto& o : _disableOnDayEnd) o->SetActive(false);
+    }
 }
 
 void GameManager::LateUpdate() {
@@ -80,7 +84,9 @@ void GameManager::Describe(Schema<GameManager>& s) {
         .Field("isEnd", &GameManager::isEnd)
         .Field("camPosition", &GameManager::camPosition)
         .Field("_disableObjects", &GameManager::_disableObjects)
-        .Field("_enableObjects", &GameManager::_enableObjects);
+        .Field("_enableObjects", &GameManager::_enableObjects)
+        .Field("_disableOnDayEnd", &GameManager::_disableOnDayEnd)
+        .Field("dayEndShown", &GameManager::dayEndShown);
     s.Op("GameOver", &GameManager::GameOver).Op("BackMenu", &GameManager::BackMenu);
     s.Static("isRide", &GameManager::isRide)
         .Static("isKill", &GameManager::isKill)

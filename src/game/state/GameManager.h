@@ -39,9 +39,14 @@ public:
     Ref<Transform> camPosition;
     std::vector<Ref<GameObject>> _disableObjects;
     std::vector<Ref<GameObject>> _enableObjects;
+    // What the won day's screen takes away, the frame it goes up: the pause button and the panels
+    // it opens, and the touch controls, so that nothing stays live over "Day complete".
+    std::vector<Ref<GameObject>> _disableOnDayEnd;
+    bool dayEndShown = false;
 
     void Start() override;
-    // Applies the game's speed, or holds the game still once the day is won.
+    // Applies the game's speed, or holds the game still once the day is won (and clears the
+    // controls from over its screen, once).
     void Update() override;
     // The game-over view once a witness has escaped (never over a won day); once it is up, it
     // keeps the player's movement off, whatever handed it back during the frame.
