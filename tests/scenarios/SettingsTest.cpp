@@ -164,8 +164,7 @@ TEST(Settings, EveryChoiceIsStoredAndAppliedAgainAtTheNextStart) {
 
 // The interface size picked on the pause menu's settings is over every canvas at once and again
 // at the next start on the same data folder, shown on the panel; the main menu's panel changes
-// the same entry. A first run follows the display (headless: unknown, so 100 %) and stores
-// nothing.
+// the same entry. A first run is at 100 % and stores nothing.
 TEST(Settings, TheInterfaceSizeIsAppliedAtOnceAndAgainAtTheNextStart) {
     std::string dir = TempDir();
     json first = RunScenario("School", "", 3, {"--data-dir", dir});
@@ -191,6 +190,19 @@ TEST(Settings, TheInterfaceSizeIsAppliedAtOnceAndAgainAtTheNextStart) {
     json school = RunScenario("School", "", 3, {"--data-dir", dir});
     EXPECT_FLOAT_EQ(school["screen"]["uiScale"].get<float>(), 2.f);
     EXPECT_EQ(Comp(school, kSettings + "UiScale", "Dropdown")["value"], 3);
+
+    // The HUD's top row stays apart at the larger sizes: the objective card, the pause button and
+    // the clock side by side, none over another, all on the screen.
+    for (const json* d : {&next, &school}) {
+        auto rect = [&](const std::string& path) { return Comp(*d, path, "RectTransform"); };
+        json objective = rect("Canvas/HUD/Objective"), pause = rect("Canvas/Pause/Button"),
+             clock = rect("Canvas/HUD/Clock");
+        float ui = (*d)["screen"]["uiScale"].get<float>();
+        EXPECT_GE(objective["screenMin"][0].get<float>(), 0) << ui;
+        EXPECT_LT(objective["screenMax"][0].get<float>(), pause["screenMin"][0].get<float>()) << ui;
+        EXPECT_LT(pause["screenMax"][0].get<float>(), clock["screenMin"][0].get<float>()) << ui;
+        EXPECT_LE(clock["screenMax"][0].get<float>(), (*d)["screen"]["width"].get<float>()) << ui;
+    }
 }
 
 // The frame-rate readout is off on a first run; the main menu's Settings opens the same panel.

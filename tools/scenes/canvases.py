@@ -8,11 +8,14 @@ BUTTON_INK = [0.25, 0.1, 0.2, 1]
 
 def hud():
     """Objective, clock, money, the player's speech balloon and the keyboard hint."""
+    objective = ui("Objective", [0, 1], [0, 1], [24, -24], [380, 78], [panel(PANEL)], pivot=[0, 1], children=[
+        text("Label", "OBJECTIVE", 16, PINK, align=0, bold=True, pos=(0, -8), dims=(-36, -16)),
+        text("Text", "", 30, [1, 1, 1, 1], align=6, bold=True, pos=(0, 8), dims=(-36, -16)),
+    ])
+    # At a large interface size the card stops short of the pause button in the middle of the row.
+    objective["components"][0]["fitShare"] = 0.4
     return full("HUD", children=[
-        ui("Objective", [0, 1], [0, 1], [24, -24], [380, 78], [panel(PANEL)], pivot=[0, 1], children=[
-            text("Label", "OBJECTIVE", 16, PINK, align=0, bold=True, pos=(0, -8), dims=(-36, -16)),
-            text("Text", "", 30, [1, 1, 1, 1], align=6, bold=True, pos=(0, 8), dims=(-36, -16)),
-        ]),
+        objective,
         ui("Clock", [1, 1], [1, 1], [-24, -24], [190, 78], [panel(PANEL)], pivot=[1, 1], children=[
             text("Label", "TIME", 16, PINK, align=1, bold=True, pos=(0, -8), dims=(0, -16)),
             text("Text", "7:00AM", 34, [1, 1, 1, 1], align=7, bold=True, pos=(0, 6), dims=(0, -12)),

@@ -1,7 +1,6 @@
 // Graphics and sound settings.
 #include "game/settings/ConfigMenu.h"
 
-#include <cmath>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -38,30 +37,22 @@ void ConfigMenu::Start() {
     // nothing until the player picks.
     ApplyUiScale();
     if (_uiScaleDrop) {
-        int chosen = ChosenUiScale(Screen::density());
+        int chosen = ChosenUiScale();
         for (int i = 0; i < 4; ++i)
             if (kUiScales[i] == chosen) _uiScaleDrop->SetValueWithoutNotify(i);
     }
 }
 
-int ConfigMenu::UiScaleForDensity(float density) {
-    if (!(density > 0) || !std::isfinite(density)) return 100;
-    int best = kUiScales[0];
-    for (int step : kUiScales)
-        if (std::abs(density * 100 - float(step)) <= std::abs(density * 100 - float(best))) best = step;
-    return best;
-}
-
-int ConfigMenu::ChosenUiScale(float density) {
+int ConfigMenu::ChosenUiScale() {
     if (SettingsStore::HasKey("UiScale")) {
         int stored = SettingsStore::GetInt("UiScale", -1);
         for (int step : kUiScales)
             if (stored == step) return stored;
     }
-    return UiScaleForDensity(density);
+    return kUiScales[0];
 }
 
-void ConfigMenu::ApplyUiScale() { Canvas::SetInterfaceScale(float(ChosenUiScale(Screen::density())) / 100.f); }
+void ConfigMenu::ApplyUiScale() { Canvas::SetInterfaceScale(float(ChosenUiScale()) / 100.f); }
 
 void ConfigMenu::ChangeUiScale() {
     int index = _uiScaleDrop->value;

@@ -51,11 +51,10 @@ public:
 
     // The interface sizes the dropdown offers, in percent, in its order; "UiScale" keeps one.
     static constexpr int kUiScales[4] = {100, 125, 150, 200};
-    // The size a display of this density reads best at: the nearest step (a tie goes to the
-    // larger), 100 % when the density is unknown (0, negative or not a number).
-    static int UiScaleForDensity(float density);
-    // The player's stored size when it is one of the steps, otherwise the display's.
-    static int ChosenUiScale(float density);
+    // The player's stored size when it is one of the steps, otherwise 100 %: every canvas
+    // already grows with the window's pixels, so a dense display needs nothing more (sized again
+    // by its density, a high-density screen's interface came out twice too large).
+    static int ChosenUiScale();
     // Lays the chosen size over every canvas; called at start and whenever it changes.
     static void ApplyUiScale();
 

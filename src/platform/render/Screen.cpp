@@ -35,8 +35,6 @@ void Screen::SetResolution(int w, int h, bool fullscreen) {
     gHeadlessFull = fullscreen;
 }
 
-float Screen::density() { return Window::isOpen() ? Window::displayDensity() : 0.f; }
-
 bool Screen::keepsWindow() { return Window::isOpen() ? Window::keepsWindowed() : gHeadlessKeep; }
 
 Resolution Screen::currentResolution() { return Window::isOpen() ? Window::displayResolution() : gHeadlessNative; }

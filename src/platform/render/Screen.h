@@ -17,10 +17,6 @@ public:
     // The display's own size (headless: the screen size the run started with).
     static Resolution currentResolution();
 
-    // How dense the display is against a plain desktop screen (2: twice the pixels to the inch);
-    // 0 when nothing tells, as in a headless run.
-    static float density();
-
     // True when the game's resolution requests are only noted: a run started with --windowed
     // (or a screenshot) keeps the window it was given.
     static bool keepsWindow();

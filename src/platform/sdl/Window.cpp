@@ -243,17 +243,6 @@ float Window::pixelsPerPoint() {
     return ww > 0 && w.width > 0 ? float(w.width) / float(ww) : 1.f;
 }
 
-float Window::displayDensity() {
-    auto& w = W();
-    if (!w.window) return 0;
-    float ppp = pixelsPerPoint();
-    if (ppp > 1.01f) return ppp;
-    float ddpi = 0, hdpi = 0, vdpi = 0;
-    int display = SDL_GetWindowDisplayIndex(w.window);
-    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0)) return 0;
-    return hdpi / 96.f;
-}
-
 int Window::AddPointerListener(PointerListener listener) {
     int id = W().nextId++;
     W().pointers[id] = std::move(listener);

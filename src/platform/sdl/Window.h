@@ -74,10 +74,6 @@ public:
     static Vector2 PointToPixel(Vector2 point);
     static Vector2 PointDeltaToPixels(Vector2 delta);
     static float pixelsPerPoint();
-    // How dense the window's display is against a plain desktop screen (2 for one with twice the
-    // pixels to the inch): the drawable's pixels per window point when the system already counts
-    // in larger points, otherwise the display's dots per inch over 96; 0 when nothing tells.
-    static float displayDensity();
 
     // The left mouse button and fingers, as they reach the window (touches are not doubled
     // by the mouse events SDL makes of them); losing focus cancels every pointer.

@@ -53,8 +53,8 @@ void RectTransform::Layout(Rect& out, float& k, const Canvas* c) const {
     bool fixedX = anchorMin.x == anchorMax.x, fixedY = anchorMin.y == anchorMax.y;
     float base = c ? c->BaseScaleFor(screen) : 1.f;
     float fit = k;
-    if (fixedX && sizeDelta.x > 0) fit = std::min(fit, screen.x * kFitShare / sizeDelta.x);
-    if (fixedY && sizeDelta.y > 0) fit = std::min(fit, screen.y * kFitShare / sizeDelta.y);
+    if (fixedX && sizeDelta.x > 0) fit = std::min(fit, screen.x * fitShare / sizeDelta.x);
+    if (fixedY && sizeDelta.y > 0) fit = std::min(fit, screen.y * fitShare / sizeDelta.y);
     bool cut = fit < k && k > base;
     if (cut) k = std::max(base, fit);
 
@@ -113,7 +113,10 @@ void RectTransform::Describe(Schema<RectTransform>& s) {
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("fitShare", &RectTransform::fitShare)
+        .Computed("screenMin", &RectTransform::screenMin)
+        .Computed("screenMax", &RectTransform::screenMax);
 }
 
 }  // namespace kokoro

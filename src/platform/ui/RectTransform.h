@@ -31,6 +31,9 @@ public:
 
     // The rect on screen, in pixels, under the current screen size.
     Rect screenRect() const;
+    // Its corners, for dumps.
+    Vector2 screenMin() const { return screenRect().min(); }
+    Vector2 screenMax() const { return screenRect().max(); }
     // The rect in canvas units, relative to the parent's bottom-left corner.
     Rect rect() const;
     // Puts the pivot at a screen point (pixels), keeping the anchors.
@@ -44,6 +47,9 @@ public:
     float scaleFactor() const;
     // How much of the screen a panel cut down for the interface size may fill.
     static constexpr float kFitShare = 0.96f;
+    // This rect's own share, for a corner card that must leave room for its neighbours in a row
+    // (the objective card beside the pause button).
+    float fitShare = kFitShare;
 
     static void Describe(Schema<RectTransform>& s);
 

@@ -355,32 +355,6 @@ TEST_F(ConfigTest, StoredTwoForShadowsLeavesTheToggleAtStart) {
     EXPECT_EQ(SettingsStore::GetInt("Shadows"), 2);
 }
 
-// A first run reads the display's density to the nearest step, ties to the larger, and an
-// unknown density as 100 %.
-TEST(UiScale, DensityRoundsToTheNearestStep) {
-    struct Case {
-        float density;
-        int scale;
-    } cases[] = {{0, 100},
-                 {-1, 100},
-                 {std::numeric_limits<float>::quiet_NaN(), 100},
-                 {0.5f, 100},
-                 {1, 100},
-                 {1.12f, 100},
-                 {1.125f, 125},
-                 {1.13f, 125},
-                 {1.37f, 125},
-                 {1.375f, 150},
-                 {1.38f, 150},
-                 {1.74f, 150},
-                 {1.75f, 200},
-                 {1.76f, 200},
-                 {2, 200},
-                 {3, 200},
-                 {std::numeric_limits<float>::infinity(), 100}};
-    for (const auto& c : cases) EXPECT_EQ(ConfigMenu::UiScaleForDensity(c.density), c.scale) << c.density;
-}
-
 class UiScaleTest : public ConfigTest {
 protected:
     ConfigMenu& MakeWithScale() {
@@ -401,9 +375,9 @@ protected:
 };
 
 // A stored step is in force from the panel's start and shown on it; anything else stored (a
-// size between the steps, one out of range, a word) is left as it is and the display's size
-// (100 % headless) applies, the dropdown showing it.
-TEST_F(UiScaleTest, AStoredStepAppliesAndABadValueFallsBackToTheDisplays) {
+// size between the steps, one out of range, a word) is left as it is and 100 % applies, the
+// dropdown showing it.
+TEST_F(UiScaleTest, AStoredStepAppliesAndABadValueFallsBackToFullSize) {
     struct Case {
         const char* what;
         std::function<void()> store;
@@ -429,12 +403,12 @@ TEST_F(UiScaleTest, AStoredStepAppliesAndABadValueFallsBackToTheDisplays) {
         EXPECT_EQ(SettingsStore::HasKey("UiScale"), had) << c.what << ": the store is left as it was";
         TearDown();
     }
-    // The first run's density choice: 150 % on a display half again as dense.
-    EXPECT_EQ(ConfigMenu::ChosenUiScale(1.5f), 150);
+    // With nothing chosen the canvases' own growth with the window is the size: 100 %.
+    EXPECT_EQ(ConfigMenu::ChosenUiScale(), 100);
     SettingsStore::SetInt("UiScale", 110);
-    EXPECT_EQ(ConfigMenu::ChosenUiScale(1.5f), 150);
-    SettingsStore::SetInt("UiScale", 100);
-    EXPECT_EQ(ConfigMenu::ChosenUiScale(1.5f), 100);  // a stored choice beats the display
+    EXPECT_EQ(ConfigMenu::ChosenUiScale(), 100);
+    SettingsStore::SetInt("UiScale", 150);
+    EXPECT_EQ(ConfigMenu::ChosenUiScale(), 150);
 }
 
 // Picking a size stores it and every canvas has it at once, before the next frame.

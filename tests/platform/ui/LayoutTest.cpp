@@ -211,6 +211,22 @@ TEST_F(LayoutTest, APanelTooLargeForTheScreenIsCutDownToFitIt) {
     ExpectRect(shade.screenRect(), 0, 0, 1280, 720, "shade");
 }
 
+// A corner card with a share of its own stops at that share of the screen's width as the
+// interface size grows (and is never cut at 100 %), so that it leaves room beside it in a row.
+TEST_F(LayoutTest, ACardWithItsOwnShareStopsThere) {
+    auto& card = Add<Button>("Objective", 24, 600, 380, 78);
+    card.rectTransform()->fitShare = 0.4f;
+    const float room = 1280 * 0.4f;  // 512 px: 380 units at 134.7 %
+    struct Case {
+        float ui, scale;
+    } cases[] = {{1, 1}, {1.34f, 1.34f}, {1.35f, room / 380}, {2, room / 380}};
+    for (const auto& c : cases) {
+        Canvas::SetInterfaceScale(c.ui);
+        EXPECT_NEAR(card.rectTransform()->scaleFactor(), c.scale, 1e-4f) << c.ui;
+        EXPECT_NEAR(card.rectTransform()->screenRect().width, 380 * c.scale, 1e-2f) << c.ui;
+    }
+}
+
 // A press goes to the front-most widget that takes presses where it lands, as the draw order has
 // them: canvases by sortingOrder, then hierarchy order, a nested canvas in its own turn. Checked
 // across the screen as the pointer moves, and again after the interface changes under it.
