@@ -82,6 +82,7 @@ void RegisterGameTypes() {
     r.Register<StudentChat>("StudentChat");
     r.Register<StudentNameLabel>("StudentNameLabel");
     r.Register<Quests>("Quests");
+    r.Register<CurrentMission>("CurrentMission");
     r.Register<QuestIndicator>("QuestIndicator");
     r.Register<PontosLookAt>("PontosLookAt");
     r.Register<ClassRoom>("ClassRoom");

@@ -211,4 +211,24 @@ TEST(Missions, TheDoorLoadsTheTownAndItsDoorBringsHerBack) {
     EXPECT_TRUE(Active(end, "Students/Rival1"));
 }
 
+// The mission she took at school is the one the pause panel names in the town, where its giver
+// is not; with none taken it names none.
+TEST(Missions, TheTownsPausePanelNamesTheMissionSheTook) {
+    std::string dir = TempDir();
+    json none = RunScenario("School",
+                            At(0.3, "warp Player @Spots/TownDoor") + At(0.4, "hold E") + At(0.6, "release E") +
+                                At(1.0, "dump " + dir + "/none.json"),
+                            70);
+    EXPECT_EQ(Comp(ReadJson(dir + "/none.json"), kMissionLabel, "Text")["text"], "Current mission: none");
+
+    double t = 0.3;
+    std::string s = AcceptAtKana(t);
+    s += At(t, "warp Player @Spots/TownDoor") + At(t + 0.1, "hold E") + At(t + 0.3, "release E") +
+         At(t + 0.7, "dump " + dir + "/town.json");
+    RunScenario("School", s, int((t + 0.8) * 60));
+    json town = ReadJson(dir + "/town.json");
+    EXPECT_EQ(town["scene"], "City");
+    EXPECT_EQ(Comp(town, kMissionLabel, "Text")["text"], "Current mission: Chat with 5 students");
+}
+
 }  // namespace

@@ -157,6 +157,9 @@ def city():
         {"type": "TimeNow", "HourInt": 4, "FirstMinSlot": 0, "SecondMinSlot": 0, "AmPm": "PM", "SecondsInMin": 2,
          "LastChange": 0, "textTime": "@Canvas/HUD/Clock/Text:Text"}]))
     objects.append(obj("Money", comps=[{"type": "Money", "_text": "@Canvas/HUD/Money/Text:Text"}]))
+    # The mission giver lives in the school; here the pause panel reads what she left stored.
+    objects.append(obj("CurrentMission", comps=[
+        {"type": "CurrentMission", "_text": "@Canvas/Pause/Panel/Card/Mission/Text:Text"}]))
     objects.append(obj("Spots", children=[obj(name, p) for name, p in SPOTS.items()]))
     objects.append(game_canvas("Back to school", "", [chat_panel()]))
     return {"layers": LAYERS, "objects": objects}

@@ -45,19 +45,32 @@ void Quests::Update() {
     SettingsStore::SetInt("MakeMission", isMaking ? 1 : 0);
 }
 
+std::string Quests::MissionLine(int mission, bool making) {
+    if (making && mission == 0) return "Current mission: Chat with 5 students";
+    if (making && mission == 1) return "Current mission: Take a letter on the second floor and put it on some table";
+    return "Current mission: none";
+}
+
 void Quests::FixedUpdate() {
     if (!isMaking) {
-        _missionText->text = "Current mission: none";
+        _missionText->text = MissionLine(_mission, false);
         return;
     }
     if (_mission == 0) {
-        _missionText->text = "Current mission: Chat with 5 students";
+        _missionText->text = MissionLine(0, true);
         if (Statics::TalkStudants >= 5) Completed();
     } else if (_mission == 1) {
-        _missionText->text = "Current mission: Take a letter on the second floor and put it on some table";
+        _missionText->text = MissionLine(1, true);
         if (GameManager::isLeavedLetter) Completed();
     }
 }
+
+void CurrentMission::Start() {
+    _text->text =
+        Quests::MissionLine(SettingsStore::GetInt("Mission", 0), SettingsStore::GetInt("MakeMission", 0) == 1);
+}
+
+void CurrentMission::Describe(Schema<CurrentMission>& s) { s.Field("_text", &CurrentMission::_text); }
 
 void Quests::OnTriggerStay(Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;

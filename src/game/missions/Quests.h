@@ -41,6 +41,9 @@ public:
     void Chat(std::string fala);
     void playerEnable(bool enable);
 
+    // What the pause panel says of a mission: the one taken, or none while nothing is taken.
+    static std::string MissionLine(int mission, bool making);
+
     static void Describe(Schema<Quests>& s);
 
 private:
@@ -48,6 +51,16 @@ private:
     Routine WaitAccept();
     Routine ShowPlayer();
     void CloseChat();
+};
+
+// The pause panel's mission line where the giver is not (the town): read from the stored
+// progress when the scene starts, as the giver left it.
+class CurrentMission : public Component {
+public:
+    Ref<Text> _text;
+
+    void Start() override;
+    static void Describe(Schema<CurrentMission>& s);
 };
 
 }  // namespace kokoro
