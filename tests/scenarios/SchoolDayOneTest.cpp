@@ -2,6 +2,7 @@
 // enough burial spots for more than one body, and students who keep walking all day.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -148,6 +149,45 @@ TEST(School, StudentsKeepWalkingTheirRoutes) {
             << path << " stood still from 9 to 10 minutes, at route point " << npc["_move"];
     }
     RecordProperty("walking", walking);
+}
+
+// The marker over a body shows only when she stands by it (not from across the school), and then
+// it faces the camera, frame after frame, wherever she and the camera go.
+TEST(School, TheMarkerOverABodyFacesTheCameraWhenItShows) {
+    std::string dir = TempDir();
+    auto end = RunScenario(
+        "School",
+        At(0.3, "warp Player @Spots/Knife 0 0 -0.6") + At(0.4, "press E") + At(0.9, "dump " + dir + "/alive.json") +
+            At(1.0, "warp Player @Students/Rival1 0 0 -1.5") + At(1.0, "face Player @Students/Rival1") +
+            At(1.05, "press F") + At(2.3, "warp Player @Spots/Knife") + At(2.4, "dump " + dir + "/away.json") +
+            At(2.6, "warp Player @Students/Rival1/Hips 0 0 -0.6") + At(2.65, "dump " + dir + "/near.json") +
+            At(2.8, "warp Player @Students/Rival1/Hips 0.6 0 0") + At(2.85, "dump " + dir + "/beside.json"),
+        190);
+    const std::string marker = "Students/Rival1/TalkPrompt";
+    auto shown = [&](const json& d) { return Comp(d, marker, "PromptLabel")["enabled"].get<bool>(); };
+    // How far the marker's forward is from the way to the camera (1 is straight at it).
+    auto facing = [&](const json& d) {
+        const json& at = Obj(d, marker)["position"];
+        const json& cam = Obj(d, "MainCamera")["position"];
+        const json& euler = Obj(d, marker)["rotation"];
+        const float rx = euler[0].get<float>() * 3.14159265f / 180, ry = euler[1].get<float>() * 3.14159265f / 180;
+        const float f[3] = {std::sin(ry) * std::cos(rx), -std::sin(rx), std::cos(ry) * std::cos(rx)};
+        float way[3], len = 0, dot = 0;
+        for (int i = 0; i < 3; ++i) len += std::pow(way[i] = cam[i].get<float>() - at[i].get<float>(), 2.f);
+        for (int i = 0; i < 3; ++i) dot += f[i] * way[i] / std::sqrt(len);
+        return dot;
+    };
+    json alive = ReadJson(dir + "/alive.json"), away = ReadJson(dir + "/away.json");
+    EXPECT_FALSE(shown(alive));
+    EXPECT_TRUE(Comp(away, "Students/Rival1", "KillNpc")["isDead"]);
+    EXPECT_FALSE(shown(away));
+    for (const char* name : {"near", "beside"}) {
+        json d = ReadJson(dir + "/" + name + ".json");
+        EXPECT_TRUE(shown(d)) << name;
+        EXPECT_GT(facing(d), 0.995f) << name;
+    }
+    EXPECT_TRUE(shown(end));
+    EXPECT_GT(facing(end), 0.995f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/camera/FreeLookCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
@@ -66,9 +67,15 @@ void FOVswitch::Describe(Schema<FOVswitch>& s) {
 void LookAt::Start() {
     if (!_target)
         if (Camera* main = Camera::main()) _target = &main->transform();
+    drawnBy_ = GetComponent<Renderer>();
 }
 
 void LookAt::Update() {
+    if (drawnBy_ && !drawnBy_->enabled && transform().childCount() == 0) return;
+    FaceTarget();
+}
+
+void LookAt::FaceTarget() {
     // A target whose object is gone stops the turning.
     if (!_target || _target->gameObject().destroyed()) return;
     Transform& t = transform();

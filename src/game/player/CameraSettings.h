@@ -11,6 +11,7 @@
 namespace kokoro {
 
 class FreeLookCamera;
+class Renderer;
 class Slider;
 
 class Cine : public Component {
@@ -46,9 +47,14 @@ public:
 
     void Start() override;
     void Update() override;
+    // Faces the target now (a hidden sign shown again, before its next update).
+    void FaceTarget();
     static void Describe(Schema<LookAt>& s);
 
 private:
+    // The object's own drawing, found at the start: while it is off and nothing hangs below the
+    // object, no one can see which way it faces, so the turn waits until it shows again.
+    Ref<Renderer> drawnBy_;
     // What the last turn was made from, and the rotation it left.
     struct Turn {
         Vector3 way;

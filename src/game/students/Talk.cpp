@@ -1,12 +1,20 @@
 // The conversation marker above a student.
 #include "game/students/Talk.h"
 
+#include "game/player/CameraSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 
 namespace kokoro {
 
-void SetMarkerShown(GameObject& marker, bool shown) { Ref<Renderer>(marker.GetComponent<Renderer>())->enabled = shown; }
+void SetMarkerShown(GameObject& marker, bool shown) {
+    Ref<Renderer> drawn = marker.GetComponent<Renderer>();
+    const bool was = drawn->enabled;
+    drawn->enabled = shown;
+    // A hidden marker stops turning to the camera; shown again, it faces it from this frame on.
+    if (shown && !was)
+        if (auto* look = marker.GetComponent<LookAt>()) look->FaceTarget();
+}
 
 void Talk::LetraAc() { SetMarkerShown(*_letraE, true); }
 void Talk::LetraDe() { SetMarkerShown(*_letraE, false); }

@@ -3,6 +3,7 @@
 #include "game/player/Bike.h"
 #include "game/player/CameraSettings.h"
 #include "game/player/Sit.h"
+#include "game/students/Talk.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/FreeLookCamera.h"
@@ -475,6 +476,73 @@ TEST_F(CameraSettingsTest, LookAtTurnsAgainAfterEveryChangeThatMoves) {
         EXPECT_EQ(std::memcmp(&made, &fresh, sizeof made), 0) << c.change;
         Vector3 toCamera = (main.transform().position() - sign.transform().position()).normalized();
         EXPECT_NEAR(Vector3::Dot(sign.transform().forward(), toCamera), 1.f, 1e-5f) << c.change;
+    }
+}
+
+// A marker whose label is off may stop turning, but whenever it can be seen it faces the camera:
+// shown through the marker switch it faces it at once, switched on by hand from the next frame,
+// and one with something hanging below it keeps turning while its label is off.
+TEST_F(CameraSettingsTest, AHiddenMarkerFacesTheCameraWheneverItCanBeSeen) {
+    Camera& main = MakeMainCamera({0, 1, 10});
+    auto& marker = Point("Marker", {2, 1.5f, 0});
+    auto& label = marker.AddComponent<PromptLabel>();
+    marker.AddComponent<LookAt>();
+    auto& holder = Point("Holder", {-3, 1.5f, 1});
+    auto& holderLabel = holder.AddComponent<PromptLabel>();
+    holder.AddComponent<LookAt>();
+    auto& hanging = world->Make("Hanging", &holder);
+    hanging.transform().localPosition = {0, 0, 1};
+    holderLabel.enabled = false;
+    Step(1);
+    auto facesCamera = [&](GameObject& go) {
+        Vector3 toCamera = (main.transform().position() - go.transform().position()).normalized();
+        return Vector3::Dot(go.transform().forward(), toCamera) > 1 - 1e-5f;
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool step;
+    } cases[] = {
+        {"shown by the switch, same frame",
+         [&] {
+             SetMarkerShown(marker, false);
+             Step(1);
+             main.transform().SetPosition({6, 2, -4});
+             SetMarkerShown(marker, true);
+         },
+         false},
+        {"shown by the switch, next frame",
+         [&] {
+             main.transform().SetPosition({-5, 1, 3});
+         },
+         true},
+        {"switched on by hand",
+         [&] {
+             SetMarkerShown(marker, false);
+             Step(2);
+             main.transform().SetPosition({1, 4, 8});
+             label.enabled = true;
+         },
+         true},
+        {"its object moves while hidden, shown again",
+         [&] {
+             SetMarkerShown(marker, false);
+             Step(1);
+             marker.transform().SetPosition({0, 1.5f, -2});
+             Step(1);
+             SetMarkerShown(marker, true);
+         },
+         false},
+        {"shown twice", [&] { SetMarkerShown(marker, true); }, false},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        if (c.step) Step(1);
+        EXPECT_TRUE(label.enabled) << c.change;
+        EXPECT_TRUE(facesCamera(marker)) << c.change;
+        if (c.step) {
+            EXPECT_TRUE(facesCamera(holder)) << c.change << ": something hangs below a hidden marker";
+        }
     }
 }
 
