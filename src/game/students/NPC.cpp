@@ -39,7 +39,11 @@ void NPC::Start() {
     StartRoutine(WaitNotRun());
 }
 
-bool NPC::dead() const { return Ref<KillNpc>(GetComponent<KillNpc>())->isDead; }
+bool NPC::dead() const {
+    // Components are only ever added: once found, her KillNpc stays hers.
+    if (!kill_) kill_ = GetComponent<KillNpc>();
+    return Ref<KillNpc>(kill_)->isDead;
+}
 
 void NPC::StandUp() {
     if (_anim->GetBool("Sit")) _anim->SetBool("Sit", false);

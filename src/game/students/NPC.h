@@ -15,6 +15,7 @@ class Animator;
 class CapsuleCollider;
 class Collider;
 class NavMeshAgent;
+class KillNpc;
 class Rigidbody;
 
 class NPC : public Component {
@@ -51,6 +52,7 @@ private:
     Ref<CapsuleCollider> _capsule;
     Ref<NavMeshAgent> _agent;
     Ref<Animator> _anim;
+    mutable KillNpc* kill_ = nullptr;
 };
 
 }  // namespace kokoro

@@ -145,4 +145,22 @@ TEST_F(StudentTest, AStudentWithOnlyThePlayerAsTargetGetsNoRoute) {
     EXPECT_EQ(s.go->transform().position().x, 2.f);
 }
 
+// Whether she is dead is read afresh each frame: the agent stops the very next frame after she
+// dies, and takes the route's speed again the frame after she is counted alive.
+TEST_F(StudentTest, TheAgentStopsTheFrameAfterSheDiesAndWalksAgainWhenSheIsAlive) {
+    MakePlayer({-20, 0, -20});
+    Student s = MakeStudent("Walker", {0, 0, 0}, {{6, 0, 0}, {6, 0, 6}});
+    Step(2);
+    struct Case {
+        bool dead;
+        float speed;
+    } cases[] = {{true, 0.f}, {false, 1.f}, {true, 0.f}, {true, 0.f}, {false, 1.f}};
+    for (const Case& c : cases) {
+        s.kill->isDead = c.dead;
+        Agent(s).speed = 0.5f;  // written over by the frame's rule either way
+        Step(1);
+        EXPECT_FLOAT_EQ(Agent(s).speed, c.speed) << (c.dead ? "dead" : "alive");
+    }
+}
+
 }  // namespace
