@@ -1,6 +1,8 @@
 // The base of every game and engine component: an enabled flag and the frame's hooks.
 #pragma once
 
+#include "platform/core/Switch.h"
+
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -33,7 +35,7 @@ class Component {
 public:
     virtual ~Component() = default;
 
-    bool enabled = true;
+    Switch enabled = true;
 
     GameObject& gameObject() const { return *go_; }
     Transform& transform() const;

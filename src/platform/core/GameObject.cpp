@@ -24,6 +24,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> c, uint32_t hookM
     c->hooks_ = hookMask;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    Switch::Changed();
     found_.clear();
     ref.OnAttached();
     scene_->Register(ref);

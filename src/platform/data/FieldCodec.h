@@ -69,6 +69,16 @@ struct FieldCodec {
     static void Write(const T& v, codec::Json& out) { codec::Write(v, out); }
 };
 
+template <>
+struct FieldCodec<Switch> {
+    static void Read(const codec::Json& j, Switch& v, LoadContext& ctx) {
+        bool b = v;
+        codec::Read(j, b, ctx);
+        v = b;
+    }
+    static void Write(const Switch& v, codec::Json& out) { codec::Write(bool(v), out); }
+};
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const codec::Json& j, T& v, LoadContext& ctx) {

@@ -98,7 +98,7 @@ Component* Registry::Add(GameObject& go, const std::string& typeName) const {
 
 nlohmann::json Registry::Dump(const Component& c) const {
     nlohmann::json out = nlohmann::json::object();
-    out["enabled"] = c.enabled;
+    out["enabled"] = bool(c.enabled);
     if (const TypeInfo* info = Of(c))
         for (const FieldInfo& f : info->fields) f.write(c, out[f.name]);
     return out;

@@ -283,7 +283,7 @@ private:
             ctx_.objectPath = comp.gameObject().Path();
             ctx_.field = info.name + "." + it.key();
             if (it.key() == "enabled") {
-                codec::Read(it.value(), comp.enabled, ctx_);
+                FieldCodec<Switch>::Read(it.value(), comp.enabled, ctx_);
                 continue;
             }
             const FieldInfo* f = info.FindField(it.key());

@@ -17,7 +17,7 @@ struct PhysicsEntry;
 // transform (with the object's scale) whether it is static, moved by game code, or simulated.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
+    Switch isTrigger = false;
     Vector3 center;  // in the object's local space
 
     // The body it moves with: a Rigidbody on its own object, else on the nearest parent.

@@ -156,6 +156,12 @@ struct PhysicsWorld::Impl {
     // still to be looked at (neither triggers nor settled parts), trigger volumes. Rebuilt when
     // an entry joins or changes its role, so the step does not walk every settled bone.
     std::vector<PhysicsEntry*> bodies, loose, triggers;
+    // The bodies not parked after the last full walk, in creation order. A parked bone can only
+    // come back through a switch or a component added (StillParked reads nothing else), so while
+    // no switch has changed since that walk the step looks at these alone.
+    std::vector<PhysicsEntry*> awake;
+    uint64_t switchesSeen = 0;
+    bool awakeStale = true;
     std::vector<PhysicsEntry*> scratchVolumes;  // the volumes one step reports on
     size_t listed = 0;
     bool relist = true;

@@ -18,7 +18,8 @@ namespace {
 
 template <class T>
 void DescribeCollider(Schema<T>& s) {
-    s.Field("isTrigger", static_cast<bool T::*>(&T::isTrigger)).Field("center", static_cast<Vector3 T::*>(&T::center));
+    s.Field("isTrigger", static_cast<Switch T::*>(&T::isTrigger))
+        .Field("center", static_cast<Vector3 T::*>(&T::center));
 }
 
 template <class T>

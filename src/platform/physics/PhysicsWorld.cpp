@@ -318,6 +318,7 @@ void PhysicsWorld::Impl::Relist() {
     if (!relist && listed == entries.size()) return;
     relist = false;
     listed = entries.size();
+    awakeStale = true;
     bodies.clear();
     loose.clear();
     triggers.clear();
@@ -459,8 +460,19 @@ void PhysicsWorld::FixedStep(float dt) {
     // Bodies first, so that carried colliders and joints see this step's bodies. Entries that
     // join during the step (a hook adding a collider) wait for the next one, as they always have.
     w.Relist();
-    for (PhysicsEntry* e : w.bodies)
-        if (!Impl::StillParked(*e)) w.Sync(*e, gravity_);
+    const uint64_t switches = Switch::changes();
+    if (w.awakeStale || switches != w.switchesSeen) {
+        w.awakeStale = false;
+        w.switchesSeen = switches;
+        for (PhysicsEntry* e : w.bodies)
+            if (!Impl::StillParked(*e)) w.Sync(*e, gravity_);
+        w.awake.clear();
+        for (PhysicsEntry* e : w.bodies)
+            if (!e->parked) w.awake.push_back(e);
+    } else {
+        for (PhysicsEntry* e : w.awake) w.Sync(*e, gravity_);
+        std::erase_if(w.awake, [](const PhysicsEntry* e) { return e->parked; });
+    }
     w.Relist();
     for (size_t i = 0; i < w.loose.size(); ++i) w.Sync(*w.loose[i], gravity_);
     w.SyncJoints();
@@ -469,7 +481,8 @@ void PhysicsWorld::FixedStep(float dt) {
 
     // Simulated bodies write back, parents before children so a child's world pose sticks.
     std::vector<PhysicsEntry*> moved;
-    for (PhysicsEntry* e : w.bodies)
+    // Parked bones are out of the world: the awake bodies hold every one that can have moved.
+    for (PhysicsEntry* e : w.awakeStale ? w.bodies : w.awake)
         if (e->inWorld && !e->kinematic) moved.push_back(e);
     std::stable_sort(moved.begin(), moved.end(), [](PhysicsEntry* a, PhysicsEntry* b) {
         return Depth(a->body->transform()) < Depth(b->body->transform());

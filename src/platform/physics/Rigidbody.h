@@ -22,7 +22,7 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     // Moved by its transform (an animator driving a bone, game code) instead of simulated.
-    bool isKinematic = false;
+    Switch isKinematic = false;
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
     // World velocities, read back after each step; a value written here is given to the body
     // at the next step.

@@ -263,6 +263,20 @@ TEST_F(Bodies, AnIdleBoneComesBackAtTheStepItIsSwitchedOn) {
              b.SetActive(true);
          },
          true, false},
+        {"switched on and off again before the step",
+         [](GameObject&, CapsuleCollider& c, Rigidbody&) {
+             c.enabled = true;
+             c.enabled = false;
+         },
+         false, false},
+        {"another object's switch flipped, then its collider on a step later",
+         [](GameObject&, CapsuleCollider& c, Rigidbody&) {
+             GameObject& other = Engine::Instance().activeScene()->CreateGameObject("Other");
+             other.AddComponent<BoxCollider>().enabled = false;
+             Engine::Instance().Frame(0.02);
+             c.enabled = true;
+         },
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
