@@ -5,6 +5,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TestWindow.h"
 #include "platform/render/VirtualDisplay.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/sdl/Window.h"
 
 namespace kokoro {
@@ -257,6 +259,62 @@ TEST(SettledShadowMap, FollowsACasterThatMovesAndTheSun) {
     look(3, a, b, lit);
     EXPECT_GT(b, lit * 0.9f) << "the shadow stayed where the old sun threw it";
 
+    rs.SetQuality(before);
+    Engine::Instance().Reset();
+    Window::Close();
+}
+
+// The kept map is copied back each frame only where last frame's moving casters drew; the map
+// each frame must still be the very map that drawing the kept part again and copying all of it
+// gives. A crate slides away and stops, a student walks off: frame by frame the maps agree.
+TEST(SettledShadowMap, WhereAMovingCasterWasTheMapIsTheSettledWorldsAgain) {
+    test::VirtualDisplay display;
+    std::string why;
+    if (!test::OpenTestWindow(display, 640, 360, why)) GTEST_SKIP() << why;
+    Engine::Instance().Reset();
+    Engine::Instance().AddSystem(&RenderSystem::Instance());
+    auto& rs = RenderSystem::Instance();
+    auto* gl = dynamic_cast<gl::GlRenderer*>(rs.backend());
+    ASSERT_NE(gl, nullptr);
+    RenderQuality before = rs.quality();
+    // Still for three frames, moving for five, then still again (and settled into the kept map).
+    auto where = [](int frame) { return float(std::clamp(frame - 2, 0, 5)); };
+    rs.SetQuality(RenderQuality::For("llvmpipe"));
+    auto run = [&](bool kept, std::vector<std::vector<float>>& maps, std::vector<int>& copies) {
+        auto scene = test::LitRoom();
+        Scene& s = *scene;
+        MeshRenderer& crate = test::Prim(s, "Crate", "box", {3, 0.5f, -2}, Vector3::one(), Color::white());
+        SkinnedMeshRenderer* skin = nullptr;
+        GameObject& walker = AddSkinnedStudent(s, {-3, 0, -3}, skin);
+        s.Find("Sun")->transform().SetEulerAngles({55, -40, 0});
+        Engine::Instance().SetScene(std::move(scene));
+        for (int frame = 0; frame < 11; ++frame) {
+            crate.transform().localPosition = {3 - 0.7f * where(frame), 0.5f, -2};
+            walker.transform().localPosition = {-3 + 0.45f * where(frame), 0, -3 + 0.2f * where(frame)};
+            if (!kept) gl->ForgetSettledShadowMap();
+            Engine::Instance().Frame(1.0 / 60);
+            int size = 0;
+            maps.emplace_back();
+            ASSERT_TRUE(gl->ReadShadowMap(maps.back(), size));
+            copies.push_back(gl->lastShadowRestoreCopies());
+        }
+    };
+    std::vector<std::vector<float>> keptMaps, freshMaps;
+    std::vector<int> keptCopies, freshCopies;
+    run(true, keptMaps, keptCopies);
+    run(false, freshMaps, freshCopies);
+    ASSERT_EQ(keptMaps.size(), freshMaps.size());
+    for (size_t frame = 0; frame < keptMaps.size(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        size_t differ = 0;
+        for (size_t i = 0; i < keptMaps[frame].size(); ++i) differ += keptMaps[frame][i] != freshMaps[frame][i];
+        EXPECT_EQ(differ, 0u) << "texels unlike a map started from all of the kept one";
+        EXPECT_EQ(freshCopies[frame], -1);
+    }
+    // The copies back were partial while only movers changed (the student casts every frame).
+    EXPECT_GT(keptCopies[2], 0);
+    EXPECT_GT(keptCopies[5], 0);
+    EXPECT_GT(keptCopies[10], 0);
     rs.SetQuality(before);
     Engine::Instance().Reset();
     Window::Close();

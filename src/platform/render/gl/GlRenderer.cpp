@@ -5,6 +5,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -264,16 +266,15 @@ void main() {
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
-in vec3 vDir;
+// The sky's colour for a view direction, gamma included; the per-pixel sky and the dome's
+// corners both use it.
+const char* kSkyColor = R"(
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform int uHasSun;
-out vec4 fragColor;
-void main() {
-    vec3 dir = normalize(vDir);
+vec3 SkyColor(vec3 dir) {
     float h = dir.y;
     vec3 color = mix(uHorizon, uTop, sqrt(clamp(h, 0.0, 1.0)));
     // Below the horizon a slightly darker, warmer haze, so the world does not float.
@@ -284,8 +285,45 @@ void main() {
         float s2 = s * s, s8 = s2 * s2 * s2 * s2, s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
         color += uSunColor * (s8 * 0.12 + s64 * 0.25 + smoothstep(0.9993, 0.9997, s) * 2.0);
     }
-    fragColor = vec4(sqrt(max(color, vec3(0.0))), 1.0);
+    return sqrt(max(color, vec3(0.0)));
 }
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec3 vDir;
+out vec4 fragColor;
+void main() { fragColor = vec4(SkyColor(normalize(vDir)), 1.0); }
+)";
+
+// On a CPU rasterizer the sky is a dome of fixed directions around the camera, its colour worked
+// out at the corners (rings packed near the horizon, where the gradient bends) and drawn first
+// over the whole screen with no depth test; around the sun, where the glow is too sharp for the
+// corners, the same directions go to the per-pixel sky (kSkyFs), behind the world at the far
+// plane. Either way only what is in front of the camera is drawn: a direction is pushed just
+// inside the far plane where it points ahead and clipped away where it does not.
+const char* kSkyDirVs = R"(#version 330 core
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewProj;
+#ifdef CORNER_COLOR
+out vec3 vColor;
+#else
+out vec3 vDir;
+#endif
+void main() {
+#ifdef CORNER_COLOR
+    vColor = SkyColor(normalize(aDir));
+#else
+    vDir = aDir;
+#endif
+    vec4 c = uViewProj * vec4(aDir, 0.0);
+    gl_Position = vec4(c.xy, c.w - 2e-3, c.w);
+}
+)";
+
+const char* kSkyDomeFs = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kSpriteVs = R"(#version 330 core
@@ -565,6 +603,12 @@ struct GlRenderer::Impl {
     GLuint target = 0;  // where this frame's 3D picture is drawn
     std::unordered_map<const SkinnedMesh*, GpuSkinned> skins;
     GLuint skyVao = 0;
+    // The software sky (see kSkyDirVs): the dome, made once, and the patch around the sun,
+    // filled each frame.
+    Uniforms skyDome, skyPatch;
+    bool skyDomeFailed = false;
+    GLuint domeVao = 0, domeVbo = 0, domeIbo = 0, patchVao = 0, patchVbo = 0;
+    GLsizei domeIndices = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     // The settled world's part of the shadow map, kept between frames (settledShadowCache).
@@ -572,6 +616,16 @@ struct GlRenderer::Impl {
     int settledSize = 0;
     uint64_t settledKey = 0;
     int settledRedraws = 0;
+    // What of the shadow map differs from the kept map: the texels this frame's moving casters
+    // may have written, in tiles, so the next frame copies back only those. `mapIsSettled`:
+    // the map outside those tiles equals the kept map.
+    static constexpr int kDirtyTile = 16;
+    std::vector<uint8_t> dirtyTiles;
+    int dirtyTilesAcross = 0;
+    bool mapIsSettled = false;
+    int lastRestoreBlits = -1;  // the copies the last frame made back (-1: the whole map)
+    std::unordered_map<const Mesh*, std::pair<Vector3, Vector3>> meshBounds;
+    std::unordered_map<const SkinnedMesh*, std::vector<std::pair<Vector3, Vector3>>> jointBounds;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint spriteVao = 0, spriteQuad = 0, spriteInstances = 0;
     size_t spriteCapacity = 0;
@@ -749,6 +803,7 @@ struct GlRenderer::Impl {
             glGenFramebuffers(1, &shadowFbo);
         }
         shadowSize = size;
+        mapIsSettled = false;
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
@@ -832,6 +887,125 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
     }
 
+    // Marks the shadow-map tiles under a box's light-space footprint; `corners` are world points.
+    void MarkDirty(const Vector3* corners, int count, const CameraPass& pass) {
+        const float* m = pass.lightViewProjection.m;
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        for (int i = 0; i < count; ++i) {
+            const Vector3& p = corners[i];
+            float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+            if (w <= 1e-6f) {  // behind the sun's eye: anywhere
+                lo[0] = lo[1] = -1;
+                hi[0] = hi[1] = 1;
+                break;
+            }
+            for (int k = 0; k < 2; ++k) {
+                float v = (m[k] * p.x + m[4 + k] * p.y + m[8 + k] * p.z + m[12 + k]) / w;
+                lo[k] = std::min(lo[k], v);
+                hi[k] = std::max(hi[k], v);
+            }
+        }
+        // A texel of margin all round for rasterization and the sun view's rounding.
+        auto tile = [&](float ndc, float pad) {
+            float t = ((ndc * 0.5f + 0.5f) * float(shadowSize) + pad) / float(kDirtyTile);
+            return int(std::clamp(std::floor(t), 0.f, float(dirtyTilesAcross - 1)));
+        };
+        if (hi[0] < -1 || hi[1] < -1 || lo[0] > 1 || lo[1] > 1) return;
+        int x0 = tile(lo[0], -1), x1 = tile(hi[0], 1), y0 = tile(lo[1], -1), y1 = tile(hi[1], 1);
+        for (int y = y0; y <= y1; ++y)
+            std::fill(dirtyTiles.begin() + y * dirtyTilesAcross + x0,
+                      dirtyTiles.begin() + y * dirtyTilesAcross + x1 + 1, uint8_t(1));
+    }
+
+    void MarkDirty(const Mesh* mesh, const float* model, const CameraPass& pass) {
+        auto it = meshBounds.find(mesh);
+        if (it == meshBounds.end())
+            it = meshBounds.emplace(mesh, std::make_pair(mesh->boundsMin(), mesh->boundsMax())).first;
+        const Vector3 a = it->second.first, b = it->second.second;
+        Vector3 c[8];
+        for (int i = 0; i < 8; ++i) {
+            Vector3 p{i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z};
+            c[i] = {model[0] * p.x + model[4] * p.y + model[8] * p.z + model[12],
+                    model[1] * p.x + model[5] * p.y + model[9] * p.z + model[13],
+                    model[2] * p.x + model[6] * p.y + model[10] * p.z + model[14]};
+        }
+        MarkDirty(c, 8, pass);
+    }
+
+    // A skinned vertex is a weighted mean of its joints' carries of it, so it lies in the box
+    // around every joint's carry of the rest box of the vertices that joint moves.
+    void MarkDirty(const SkinnedDraw& d, const SkinnedMesh* mesh, const CameraPass& pass) {
+        auto it = jointBounds.find(mesh);
+        if (it == jointBounds.end()) {
+            std::vector<std::pair<Vector3, Vector3>> boxes(
+                kMaxJoints, {Vector3{1e30f, 1e30f, 1e30f}, Vector3{-1e30f, -1e30f, -1e30f}});
+            for (size_t v = 0; v < mesh->mesh.positions.size(); ++v)
+                for (int k = 0; k < 4; ++k) {
+                    if (mesh->weights[v][size_t(k)] <= 0 || mesh->joints[v][size_t(k)] >= kMaxJoints) continue;
+                    auto& [lo, hi] = boxes[mesh->joints[v][size_t(k)]];
+                    const Vector3& p = mesh->mesh.positions[v];
+                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+                }
+            it = jointBounds.emplace(mesh, std::move(boxes)).first;
+        }
+        size_t joints = std::min(d.joints.size() / 16, kMaxJoints);
+        std::vector<Vector3> c;
+        c.reserve(joints * 8);
+        for (size_t j = 0; j < joints; ++j) {
+            const auto& [a, b] = it->second[j];
+            if (a.x > b.x) continue;  // moves no vertex
+            const float* m = d.joints.data() + j * 16;
+            for (int i = 0; i < 8; ++i) {
+                Vector3 p{i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z};
+                c.push_back({m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]});
+            }
+        }
+        if (!c.empty()) MarkDirty(c.data(), int(c.size()), pass);
+    }
+
+    // The kept map copied back over the tiles last frame's moving casters wrote, merged into
+    // rectangles (runs of a row, grown down while the rows below repeat them); or all of it.
+    void RestoreSettled(bool whole) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+        const int n = (shadowSize + kDirtyTile - 1) / kDirtyTile;
+        if (whole || !mapIsSettled || dirtyTilesAcross != n) {
+            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+            dirtyTilesAcross = n;
+            dirtyTiles.assign(size_t(n) * size_t(n), 0);
+            lastRestoreBlits = -1;
+            mapIsSettled = true;
+            return;
+        }
+        int blits = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                if (!dirtyTiles[size_t(y * n + x)]) continue;
+                int x1 = x;
+                while (x1 + 1 < n && dirtyTiles[size_t(y * n + x1 + 1)]) ++x1;
+                int y1 = y;
+                auto sameRun = [&](int row) {
+                    for (int k = x; k <= x1; ++k)
+                        if (!dirtyTiles[size_t(row * n + k)]) return false;
+                    return (x == 0 || !dirtyTiles[size_t(row * n + x - 1)]) &&
+                           (x1 + 1 == n || !dirtyTiles[size_t(row * n + x1 + 1)]);
+                };
+                while (y1 + 1 < n && sameRun(y1 + 1)) ++y1;
+                for (int r = y; r <= y1; ++r)
+                    std::fill(dirtyTiles.begin() + r * n + x, dirtyTiles.begin() + r * n + x1 + 1, uint8_t(0));
+                int px0 = x * kDirtyTile, py0 = y * kDirtyTile;
+                int px1 = std::min(shadowSize, (x1 + 1) * kDirtyTile),
+                    py1 = std::min(shadowSize, (y1 + 1) * kDirtyTile);
+                glBlitFramebuffer(px0, py0, px1, py1, px0, py0, px1, py1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                ++blits;
+                x = x1;
+            }
+        lastRestoreBlits = blits;
+    }
+
     void DrawCasters(const std::vector<MeshBatch>& batches, bool settled) {
         for (const MeshBatch& b : batches) {
             const auto& list = settled ? b.settledCasters : b.casters;
@@ -895,27 +1069,34 @@ struct GlRenderer::Impl {
             EnsureSettledMap();
             uint64_t key = SettledKey(f, pass);
             glBindFramebuffer(GL_FRAMEBUFFER, settledFbo);
-            if (key != settledKey) {
+            bool redrawn = key != settledKey;
+            if (redrawn) {
                 glClear(GL_DEPTH_BUFFER_BIT);
                 DrawCasters(pass.batches, true);
                 settledKey = key;
                 ++settledRedraws;
             }
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
-                              GL_NEAREST);
+            RestoreSettled(redrawn);
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glClear(GL_DEPTH_BUFFER_BIT);
             DrawCasters(pass.batches, true);
+            mapIsSettled = false;
         }
+        const bool track = mapIsSettled;
         DrawCasters(pass.batches, false);
+        if (track)
+            for (const MeshBatch& b : pass.batches)
+                for (const MeshInstance& i : b.casters) MarkDirty(b.mesh, i.model, pass);
         glUseProgram(skinnedShadow.program);
         glUniformMatrix4fv(skinnedShadow["uLightViewProj"], 1, GL_FALSE, pass.lightViewProjection.m);
-        for (const SkinnedDraw& d : pass.skinned)
-            if (d.casts) DrawSkinned(skinnedShadow, d, d.shadowMesh ? d.shadowMesh : d.mesh);
+        for (const SkinnedDraw& d : pass.skinned) {
+            if (!d.casts) continue;
+            const SkinnedMesh* caster = d.shadowMesh ? d.shadowMesh : d.mesh;
+            DrawSkinned(skinnedShadow, d, caster);
+            if (track) MarkDirty(d, caster, pass);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, f.width, f.height);
@@ -929,14 +1110,147 @@ struct GlRenderer::Impl {
         glUseProgram(sky.program);
         SetInverseViewProjection(pass);
         glUniform3fv(sky["uCamPos"], 1, &pass.position.x);
-        glUniform3fv(sky["uTop"], 1, f.skyTop);
-        glUniform3fv(sky["uHorizon"], 1, f.skyHorizon);
-        Vector3 d = f.sun.direction.normalized();
-        glUniform3fv(sky["uSunDir"], 1, &d.x);
-        glUniform3fv(sky["uSunColor"], 1, f.sun.color);
-        glUniform1i(sky["uHasSun"], f.sun.present ? 1 : 0);
+        SkyColours(sky, f);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    void SkyColours(Uniforms& u, const FramePacket& f) {
+        glUniform3fv(u["uTop"], 1, f.skyTop);
+        glUniform3fv(u["uHorizon"], 1, f.skyHorizon);
+        Vector3 d = f.sun.direction.normalized();
+        glUniform3fv(u["uSunDir"], 1, &d.x);
+        glUniform3fv(u["uSunColor"], 1, f.sun.color);
+        glUniform1i(u["uHasSun"], f.sun.present ? 1 : 0);
+    }
+
+    // The dome's directions: rings no more than kSkyStep apart in height and closer near the
+    // horizon, where the square root of the height bends the gradient; one ring on the horizon
+    // and one where the haze below it stops darkening; kSkyAround corners on each ring.
+    static constexpr float kSkyStep = 4.f * kDeg2Rad;
+    static constexpr int kSkyAround = 90;
+    static constexpr float kSkyRootStep = 1.f / 24.f;
+    // How far from the sun the glow is drawn per pixel.
+    static constexpr float kSunPatch = 8.f * kDeg2Rad;
+    static constexpr int kSunPatchSides = 24;
+
+    static std::vector<float> SkyRings() {
+        std::vector<float> up{0.f}, down;
+        for (float e = 0; e < Mathf::PI / 2;) {
+            float root = std::sqrt(std::sin(e)) + kSkyRootStep;
+            float byRoot = root >= 1 ? Mathf::PI / 2 : std::asin(root * root);
+            e = std::min({e + kSkyStep, byRoot, Mathf::PI / 2});
+            up.push_back(e);
+        }
+        const float hazeEnd = -std::asin(1.f / 3.f);
+        for (float e = 0; e > -Mathf::PI / 2;) {
+            float next = e - kSkyStep;
+            if (e > hazeEnd && next < hazeEnd) next = hazeEnd;
+            e = std::max(next, -Mathf::PI / 2);
+            down.push_back(e);
+        }
+        std::vector<float> rings(down.rbegin(), down.rend());
+        rings.insert(rings.end(), up.begin(), up.end());
+        return rings;
+    }
+
+    bool EnsureSkyDome() {
+        if (skyDome.program) return true;
+        if (skyDomeFailed) return false;
+        std::string error;
+        std::string vs = WithDefines(kSkyDirVs, std::string("#define CORNER_COLOR\n") + kSkyColor);
+        std::string patchVs = WithDefines(kSkyDirVs, kSkyColor), fs = WithDefines(kSkyFs, kSkyColor);
+        skyDome.program = programs.Link(vs.c_str(), kSkyDomeFs, &error);
+        if (skyDome.program) skyPatch.program = programs.Link(patchVs.c_str(), fs.c_str(), &error);
+        if (!skyPatch.program) {
+            // The full-screen sky stands in.
+            Log::Error("renderer: " + error);
+            skyDomeFailed = true;
+            if (skyDome.program) glDeleteProgram(skyDome.program);
+            skyDome.program = 0;
+            return false;
+        }
+        std::vector<float> rings = SkyRings(), v;
+        std::vector<uint32_t> idx;
+        for (float e : rings)
+            for (int a = 0; a < kSkyAround; ++a) {
+                float az = 2 * Mathf::PI * float(a) / float(kSkyAround);
+                v.insert(v.end(), {std::cos(e) * std::cos(az), std::sin(e), std::cos(e) * std::sin(az)});
+            }
+        for (uint32_t r = 0; r + 1 < rings.size(); ++r)
+            for (uint32_t a = 0; a < uint32_t(kSkyAround); ++a) {
+                uint32_t b = (a + 1) % uint32_t(kSkyAround), lo = r * kSkyAround, hi = lo + kSkyAround;
+                idx.insert(idx.end(), {lo + a, hi + a, lo + b, lo + b, hi + a, hi + b});
+            }
+        domeIndices = GLsizei(idx.size());
+        glGenVertexArrays(1, &domeVao);
+        glBindVertexArray(domeVao);
+        glGenBuffers(1, &domeVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, domeVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glGenBuffers(1, &domeIbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glGenVertexArrays(1, &patchVao);
+        glBindVertexArray(patchVao);
+        glGenBuffers(1, &patchVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, patchVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr((kSunPatchSides + 2) * 3 * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindVertexArray(0);
+        return true;
+    }
+
+    // Before the world: the dome over the whole screen. False when it cannot be drawn here.
+    bool SkyDome(const FramePacket& f, const CameraPass& pass) {
+        if (!EnsureSkyDome()) return false;
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyDome.program);
+        glUniformMatrix4fv(skyDome["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
+        SkyColours(skyDome, f);
+        glBindVertexArray(domeVao);
+        glDrawElements(GL_TRIANGLES, domeIndices, GL_UNSIGNED_INT, nullptr);
+        glDepthMask(GL_TRUE);
+        return true;
+    }
+
+    // After the world: the sun's glow per pixel in a fan around it, only where nothing was
+    // drawn (at the far plane, whatever the fan's own depth).
+    void SunPatch(const FramePacket& f, const CameraPass& pass) {
+        if (!f.sun.present || !skyPatch.program) return;
+        Vector3 c = -f.sun.direction.normalized();
+        Vector3 side = std::fabs(c.y) < 0.9f ? Vector3::Cross(c, Vector3{0, 1, 0}).normalized()
+                                             : Vector3::Cross(c, Vector3{1, 0, 0}).normalized();
+        Vector3 other = Vector3::Cross(c, side);
+        // The fan's straight edges reach the patch's angle at their middles.
+        float edge = std::atan(std::tan(kSunPatch) / std::cos(Mathf::PI / float(kSunPatchSides)));
+        float v[(kSunPatchSides + 2) * 3] = {c.x, c.y, c.z};
+        for (int i = 0; i <= kSunPatchSides; ++i) {
+            float a = 2 * Mathf::PI * float(i) / float(kSunPatchSides);
+            Vector3 d = c * std::cos(edge) + (side * std::cos(a) + other * std::sin(a)) * std::sin(edge);
+            v[3 + i * 3] = d.x;
+            v[4 + i * 3] = d.y;
+            v[5 + i * 3] = d.z;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, patchVbo);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDepthRange(1, 1);
+        glUseProgram(skyPatch.program);
+        glUniformMatrix4fv(skyPatch["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
+        SkyColours(skyPatch, f);
+        glBindVertexArray(patchVao);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, kSunPatchSides + 2);
+        glDepthRange(0, 1);
         glDepthMask(GL_TRUE);
     }
 
@@ -1127,10 +1441,12 @@ GlRenderer::~GlRenderer() {
     if (impl_->settledTex) glDeleteTextures(1, &impl_->settledTex);
     if (impl_->settledFbo) glDeleteFramebuffers(1, &impl_->settledFbo);
     if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
-    GLuint vaos[2] = {impl_->skyVao, impl_->spriteVao};
-    glDeleteVertexArrays(2, vaos);
-    GLuint bufs[2] = {impl_->spriteQuad, impl_->spriteInstances};
-    glDeleteBuffers(2, bufs);
+    GLuint vaos[4] = {impl_->skyVao, impl_->spriteVao, impl_->domeVao, impl_->patchVao};
+    glDeleteVertexArrays(4, vaos);
+    GLuint bufs[5] = {impl_->spriteQuad, impl_->spriteInstances, impl_->domeVbo, impl_->domeIbo, impl_->patchVbo};
+    glDeleteBuffers(5, bufs);
+    for (Uniforms* u : {&impl_->skyDome, &impl_->skyPatch})
+        if (u->program) glDeleteProgram(u->program);
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -1147,7 +1463,7 @@ bool GlRenderer::Init(std::string* error) {
     std::string meshVs = WithDefines(kMeshVs, kLitVertexTail), skinnedVs = WithDefines(kSkinnedVs, kLitVertexTail);
     if (!(d.meshLit[0].program = cache.Link(meshVs.c_str(), kMeshFs, error))) return false;
     if (!(d.shadow.program = cache.Link(kShadowVs, kShadowFs, error))) return false;
-    if (!(d.sky.program = cache.Link(kSkyVs, kSkyFs, error))) return false;
+    if (!(d.sky.program = cache.Link(kSkyVs, WithDefines(kSkyFs, kSkyColor).c_str(), error))) return false;
     if (!(d.sprite.program = cache.Link(kSpriteVs, kSpriteFs, error))) return false;
     if (!(d.skinnedLit[0].program = cache.Link(skinnedVs.c_str(), kMeshFs, error))) return false;
     if (!(d.skinnedShadow.program = cache.Link(kSkinnedShadowVs, kShadowFs, error))) return false;
@@ -1242,8 +1558,11 @@ void GlRenderer::Draw(const FramePacket& f) {
             case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClearFlags::Nothing: break;
         }
+        const bool sky = pass.clearFlags == CameraClearFlags::Skybox;
+        const bool dome = sky && f.quality.skyPerVertex && d.SkyDome(f, pass);
         d.Meshes(f, pass);
-        if (pass.clearFlags == CameraClearFlags::Skybox) d.Sky(f, pass);
+        if (dome) d.SunPatch(f, pass);
+        else if (sky) d.Sky(f, pass);
         d.Faded(f, pass);
         d.Particles(pass);
         d.Labels(pass);
@@ -1263,6 +1582,21 @@ void GlRenderer::Draw(const FramePacket& f) {
 }
 
 bool GlRenderer::software() const { return impl_->software; }
+
+bool GlRenderer::ReadShadowMap(std::vector<float>& depth, int& size) const {
+    const Impl& d = *impl_;
+    if (!d.shadowTex) return false;
+    size = d.shadowSize;
+    depth.assign(size_t(size) * size_t(size), 0.f);
+    glBindTexture(GL_TEXTURE_2D, d.shadowTex);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+int GlRenderer::lastShadowRestoreCopies() const { return impl_->lastRestoreBlits; }
+
+void GlRenderer::ForgetSettledShadowMap() { impl_->settledKey = 0; }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& rgba) {
     rgba.assign(size_t(width) * size_t(height) * 4, 0);

@@ -22,6 +22,13 @@ public:
     std::string gpuName() const override;
     bool software() const override;
 
+    // For the render tests: the shadow map as the last frame left it, one depth a texel, rows
+    // bottom-up; and how many copies that frame made back from the kept map (-1: all of it).
+    bool ReadShadowMap(std::vector<float>& depth, int& size) const;
+    int lastShadowRestoreCopies() const;
+    // The next frame draws the kept map again and starts from all of it, as after a change.
+    void ForgetSettledShadowMap();
+
     // Dear ImGui's OpenGL 3 side (GlInterface.cpp).
     bool InitInterface() override;
     void NewInterfaceFrame() override;
