@@ -116,6 +116,7 @@ void RegisterGameTypes() {
     r.Register<Name>("Name");
     r.Register<FirstCutscene>("FirstCutscene");
     r.Register<CutsceneCamera>("CutsceneCamera");
+    r.Register<LineBacking>("LineBacking");
     r.Register<Tutorial>("Tutorial");
     r.Register<CharacterCustom>("CharacterCustom");
     r.Register<CustomPoint>("CustomPoint");

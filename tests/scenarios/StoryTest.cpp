@@ -35,6 +35,9 @@ TEST(Story, NewGamePlaysTheWholeCutsceneIntoDayOneAtSchool) {
                            "at 0.5 dump " + dir +
                                "/menu.json\n"
                                "at 0.6 click Canvas/Menu/NewGame\n"
+                               "at 10.0 dump " +
+                               dir +
+                               "/walk.json\n"
                                "at 23.0 dump " +
                                dir + "/line.json\n",
                            60 * 87, {"--mobile"});
@@ -46,6 +49,12 @@ TEST(Story, NewGamePlaysTheWholeCutsceneIntoDayOneAtSchool) {
     EXPECT_EQ(line["scene"], "1Cutscene");
     EXPECT_EQ(Text(line, "Canvas/Dialogue/Line"), "Senpai: Hi, I'm new here and I wanted to know your name");
     EXPECT_EQ(Comp(line, "MainCamera", "CutsceneCamera")["_shot"], 0);  // framing Akira
+    // Through Akira's silent walk there is no empty dialogue box; it comes up with his words.
+    json walk = ReadJson(dir + "/walk.json");
+    EXPECT_EQ(walk["scene"], "1Cutscene");
+    EXPECT_EQ(Text(walk, "Canvas/Dialogue/Line"), "");
+    EXPECT_FALSE(Comp(walk, "Canvas/Dialogue", "Image")["enabled"]);
+    EXPECT_TRUE(Comp(line, "Canvas/Dialogue", "Image")["enabled"]);
     EXPECT_EQ(end["scene"], "School");
     EXPECT_EQ(end["statics"]["DayManager"]["Day"], 1);
     EXPECT_EQ(Text(end, "Canvas/HUD/Objective/Text"), "Kill Harumi");

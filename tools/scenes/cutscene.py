@@ -72,7 +72,10 @@ def street():
 def canvas():
     return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
                children=[
-        ui("Dialogue", [0, 0], [1, 0], [0, 30], [-160, 110], [panel([0.08, 0.05, 0.12, 0.55])], pivot=[0.5, 0],
+        ui("Dialogue", [0, 0], [1, 0], [0, 30], [-160, 110],
+           [panel([0.08, 0.05, 0.12, 0.55]),
+            {"type": "LineBacking", "_text": "@Canvas/Dialogue/Line:Text", "_panel": "@Canvas/Dialogue:Image"}],
+           pivot=[0.5, 0],
            children=[text("Line", "", 30, [1, 1, 1, 1], align=4, bold=True, dims=(-50, -20))]),
         ui("Skip", [1, 1], [1, 1], [-30, -30], [170, 56],
            [{"type": "Button", "label": "Skip", "fontSize": 26, "color": [1, 0.93, 0.96, 0.9],

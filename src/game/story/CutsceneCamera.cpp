@@ -41,4 +41,10 @@ void CutsceneCamera::Describe(Schema<CutsceneCamera>& s) {
         .Field("_shot", &CutsceneCamera::_shot);
 }
 
+void LineBacking::LateUpdate() { _panel->enabled = !_text->text.empty(); }
+
+void LineBacking::Describe(Schema<LineBacking>& s) {
+    s.Field("_text", &LineBacking::_text).Field("_panel", &LineBacking::_panel);
+}
+
 }  // namespace kokoro
