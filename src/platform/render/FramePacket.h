@@ -27,6 +27,9 @@ struct MeshBatch {
     std::vector<MeshInstance> faded;           // in view but see-through (colour alpha below 1), drawn blended
     std::vector<MeshInstance> casters;         // anywhere, casting into the shadow map, moved since the last frame
     std::vector<MeshInstance> settledCasters;  // the same, where they stood the frame before too
+    // Its shown surfaces span many metres (the ground, long walls): what stands on them or in
+    // front of them is drawn first when the opaque draws go nearest first.
+    bool bigSurfaces = false;
 };
 
 // One skinned mesh on one character: the backend blends each vertex between its joints' matrices,

@@ -252,6 +252,7 @@ void AddMesh(PassBuilder& b, const MeshRenderer& r) {
         if (b.frame.quality.vertexLighting && radius > kFineAboveMetres) shown = FineDetail(mesh);
         float fade = std::clamp(r.fadeAlpha, 0.f, 1.f);
         MeshBatch& batch = BatchFor(pass.batches, shown);
+        if (radius > kFineAboveMetres) batch.bigSurfaces = true;
         if (fade < 1) {
             inst.color[3] *= fade;
             batch.faded.push_back(inst);
@@ -321,8 +322,11 @@ void AddSkinned(PassBuilder& b, const SkinnedMeshRenderer& r) {
 }
 
 // Opaque surfaces nearest first: a pixel that a nearer surface already holds fails the depth
-// test before it is lit.
+// test before it is lit. The ground and long walls, whose middles say little of how near they
+// come, go after everything else: most of what stands on them or in front of them is then
+// drawn before them, and the ground behind a wall is never lit.
 void SortNearestFirst(CameraPass& pass) {
+    std::stable_partition(pass.batches.begin(), pass.batches.end(), [](const MeshBatch& b) { return !b.bigSurfaces; });
     glm::vec3 eye = rmath::ToGlm(pass.position);
     auto distance = [&](const MeshInstance& i) {
         return glm::length(glm::vec3(i.model[12], i.model[13], i.model[14]) - eye);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/anim/HumanoidRig.h"
@@ -193,6 +194,40 @@ TEST_F(SoftwareFrameTest, APersonOutOfViewCastsOnlyWhenHerShadowCanFallInIt) {
     }
 }
 
+// Nearest first, the ground and long walls (a bounding sphere over 15 m) go after everything
+// else; a surface just short of that stays among the other boxes. Either side of the line: the
+// sphere round a floor 17.5 m wide is 15.2 m across its middle, round one 17.1 m wide 14.8 m.
+TEST_F(SoftwareFrameTest, BigSurfacesAreDrawnAfterWhatStandsOnThem) {
+    cam_->transform().SetPosition({0, 6, -12});
+    cam_->transform().SetEulerAngles({20, 0, 0});
+    struct Case {
+        float width;
+        bool big;
+    } cases[] = {{17.5f, true}, {17.1f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        // The room's floor, the first thing the scene lists, made into the yard.
+        Transform& yard = scene_->Find("Floor")->transform();
+        yard.localScale = {c.width, 0.1f, c.width};
+        const CameraPass& pass = Build();
+        int yardBatch = -1, lastSmall = -1, firstBig = int(pass.batches.size());
+        for (int i = 0; i < int(pass.batches.size()); ++i) {
+            const MeshBatch& b = pass.batches[size_t(i)];
+            for (const MeshInstance& inst : b.visible)
+                if (std::abs(inst.model[0] - c.width) < 1e-3f) yardBatch = i;
+            if (b.visible.empty()) continue;
+            if (b.bigSurfaces) firstBig = std::min(firstBig, i);
+            else lastSmall = i;
+        }
+        ASSERT_GE(yardBatch, 0) << "the floor is not drawn";
+        EXPECT_EQ(pass.batches[size_t(yardBatch)].bigSurfaces, c.big);
+        EXPECT_EQ(firstBig < int(pass.batches.size()), c.big) << "only the wide floor is a big surface here";
+        EXPECT_LT(lastSmall, firstBig) << "a big surface is drawn before what stands on it";
+        EXPECT_GT(pass.batches[size_t(yardBatch)].visible.size(), c.big ? 0u : 3u)
+            << "short of the line the floor is drawn with the desks and walls";
+    }
+}
+
 // On one machine, the software quality forced: the kept part of the shadow map is drawn again
 // when a settled caster moves and when the sun turns, so the picture's shadows follow both.
 TEST(SettledShadowMap, FollowsACasterThatMovesAndTheSun) {
@@ -315,6 +350,49 @@ TEST(SettledShadowMap, WhereAMovingCasterWasTheMapIsTheSettledWorldsAgain) {
     EXPECT_GT(keptCopies[2], 0);
     EXPECT_GT(keptCopies[5], 0);
     EXPECT_GT(keptCopies[10], 0);
+    rs.SetQuality(before);
+    Engine::Instance().Reset();
+    Window::Close();
+}
+
+// At the software quality the opaque draws go nearest first, big surfaces last, with an opaque
+// program that carries no alpha: the room on a wide yard, with its people, looks as it does
+// drawn in the order the scene lists it.
+TEST(SoftwareLook, TheDrawingOrderLeavesThePictureAsItIs) {
+    test::VirtualDisplay display;
+    std::string why;
+    if (!test::OpenTestWindow(display, 640, 360, why)) GTEST_SKIP() << why;
+    Engine::Instance().Reset();
+    Engine::Instance().AddSystem(&RenderSystem::Instance());
+    auto& rs = RenderSystem::Instance();
+    ASSERT_NE(rs.backend(), nullptr);
+    RenderQuality before = rs.quality();
+    auto scene = test::LitRoom();
+    test::Prim(*scene, "Yard", "box", {0, -0.2f, 0}, {40, 0.1f, 40}, Color{0.55f, 0.62f, 0.45f});
+    test::Prim(*scene, "Shed", "box", {-4, 1, -4}, {2, 2, 2}, Color{0.7f, 0.45f, 0.35f});
+    scene->Find("Main Camera")->transform().SetPosition({2, 5, -14});
+    Engine::Instance().SetScene(std::move(scene));
+    auto shot = [&](bool nearestFirst, std::vector<unsigned char>& px) {
+        RenderQuality q = RenderQuality::For("llvmpipe");
+        q.frontToBack = nearestFirst;
+        rs.SetQuality(q);
+        for (int i = 0; i < 2; ++i) Engine::Instance().Frame(1.0 / 60);
+        int w = 0, h = 0;
+        ASSERT_TRUE(rs.Draw());
+        ASSERT_TRUE(rs.ReadPixels(px, w, h));
+        ASSERT_EQ(px.size(), size_t(640 * 360 * 4));
+    };
+    std::vector<unsigned char> listed, sorted;
+    shot(false, listed);
+    shot(true, sorted);
+    size_t differ = 0;
+    std::set<int> colours;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        differ += std::abs(int(listed[i]) - int(sorted[i])) > 2;
+        if (i % 4 == 0) colours.insert(listed[i] >> 3 << 10 | listed[i + 1] >> 3 << 5 | listed[i + 2] >> 3);
+    }
+    EXPECT_GT(colours.size(), 30u) << "nothing much was drawn";
+    EXPECT_EQ(differ, 0u) << "values more than 2 levels apart";
     rs.SetQuality(before);
     Engine::Instance().Reset();
     Window::Close();
