@@ -50,7 +50,9 @@ uniform float uFogDensity;
 out vec3 vSunlit;
 out vec3 vShadowed;
 out vec3 vShadowCoord;
+#ifdef SEE_THROUGH
 out float vAlpha;
+#endif
 #else
 out vec3 vWorld;
 out vec3 vNormal;
@@ -82,7 +84,9 @@ void Finish(vec3 w, vec3 n, vec4 color, float receive) {
     vSunlit = sqrt(max(lit, vec3(0.0)));
     vShadowed = sqrt(max(dark, vec3(0.0)));
     vShadowCoord = lp.xyz / lp.w * 0.5 + 0.5;
+#ifdef SEE_THROUGH
     vAlpha = color.a;
+#endif
 #else
     vWorld = w;
     vNormal = n;
@@ -212,20 +216,25 @@ void main() {
 
 // The pixel side of VERTEX_LIGHTING: one tap of the shadow map, softened by its own 2 x 2
 // filter and faded out toward the mapped area's edge, picks between the vertex's two colours.
+// Only the see-through variant (SEE_THROUGH) carries the alpha: on a CPU rasterizer every
+// value handed across a triangle costs at each of its pixels.
 const char* kVertexLitFs = R"(#version 330 core
 in vec3 vSunlit;
 in vec3 vShadowed;
 in vec3 vShadowCoord;
+#ifdef SEE_THROUGH
 in float vAlpha;
+#else
+const float vAlpha = 1.0;
+#endif
 uniform sampler2DShadow uShadowMap;
-uniform int uBlended;
 out vec4 fragColor;
 void main() {
     vec3 p = vShadowCoord;
     vec2 e = min(p.xy, 1.0 - p.xy);
     float edge = clamp(min(e.x, e.y) * 12.0, 0.0, 1.0);
     float shadow = p.z >= 1.0 ? 1.0 : mix(1.0, texture(uShadowMap, p), edge);
-    fragColor = vec4(mix(vShadowed, vSunlit, shadow), uBlended == 1 ? vAlpha : 1.0);
+    fragColor = vec4(mix(vShadowed, vSunlit, shadow), vAlpha);
 }
 )";
 
@@ -588,8 +597,9 @@ struct SpriteGpu {
 
 struct GlRenderer::Impl {
     Uniforms shadow, sky, sprite, skinnedShadow, flat, flatSkinned;
-    Uniforms meshLit[4], skinnedLit[4];  // by LitProgram's variant
-    bool litFailed[4] = {};
+    static constexpr int kLitVariants = 5;
+    Uniforms meshLit[kLitVariants], skinnedLit[kLitVariants];  // by LitProgram's variant
+    bool litFailed[kLitVariants] = {};
     ProgramCache programs;
     // A software rasterizer pays for every sample of every pixel: the 3D picture is
     // multisampled (in a buffer of its own, resolved into the window) only on a real GPU.
@@ -749,15 +759,17 @@ struct GlRenderer::Impl {
     }
 
     // The lit programs for a quality, made on first use: per-pixel lighting with nine, four or
-    // one shadow taps, or lighting per vertex with one tap.
-    Uniforms& LitProgram(const RenderQuality& q, bool skinnedVs) {
-        int variant = q.vertexLighting ? 3 : q.shadowTaps <= 1 ? 2 : q.shadowTaps <= 4 ? 1 : 0;
+    // one shadow taps, or lighting per vertex with one tap, opaque or see-through (`blended`).
+    Uniforms& LitProgram(const RenderQuality& q, bool skinnedVs, bool blended) {
+        int variant = q.vertexLighting ? (blended ? 4 : 3) : q.shadowTaps <= 1 ? 2 : q.shadowTaps <= 4 ? 1 : 0;
         Uniforms& u = (skinnedVs ? skinnedLit : meshLit)[variant];
         if (u.program || litFailed[variant]) return u;
         static const char* kTaps[3] = {"", "#define FOUR_TAP_SHADOWS\n", "#define ONE_TAP_SHADOWS\n"};
-        std::string defines = variant == 3 ? "#define VERTEX_LIGHTING\n" : "";
+        const bool perVertex = variant >= 3;
+        std::string defines =
+            std::string(perVertex ? "#define VERTEX_LIGHTING\n" : "") + (variant == 4 ? "#define SEE_THROUGH\n" : "");
         std::string vs = WithDefines(skinnedVs ? kSkinnedVs : kMeshVs, defines + kLitVertexTail);
-        std::string fs = variant == 3 ? std::string(kVertexLitFs) : WithDefines(kMeshFs, kTaps[variant]);
+        std::string fs = perVertex ? WithDefines(kVertexLitFs, defines) : WithDefines(kMeshFs, kTaps[variant]);
         std::string error;
         u.program = programs.Link(vs.c_str(), fs.c_str(), &error);
         if (!u.program) {
@@ -774,7 +786,7 @@ struct GlRenderer::Impl {
         bool any = false;
         for (const SkinnedDraw& d : pass.skinned) any |= d.visible && ((d.color[3] < 1) == blended);
         if (!any) return;
-        Uniforms& u = LitProgram(f.quality, true);
+        Uniforms& u = LitProgram(f.quality, true, blended);
         glUseProgram(u.program);
         SetLighting(u, f, pass);
         glUniform1i(u["uBlended"], blended ? 1 : 0);
@@ -1294,7 +1306,7 @@ struct GlRenderer::Impl {
     // the opaque and the see-through draws both start. `blended` keeps the instances' alpha.
     Uniforms& BeginLit(const FramePacket& f, const CameraPass& pass, bool blended) {
         DepthTestedCulled();
-        Uniforms& lit = LitProgram(f.quality, false);
+        Uniforms& lit = LitProgram(f.quality, false, blended);
         glUseProgram(lit.program);
         SetLighting(lit, f, pass);
         glUniform1i(lit["uBlended"], blended ? 1 : 0);
@@ -1427,7 +1439,7 @@ GlRenderer::~GlRenderer() {
     for (Uniforms* u :
          {&impl_->shadow, &impl_->sky, &impl_->sprite, &impl_->skinnedShadow, &impl_->flat, &impl_->flatSkinned})
         if (u->program) glDeleteProgram(u->program);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < Impl::kLitVariants; ++i)
         for (Uniforms* u : {&impl_->meshLit[i], &impl_->skinnedLit[i]})
             if (u->program) glDeleteProgram(u->program);
     if (impl_->msaaFbo) {
