@@ -22,9 +22,6 @@ struct RenderQuality {
     bool coarseCharacterShadows = false;  // people cast through a coarser copy of their skin
     // A person whose shadow cannot fall anywhere in the camera's view casts none this frame.
     bool unseenShadowsSkipped = false;
-    // The sky's colour worked out at the corners of a dome around the camera, drawn before the
-    // world, and per pixel only around the sun.
-    bool skyPerVertex = false;
 
     // The quality for a renderer of this name; `playerShadowMap` is the shadow-map size the
     // player's settings asked for (0 when they did not).

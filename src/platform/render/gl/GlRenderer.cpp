@@ -275,8 +275,7 @@ void main() {
 }
 )";
 
-// The sky's colour for a view direction, gamma included; the per-pixel sky and the dome's
-// corners both use it.
+// The sky's colour for a view direction, gamma included.
 const char* kSkyColor = R"(
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -302,37 +301,6 @@ const char* kSkyFs = R"(#version 330 core
 in vec3 vDir;
 out vec4 fragColor;
 void main() { fragColor = vec4(SkyColor(normalize(vDir)), 1.0); }
-)";
-
-// On a CPU rasterizer the sky is a dome of fixed directions around the camera, its colour worked
-// out at the corners (rings packed near the horizon, where the gradient bends) and drawn first
-// over the whole screen with no depth test; around the sun, where the glow is too sharp for the
-// corners, the same directions go to the per-pixel sky (kSkyFs), behind the world at the far
-// plane. Either way only what is in front of the camera is drawn: a direction is pushed just
-// inside the far plane where it points ahead and clipped away where it does not.
-const char* kSkyDirVs = R"(#version 330 core
-layout(location = 0) in vec3 aDir;
-uniform mat4 uViewProj;
-#ifdef CORNER_COLOR
-out vec3 vColor;
-#else
-out vec3 vDir;
-#endif
-void main() {
-#ifdef CORNER_COLOR
-    vColor = SkyColor(normalize(aDir));
-#else
-    vDir = aDir;
-#endif
-    vec4 c = uViewProj * vec4(aDir, 0.0);
-    gl_Position = vec4(c.xy, c.w - 2e-3, c.w);
-}
-)";
-
-const char* kSkyDomeFs = R"(#version 330 core
-in vec3 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kSpriteVs = R"(#version 330 core
@@ -613,12 +581,6 @@ struct GlRenderer::Impl {
     GLuint target = 0;  // where this frame's 3D picture is drawn
     std::unordered_map<const SkinnedMesh*, GpuSkinned> skins;
     GLuint skyVao = 0;
-    // The software sky (see kSkyDirVs): the dome, made once, and the patch around the sun,
-    // filled each frame.
-    Uniforms skyDome, skyPatch;
-    bool skyDomeFailed = false;
-    GLuint domeVao = 0, domeVbo = 0, domeIbo = 0, patchVao = 0, patchVbo = 0;
-    GLsizei domeIndices = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     // The settled world's part of the shadow map, kept between frames (settledShadowCache).
@@ -1137,135 +1099,6 @@ struct GlRenderer::Impl {
         glUniform1i(u["uHasSun"], f.sun.present ? 1 : 0);
     }
 
-    // The dome's directions: rings no more than kSkyStep apart in height and closer near the
-    // horizon, where the square root of the height bends the gradient; one ring on the horizon
-    // and one where the haze below it stops darkening; kSkyAround corners on each ring.
-    static constexpr float kSkyStep = 4.f * kDeg2Rad;
-    static constexpr int kSkyAround = 90;
-    static constexpr float kSkyRootStep = 1.f / 24.f;
-    // How far from the sun the glow is drawn per pixel.
-    static constexpr float kSunPatch = 8.f * kDeg2Rad;
-    static constexpr int kSunPatchSides = 24;
-
-    static std::vector<float> SkyRings() {
-        std::vector<float> up{0.f}, down;
-        for (float e = 0; e < Mathf::PI / 2;) {
-            float root = std::sqrt(std::sin(e)) + kSkyRootStep;
-            float byRoot = root >= 1 ? Mathf::PI / 2 : std::asin(root * root);
-            e = std::min({e + kSkyStep, byRoot, Mathf::PI / 2});
-            up.push_back(e);
-        }
-        const float hazeEnd = -std::asin(1.f / 3.f);
-        for (float e = 0; e > -Mathf::PI / 2;) {
-            float next = e - kSkyStep;
-            if (e > hazeEnd && next < hazeEnd) next = hazeEnd;
-            e = std::max(next, -Mathf::PI / 2);
-            down.push_back(e);
-        }
-        std::vector<float> rings(down.rbegin(), down.rend());
-        rings.insert(rings.end(), up.begin(), up.end());
-        return rings;
-    }
-
-    bool EnsureSkyDome() {
-        if (skyDome.program) return true;
-        if (skyDomeFailed) return false;
-        std::string error;
-        std::string vs = WithDefines(kSkyDirVs, std::string("#define CORNER_COLOR\n") + kSkyColor);
-        std::string patchVs = WithDefines(kSkyDirVs, kSkyColor), fs = WithDefines(kSkyFs, kSkyColor);
-        skyDome.program = programs.Link(vs.c_str(), kSkyDomeFs, &error);
-        if (skyDome.program) skyPatch.program = programs.Link(patchVs.c_str(), fs.c_str(), &error);
-        if (!skyPatch.program) {
-            // The full-screen sky stands in.
-            Log::Error("renderer: " + error);
-            skyDomeFailed = true;
-            if (skyDome.program) glDeleteProgram(skyDome.program);
-            skyDome.program = 0;
-            return false;
-        }
-        std::vector<float> rings = SkyRings(), v;
-        std::vector<uint32_t> idx;
-        for (float e : rings)
-            for (int a = 0; a < kSkyAround; ++a) {
-                float az = 2 * Mathf::PI * float(a) / float(kSkyAround);
-                v.insert(v.end(), {std::cos(e) * std::cos(az), std::sin(e), std::cos(e) * std::sin(az)});
-            }
-        for (uint32_t r = 0; r + 1 < rings.size(); ++r)
-            for (uint32_t a = 0; a < uint32_t(kSkyAround); ++a) {
-                uint32_t b = (a + 1) % uint32_t(kSkyAround), lo = r * kSkyAround, hi = lo + kSkyAround;
-                idx.insert(idx.end(), {lo + a, hi + a, lo + b, lo + b, hi + a, hi + b});
-            }
-        domeIndices = GLsizei(idx.size());
-        glGenVertexArrays(1, &domeVao);
-        glBindVertexArray(domeVao);
-        glGenBuffers(1, &domeVbo);
-        glBindBuffer(GL_ARRAY_BUFFER, domeVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glGenBuffers(1, &domeIbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
-        glGenVertexArrays(1, &patchVao);
-        glBindVertexArray(patchVao);
-        glGenBuffers(1, &patchVbo);
-        glBindBuffer(GL_ARRAY_BUFFER, patchVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr((kSunPatchSides + 2) * 3 * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glBindVertexArray(0);
-        return true;
-    }
-
-    // Before the world: the dome over the whole screen. False when it cannot be drawn here.
-    bool SkyDome(const FramePacket& f, const CameraPass& pass) {
-        if (!EnsureSkyDome()) return false;
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(skyDome.program);
-        glUniformMatrix4fv(skyDome["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
-        SkyColours(skyDome, f);
-        glBindVertexArray(domeVao);
-        glDrawElements(GL_TRIANGLES, domeIndices, GL_UNSIGNED_INT, nullptr);
-        glDepthMask(GL_TRUE);
-        return true;
-    }
-
-    // After the world: the sun's glow per pixel in a fan around it, only where nothing was
-    // drawn (at the far plane, whatever the fan's own depth).
-    void SunPatch(const FramePacket& f, const CameraPass& pass) {
-        if (!f.sun.present || !skyPatch.program) return;
-        Vector3 c = -f.sun.direction.normalized();
-        Vector3 side = std::fabs(c.y) < 0.9f ? Vector3::Cross(c, Vector3{0, 1, 0}).normalized()
-                                             : Vector3::Cross(c, Vector3{1, 0, 0}).normalized();
-        Vector3 other = Vector3::Cross(c, side);
-        // The fan's straight edges reach the patch's angle at their middles.
-        float edge = std::atan(std::tan(kSunPatch) / std::cos(Mathf::PI / float(kSunPatchSides)));
-        float v[(kSunPatchSides + 2) * 3] = {c.x, c.y, c.z};
-        for (int i = 0; i <= kSunPatchSides; ++i) {
-            float a = 2 * Mathf::PI * float(i) / float(kSunPatchSides);
-            Vector3 d = c * std::cos(edge) + (side * std::cos(a) + other * std::sin(a)) * std::sin(edge);
-            v[3 + i * 3] = d.x;
-            v[4 + i * 3] = d.y;
-            v[5 + i * 3] = d.z;
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, patchVbo);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glDepthRange(1, 1);
-        glUseProgram(skyPatch.program);
-        glUniformMatrix4fv(skyPatch["uViewProj"], 1, GL_FALSE, pass.viewProjection.m);
-        SkyColours(skyPatch, f);
-        glBindVertexArray(patchVao);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, kSunPatchSides + 2);
-        glDepthRange(0, 1);
-        glDepthMask(GL_TRUE);
-    }
-
     // The sky rebuilds view rays from the inverse view-projection (Gauss-Jordan, in doubles).
     void SetInverseViewProjection(const CameraPass& pass) {
         double a[4][8];
@@ -1453,12 +1286,10 @@ GlRenderer::~GlRenderer() {
     if (impl_->settledTex) glDeleteTextures(1, &impl_->settledTex);
     if (impl_->settledFbo) glDeleteFramebuffers(1, &impl_->settledFbo);
     if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
-    GLuint vaos[4] = {impl_->skyVao, impl_->spriteVao, impl_->domeVao, impl_->patchVao};
-    glDeleteVertexArrays(4, vaos);
-    GLuint bufs[5] = {impl_->spriteQuad, impl_->spriteInstances, impl_->domeVbo, impl_->domeIbo, impl_->patchVbo};
-    glDeleteBuffers(5, bufs);
-    for (Uniforms* u : {&impl_->skyDome, &impl_->skyPatch})
-        if (u->program) glDeleteProgram(u->program);
+    GLuint vaos[2] = {impl_->skyVao, impl_->spriteVao};
+    glDeleteVertexArrays(2, vaos);
+    GLuint bufs[2] = {impl_->spriteQuad, impl_->spriteInstances};
+    glDeleteBuffers(2, bufs);
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -1570,11 +1401,8 @@ void GlRenderer::Draw(const FramePacket& f) {
             case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClearFlags::Nothing: break;
         }
-        const bool sky = pass.clearFlags == CameraClearFlags::Skybox;
-        const bool dome = sky && f.quality.skyPerVertex && d.SkyDome(f, pass);
         d.Meshes(f, pass);
-        if (dome) d.SunPatch(f, pass);
-        else if (sky) d.Sky(f, pass);
+        if (pass.clearFlags == CameraClearFlags::Skybox) d.Sky(f, pass);
         d.Faded(f, pass);
         d.Particles(pass);
         d.Labels(pass);
