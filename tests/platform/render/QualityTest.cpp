@@ -228,17 +228,38 @@ TEST_F(SoftwareFrameTest, BigSurfacesAreDrawnAfterWhatStandsOnThem) {
     }
 }
 
+// In a real window with the renderer running, whatever quality a test sets given back after it
+// (and the window closed) even when it stops early.
+class DrawnQuality : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!test::OpenTestWindow(display_, 640, 360, why)) GTEST_SKIP() << why;
+        Engine::Instance().Reset();
+        Engine::Instance().AddSystem(&RenderSystem::Instance());
+        before_ = RenderSystem::Instance().quality();
+        opened_ = true;
+    }
+    void TearDown() override {
+        if (!opened_) return;
+        RenderSystem::Instance().SetQuality(before_);
+        Engine::Instance().Reset();
+        Window::Close();
+    }
+
+private:
+    test::VirtualDisplay display_;
+    RenderQuality before_;
+    bool opened_ = false;
+};
+class SettledShadowMap : public DrawnQuality {};
+class SoftwareLook : public DrawnQuality {};
+
 // On one machine, the software quality forced: the kept part of the shadow map is drawn again
 // when a settled caster moves and when the sun turns, so the picture's shadows follow both.
-TEST(SettledShadowMap, FollowsACasterThatMovesAndTheSun) {
-    test::VirtualDisplay display;
-    std::string why;
-    if (!test::OpenTestWindow(display, 640, 360, why)) GTEST_SKIP() << why;
-    Engine::Instance().Reset();
-    Engine::Instance().AddSystem(&RenderSystem::Instance());
+TEST_F(SettledShadowMap, FollowsACasterThatMovesAndTheSun) {
     auto& rs = RenderSystem::Instance();
     ASSERT_NE(rs.backend(), nullptr);
-    RenderQuality before = rs.quality();
     rs.SetQuality(RenderQuality::For("llvmpipe"));
     auto scene = test::LitRoom();
     Scene& s = *scene;
@@ -293,25 +314,15 @@ TEST(SettledShadowMap, FollowsACasterThatMovesAndTheSun) {
     sun.SetEulerAngles({50, 120, 0});
     look(3, a, b, lit);
     EXPECT_GT(b, lit * 0.9f) << "the shadow stayed where the old sun threw it";
-
-    rs.SetQuality(before);
-    Engine::Instance().Reset();
-    Window::Close();
 }
 
 // The kept map is copied back each frame only where last frame's moving casters drew; the map
 // each frame must still be the very map that drawing the kept part again and copying all of it
 // gives. A crate slides away and stops, a student walks off: frame by frame the maps agree.
-TEST(SettledShadowMap, WhereAMovingCasterWasTheMapIsTheSettledWorldsAgain) {
-    test::VirtualDisplay display;
-    std::string why;
-    if (!test::OpenTestWindow(display, 640, 360, why)) GTEST_SKIP() << why;
-    Engine::Instance().Reset();
-    Engine::Instance().AddSystem(&RenderSystem::Instance());
+TEST_F(SettledShadowMap, WhereAMovingCasterWasTheMapIsTheSettledWorldsAgain) {
     auto& rs = RenderSystem::Instance();
     auto* gl = dynamic_cast<gl::GlRenderer*>(rs.backend());
     ASSERT_NE(gl, nullptr);
-    RenderQuality before = rs.quality();
     // Still for three frames, moving for five, then still again (and settled into the kept map).
     auto where = [](int frame) { return float(std::clamp(frame - 2, 0, 5)); };
     rs.SetQuality(RenderQuality::For("llvmpipe"));
@@ -350,23 +361,14 @@ TEST(SettledShadowMap, WhereAMovingCasterWasTheMapIsTheSettledWorldsAgain) {
     EXPECT_GT(keptCopies[2], 0);
     EXPECT_GT(keptCopies[5], 0);
     EXPECT_GT(keptCopies[10], 0);
-    rs.SetQuality(before);
-    Engine::Instance().Reset();
-    Window::Close();
 }
 
 // At the software quality the opaque draws go nearest first, big surfaces last, with an opaque
 // program that carries no alpha: the room on a wide yard, with its people, looks as it does
 // drawn in the order the scene lists it.
-TEST(SoftwareLook, TheDrawingOrderLeavesThePictureAsItIs) {
-    test::VirtualDisplay display;
-    std::string why;
-    if (!test::OpenTestWindow(display, 640, 360, why)) GTEST_SKIP() << why;
-    Engine::Instance().Reset();
-    Engine::Instance().AddSystem(&RenderSystem::Instance());
+TEST_F(SoftwareLook, TheDrawingOrderLeavesThePictureAsItIs) {
     auto& rs = RenderSystem::Instance();
     ASSERT_NE(rs.backend(), nullptr);
-    RenderQuality before = rs.quality();
     auto scene = test::LitRoom();
     test::Prim(*scene, "Yard", "box", {0, -0.2f, 0}, {40, 0.1f, 40}, Color{0.55f, 0.62f, 0.45f});
     test::Prim(*scene, "Shed", "box", {-4, 1, -4}, {2, 2, 2}, Color{0.7f, 0.45f, 0.35f});
@@ -393,9 +395,6 @@ TEST(SoftwareLook, TheDrawingOrderLeavesThePictureAsItIs) {
     }
     EXPECT_GT(colours.size(), 30u) << "nothing much was drawn";
     EXPECT_EQ(differ, 0u) << "values more than 2 levels apart";
-    rs.SetQuality(before);
-    Engine::Instance().Reset();
-    Window::Close();
 }
 
 }  // namespace
