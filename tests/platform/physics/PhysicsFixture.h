@@ -54,6 +54,18 @@ protected:
         return go.AddComponent<CharacterController>();
     }
 
+    // A student's bone while she walks: a kinematic body whose capsule is switched off.
+    CapsuleCollider& ParkedBone(Vector3 at) {
+        GameObject& go = scene->CreateGameObject("Bone");
+        go.transform().SetPosition(at);
+        auto& capsule = go.AddComponent<CapsuleCollider>();
+        capsule.radius = 0.3f;
+        capsule.height = 1.f;
+        go.AddComponent<Rigidbody>().isKinematic = true;
+        capsule.enabled = false;
+        return capsule;
+    }
+
     // Frames of 0.02 s: one physics step each.
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::Instance().Frame(0.02);

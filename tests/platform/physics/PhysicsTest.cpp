@@ -167,14 +167,9 @@ TEST_F(Triggers, ControllerWalkingInIsReportedAtOnce) {
 // steps, then switched on, made a volume and made solid again, it takes each role at once.
 TEST_F(Triggers, ABoneColliderTakesEachRoleItIsSwitchedTo) {
     Floor();
-    GameObject& bone = scene->CreateGameObject("Bone");
-    bone.transform().SetPosition({0, 1, 0});
-    auto& capsule = bone.AddComponent<CapsuleCollider>();
-    capsule.radius = 0.3f;
-    capsule.height = 1.f;
-    auto& rb = bone.AddComponent<Rigidbody>();
-    rb.isKinematic = true;
-    capsule.enabled = false;  // a student's bone while she walks
+    CapsuleCollider& capsule = ParkedBone({0, 1, 0});
+    GameObject& bone = capsule.gameObject();
+    Rigidbody& rb = *bone.GetComponent<Rigidbody>();
     auto& rec = bone.AddComponent<StayRecorder>();
     Controller("Player", {0, 0, 0.6f});  // overlapping the bone's front
     RaycastHit hit;
@@ -282,14 +277,9 @@ TEST_F(Bodies, AnIdleBoneComesBackAtTheStepItIsSwitchedOn) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        GameObject& bone = scene->CreateGameObject("Bone");
-        bone.transform().SetPosition({0, 5, 0});
-        auto& capsule = bone.AddComponent<CapsuleCollider>();
-        capsule.radius = 0.3f;
-        capsule.height = 1.f;
-        auto& rb = bone.AddComponent<Rigidbody>();
-        rb.isKinematic = true;
-        capsule.enabled = false;
+        CapsuleCollider& capsule = ParkedBone({0, 5, 0});
+        GameObject& bone = capsule.gameObject();
+        Rigidbody& rb = *bone.GetComponent<Rigidbody>();
         Step(10);
         RaycastHit hit;
         ASSERT_FALSE(Physics::Raycast({0, 5, -5}, {0, 0, 1}, hit, 10.f, ~0));
