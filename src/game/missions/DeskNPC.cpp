@@ -15,6 +15,19 @@ namespace kokoro {
 void DeskNPC::Start() {
     _studants.clear();
     for (GameObject* go : scene().FindGameObjectsWithTag("Studant")) _studants.emplace_back(go);
+    // Routes and desks stand still, so the students who can ever stop here are known now: a
+    // desk looks at those few each frame, not at the whole school.
+    _mayStop.clear();
+    Vector3 desk = transform().position();
+    for (auto& s : _studants) {
+        NPC* npc = s->GetComponent<NPC>();
+        if (!npc) continue;
+        for (auto& p : npc->_movePosition)
+            if (p && (p->position() - desk).sqrMagnitude() < 1) {
+                _mayStop.push_back(s);
+                break;
+            }
+    }
     GameObject* slider = scene().FindWithTag("InteractSlider");
     _slider = slider ? slider->GetComponent<Slider>() : nullptr;
     GameObject* player = scene().FindWithTag("Player");
@@ -55,7 +68,7 @@ void DeskNPC::Seat() {
     if (isSit) return;  // a desk seats one student, and nobody else once she sits
     Vector3 desk = transform().position();
     // Within a metre compared squared: the same answers without a root per student.
-    for (auto& s : _studants) {
+    for (auto& s : _mayStop) {
         if ((desk - s->transform().position()).sqrMagnitude() >= 1) continue;
         Ref<NPC> npc = s->GetComponent<NPC>();
         // A student at the end of her route is at her last point, and may sit there.

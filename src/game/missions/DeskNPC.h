@@ -30,6 +30,8 @@ public:
     static void Describe(Schema<DeskNPC>& s);
 
 private:
+    std::vector<Ref<GameObject>> _mayStop;  // the students with a route point at this desk
+
     void Seat();
     void LeaveLetter();
     Vector3 Spot() const;
