@@ -251,8 +251,12 @@ TEST_F(QuestsTest, ProgressComesFromTheStoreExceptInADevelopmentRun) {
         EXPECT_EQ(quests._mission, c.mission) << c.what;
         EXPECT_EQ(quests.isMaking, c.making) << c.what;
         EXPECT_EQ(SettingsStore::GetInt("Mission", -1), c.mission) << c.what;
-        if (c.stored.empty()) EXPECT_EQ(SettingsStore::GetInt("MakeMission", -1), 0) << c.what;
-        if (c.dev) EXPECT_EQ(SettingsStore::GetInt("MakeMission", -1), 1) << c.what << ": left alone";
+        if (c.stored.empty()) {
+            EXPECT_EQ(SettingsStore::GetInt("MakeMission", -1), 0) << c.what;
+        }
+        if (c.dev) {
+            EXPECT_EQ(SettingsStore::GetInt("MakeMission", -1), 1) << c.what << ": left alone";
+        }
         world->Step(1);
         EXPECT_EQ(SettingsStore::GetInt("MakeMission", -1), c.storedAfterFrame) << c.what;
     }

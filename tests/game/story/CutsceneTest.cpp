@@ -100,8 +100,12 @@ TEST_F(CutsceneTest, EveryLineAtItsMomentInItsColourAndTheSchoolAtEightyFourPoin
             Vector3 toSakura = (cs->_player->Position() - cs->_senpai->Position()).normalized();
             EXPECT_GT(Vector3::Dot(cs->_senpai->transform().forward(), toSakura), 0.999f);
         }
-        if (l.step == 3) EXPECT_FALSE(Anim(cs->_senpai).GetBool("Hi"));
-        if (l.step == 5) EXPECT_TRUE(cs->_rival->activeSelf() == false);
+        if (l.step == 3) {
+            EXPECT_FALSE(Anim(cs->_senpai).GetBool("Hi"));
+        }
+        if (l.step == 5) {
+            EXPECT_TRUE(cs->_rival->activeSelf() == false);
+        }
         if (l.step == 6) {
             EXPECT_TRUE(cs->_rival->activeSelf());
             EXPECT_TRUE(Anim(cs->_player).GetBool("Lookdown"));
@@ -113,7 +117,9 @@ TEST_F(CutsceneTest, EveryLineAtItsMomentInItsColourAndTheSchoolAtEightyFourPoin
             EXPECT_LT(Vector3::Distance(cs->_rival->GetComponent<NavMeshAgent>()->destination, {1, 0, 12}), 1e-4f);
             EXPECT_LT(Vector3::Distance(cs->_senpai->GetComponent<NavMeshAgent>()->destination, {0, 0, 12}), 1e-4f);
         }
-        if (l.step == 14) EXPECT_TRUE(Anim(cs->_player).GetBool("Hughip"));
+        if (l.step == 14) {
+            EXPECT_TRUE(Anim(cs->_player).GetBool("Hughip"));
+        }
     }
     StepTo(t0 + 84.15);
     EXPECT_TRUE(loads.empty());

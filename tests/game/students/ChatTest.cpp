@@ -42,7 +42,7 @@ protected:
 TEST_F(ChatTest, EOpensAChatOnlyWithAStudentSheCouldTalkTo) {
     MakeChat();
     Student s = MakeStudent("Aiko", {0, 0, 3}, {});
-    Student other = MakeStudent("Mei", {8, 0, 3}, {});
+    MakeStudent("Mei", {8, 0, 3}, {});  // another student, out of reach
     Step(2);
     struct Case {
         const char* what;
