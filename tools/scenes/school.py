@@ -704,6 +704,7 @@ def school(students=None):
          "_spots": ["@BurialSpots/%s:Bury" % n for n in BURIALS],
          "_kept": ["@Weapons/Knife", "@Weapons/Bat", "@Blood/Mark1", "@Blood/Mark2", "@Blood/Mark3",
                    "@SecondFloor/UpperHall/Letter", "@SecondFloor/LetterLeave"]}]))
+    assert objects[-1]["name"] == "DayKeeper", "the day's keeper must start after everything else"
     return {"layers": LAYERS, "objects": objects}
 
 
