@@ -26,6 +26,7 @@
 #include "game/settings/PauseMenu.h"
 #include "game/settings/ShowFPS.h"
 #include "game/settings/WindowNote.h"
+#include "game/state/DayKeeper.h"
 #include "game/state/DayManager.h"
 #include "game/state/FinishDay.h"
 #include "game/state/GameManager.h"
@@ -74,6 +75,7 @@ void RegisterGameTypes() {
     r.Register<ClearBlood>("ClearBlood");
     r.Register<Bury>("Bury");
     r.Register<DayManager>("DayManager");
+    r.Register<DayKeeper>("DayKeeper");
     r.Register<FinishDay>("FinishDay");
     r.Register<TimeNow>("TimeNow");
     r.Register<Money>("Money");

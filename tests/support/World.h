@@ -19,6 +19,14 @@ public:
     }
     ~World() { Engine::Instance().Reset(); }
 
+    // The next scene, as the game's scene loads bring one: the engine's time and systems go on,
+    // and the scene now active goes at the next step.
+    void LoadNext(const std::string& name) {
+        auto s = std::make_unique<Scene>(name);
+        scene_ = s.get();
+        pending_ = std::move(s);
+    }
+
     Scene& scene() { return *scene_; }
     GameObject& Make(const std::string& name, GameObject* parent = nullptr) {
         return scene_->CreateGameObject(name, parent);

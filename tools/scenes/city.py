@@ -153,8 +153,10 @@ def city():
          "_disableObjects": ["@Canvas/" + n for n in ("HUD", "Touch", "Chat", "Pause", "Settings", "Controls")],
          "_enableObjects": ["@Canvas/GameOver"]},
         {"type": "Statics"}]))
+    # While a day is under way this is the day's clock, running on from the school's hour; its own
+    # start (the school's) shows only in a town opened on its own.
     objects.append(obj("Clock", comps=[
-        {"type": "TimeNow", "HourInt": 4, "FirstMinSlot": 0, "SecondMinSlot": 0, "AmPm": "PM", "SecondsInMin": 2,
+        {"type": "TimeNow", "HourInt": 7, "FirstMinSlot": 0, "SecondMinSlot": 0, "AmPm": "AM", "SecondsInMin": 2,
          "LastChange": 0, "textTime": "@Canvas/HUD/Clock/Text:Text"}]))
     objects.append(obj("Money", comps=[{"type": "Money", "_text": "@Canvas/HUD/Money/Text:Text"}]))
     # The mission giver lives in the school; here the pause panel reads what she left stored.

@@ -205,6 +205,7 @@ SPOTS = {
     "Giver": [-9, 0, -7.2],           # before Kana, who gives out missions
     "MathClass": [0, 0, 9.6],         # before the blackboard of the math classroom
     "TownDoor": [-12, 0, -23.3],      # the side door in the south fence, to the town
+    "TownArrival": [-12, 0, -21.6],   # where she comes back in from the town, clear of the door
     "StairsFoot": [-28.5, 0, 0],      # the foot of the stairs in the tower
     "StairsTop": [-28.5, FLOOR2, 9.6],  # the landing they reach
     "Letter": [-14, FLOOR2, -0.5],    # before the bench in the upper hallway where the letter lies
@@ -384,7 +385,7 @@ def missions():
     out.append(obj("Teachers", children=teachers))
     out.append(obj("TownDoor", at("TownDoor"), [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.2, 2, 1.2]},
-        {"type": "Room"}], children=[
+        {"type": "Room", "_arrival": "@Spots/TownArrival", "_dayKeeper": "@DayKeeper:DayKeeper"}], children=[
         look("Door", "box", [0, 1.0, -0.7], [1.8, 2.0, 0.1], WALL_TRIM),
         look("Knob", "sphere", [0.6, 1.0, -0.62], [0.08, 0.08, 0.08], [0.9, 0.8, 0.4, 1]),
         look("Plate", "box", [0, 2.2, -0.62], [1.2, 0.25, 0.04], [0.98, 0.9, 0.72, 1]),
@@ -695,6 +696,15 @@ def school(students=None):
     objects.append(game_canvas("Find Harumi", "I can't go home yet... Harumi is still here.",
                                [marker_images(), chat_panel(), chat_menu(), math_screen(),
                                 interact_slider(), day_end(), outfit_panel("@Lockers:CustomPoint")]))
+    # Last of all, so that it starts after everything has set itself up afresh and can put the
+    # day back over it when she comes in from the town.
+    objects.append(obj("DayKeeper", comps=[
+        {"type": "DayKeeper", "_player": "@Player", "_freeLook": "@MainCamera:FreeLookCamera",
+         "_weaponManager": "@Player:WeaponManager", "_dayManager": "@DayManager:DayManager",
+         "_spots": ["@BurialSpots/%s:Bury" % n for n in BURIALS],
+         "_kept": ["@Weapons/Knife", "@Weapons/Bat", "@Blood/Mark1", "@Blood/Mark2", "@Blood/Mark3",
+                   "@SecondFloor/UpperHall/Letter", "@SecondFloor/LetterLeave"]}]))
+    assert objects[-1]["name"] == "DayKeeper", "the day's keeper must start after everything else"
     return {"layers": LAYERS, "objects": objects}
 
 

@@ -1,6 +1,7 @@
 // The day counter and the objective line.
 #include "game/state/DayManager.h"
 
+#include "game/state/DayState.h"
 #include "game/violence/KillNpc.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -28,7 +29,11 @@ void DayManager::Update() {
     }
 }
 
-void DayManager::RestartScene() { SceneManager::LoadScene("School"); }
+void DayManager::RestartScene() {
+    // Playing the day again starts it afresh, not from where the last try stood.
+    Today::End();
+    SceneManager::LoadScene("School");
+}
 
 void DayManager::Describe(Schema<DayManager>& s) {
     s.Field("_text", &DayManager::_text)

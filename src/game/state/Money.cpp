@@ -1,12 +1,16 @@
 // The money display.
 #include "game/state/Money.h"
 
+#include "game/state/DayState.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
 
 void Money::Start() {
+    // What today's missions paid stays hers for the rest of the day, in the town and back; only
+    // a new day starts again from the stored amount.
+    if (Today::day.underWay) return;
     if (SettingsStore::HasKey("Money")) {
         _money = SettingsStore::GetInt("Money");
     } else {

@@ -1,4 +1,5 @@
-// The player's money: loaded from the store when the display starts, shown with a yen sign.
+// The player's money: loaded from the store when a day's first display starts (what the day earns
+// stays for the rest of the day, from scene to scene), shown with a yen sign.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,4 +1,6 @@
-// The on-screen clock: one clock minute per SecondsInMin of game time, with AM and PM.
+// The on-screen clock: one clock minute per SecondsInMin of game time, on a 12-hour dial with AM
+// and PM. While a day is under way it is the day's clock: the school's and the town's show the
+// same hour, and it runs on from one scene into the next.
 #pragma once
 
 #include <string>
@@ -22,7 +24,7 @@ public:
     std::string AmPm;
     float InicialSecond = 0;
 
-    void Start() override { InicialSecond = SecondsInMin; }
+    void Start() override;
     void Update() override;
     void EndDay();
     static void Describe(Schema<TimeNow>& s);

@@ -4,6 +4,7 @@
 #include "game/missions/QuestIndicator.h"
 #include "game/player/PlayerController.h"
 #include "game/state/DayManager.h"
+#include "game/state/DayState.h"
 #include "game/story/Name.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
@@ -19,6 +20,8 @@
 namespace kokoro {
 
 void MainMenu::Start() {
+    // Back at the title the day is over: the next school is a new day.
+    Today::End();
     // Coming back from a paused game must not keep the pause's speed.
     Time::SetTimeScale(1);
     if (Application::isMobilePlatform()) Application::SetTargetFrameRate(60);

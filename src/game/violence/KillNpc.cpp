@@ -63,6 +63,19 @@ void KillNpc::LateUpdate() {
         _letra->SetActive(false);
 }
 
+void KillNpc::LieDead() {
+    isDead = true;
+    gameObject().tag = "Dead";
+    _letra->SetActive(false);
+    Ref<Carry>(GetComponent<Carry>())->Ragdoll(true);
+    Ref<NavMeshAgent> agent = GetComponent<NavMeshAgent>();
+    agent->speed = 0;
+    agent->enabled = false;
+    Ref<CapsuleCollider>(GetComponent<CapsuleCollider>())->enabled = false;
+    _anim->SetBool("Dead", true);
+    _anim->enabled = false;
+}
+
 void KillNpc::LetraAc() { _letra->SetActive(true); }
 void KillNpc::LetraDe() { _letra->SetActive(false); }
 
@@ -71,7 +84,7 @@ void KillNpc::Describe(Schema<KillNpc>& s) {
         .Field("_killPos", &KillNpc::_killPos)
         .Field("_letra", &KillNpc::_letra)
         .Field("isDead", &KillNpc::isDead);
-    s.Op("Kill", &KillNpc::Kill).Op("LetraAc", &KillNpc::LetraAc).Op("LetraDe", &KillNpc::LetraDe);
+    s.Op("Kill", &KillNpc::Kill).Op("LieDead", &KillNpc::LieDead).Op("LetraAc", &KillNpc::LetraAc).Op("LetraDe", &KillNpc::LetraDe);
 }
 
 }  // namespace kokoro

@@ -23,6 +23,10 @@ public:
     void LateUpdate() override;
 
     void Kill();
+    // A student killed earlier today, put back as her kill left her when the school loads
+    // again: dead, her agent, living capsule and animation off, the ragdoll holding the body.
+    // Nothing of the kill itself happens again: no player move, no blood.
+    void LieDead();
     void LetraAc();
     void LetraDe();
     static void Describe(Schema<KillNpc>& s);

@@ -1,6 +1,7 @@
 // The school day: the objective line, the finish point, the clock and the money.
 #include "game/GameFixture.h"
 #include "game/state/DayManager.h"
+#include "game/state/DayState.h"
 #include "game/state/FinishDay.h"
 #include "game/state/Money.h"
 #include "game/state/TimeNow.h"
@@ -9,6 +10,8 @@
 #include "platform/core/Time.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
+
+#include <tuple>
 
 using namespace kokoro;
 using namespace kokoro::test;
@@ -183,20 +186,39 @@ TEST_F(DayTest, ClockMinutesAndTheTwelveOClockSwitch) {
         const char* ampm;
         const char* next;
     };
-    for (Case c : {Case{11, 5, 9, "AM", "12:00PM"}, Case{11, 5, 9, "PM", "12:00AM"}, Case{12, 5, 9, "PM", "13:00PM"},
-                   Case{7, 0, 4, "AM", "7:05AM"}, Case{9, 0, 9, "AM", "9:10AM"}}) {
+    // A 12-hour dial, each change with the minute before it and the one after: the marker turns as
+    // twelve o'clock begins, and after 12:59 comes 1:00 with the marker kept.
+    for (Case c : {Case{11, 5, 8, "AM", "11:59AM"}, Case{11, 5, 9, "AM", "12:00PM"}, Case{12, 0, 0, "PM", "12:01PM"},
+                   Case{11, 5, 9, "PM", "12:00AM"}, Case{12, 5, 8, "PM", "12:59PM"}, Case{12, 5, 9, "PM", "1:00PM"},
+                   Case{1, 0, 0, "PM", "1:01PM"}, Case{12, 5, 9, "AM", "1:00AM"}, Case{3, 5, 9, "PM", "4:00PM"},
+                   Case{7, 0, 4, "AM", "7:05AM"}, Case{9, 0, 9, "AM", "9:10AM"}, Case{9, 5, 9, "AM", "10:00AM"}}) {
         Step(1);
         clock.HourInt = c.hour;
         clock.FirstMinSlot = c.tens;
         clock.SecondMinSlot = c.units;
         clock.AmPm = c.ampm;
         clock.LastChange = Time::time();
-        // One minute passes on the first frame after more than 0.1 s of game time.
-        Run(0.1f);
+        // One minute passes on the first frame after more than 0.1 s of game time: not within five
+        // frames (0.083 s), by the seventh (0.117 s).
+        Step(5);
         std::string before = std::to_string(c.hour) + ":" + std::to_string(c.tens) + std::to_string(c.units) + c.ampm;
         EXPECT_EQ(clock.textTime->text, before);
-        Step(1);
+        Step(2);
         EXPECT_EQ(clock.textTime->text, c.next);
+    }
+    // An hour the scene gives past the dial shows on it, and the count goes on from there.
+    for (auto [given, shown, next] : {std::tuple{13, "1:05PM", "1:06PM"}, std::tuple{15, "3:05PM", "3:06PM"},
+                                      std::tuple{0, "12:05PM", "12:06PM"}}) {
+        Step(1);
+        clock.HourInt = given;
+        clock.FirstMinSlot = 0;
+        clock.SecondMinSlot = 5;
+        clock.AmPm = "PM";
+        clock.LastChange = Time::time();
+        Step(5);
+        EXPECT_EQ(clock.textTime->text, shown) << given;
+        Step(2);
+        EXPECT_EQ(clock.textTime->text, next) << given;
     }
     // At speed 2 a minute takes a quarter of the real time; at speed 0 the clock stops.
     Time::SetTimeScale(2);
@@ -233,6 +255,56 @@ TEST_F(DayTest, MoneyLoadedShownAndNeverStoredWhenEarned) {
     third._text = &Label("MoneyText");
     Step(1);
     EXPECT_EQ(third._text->text, "25 \u00a5");
+}
+
+// While a day is under way the clock of each scene is the day's clock, and what was earned stays:
+// a scene loaded mid-day (the town, the school again) takes up the hour and the money where the
+// last one left them, whatever its own start says. A new day starts from the scene and the store.
+TEST_F(DayTest, TheDaysClockAndMoneyGoOnFromSceneToScene) {
+    auto scene = [&](int hour, const char* half) {
+        auto& clock = Point("Clock", {}).AddComponent<TimeNow>();
+        clock.textTime = &Label("ClockText");
+        clock.SecondsInMin = 0.1f;
+        clock.HourInt = hour;
+        clock.AmPm = half;
+        clock.LastChange = 0;
+        auto& money = Point("Money", {}).AddComponent<Money>();
+        money._text = &Label("MoneyText");
+        return std::pair{&clock, &money};
+    };
+    auto [school, schoolMoney] = scene(11, "AM");
+    school->FirstMinSlot = 5;
+    school->SecondMinSlot = 8;
+    Step(1);
+    Today::day.underWay = true;  // the school, started, begins the day
+    school->LastChange = Time::time();
+    Step(7);
+    EXPECT_EQ(school->textTime->text, "11:59AM");
+    Money::_money += 20;  // a mission paid
+    const float lastMinute = school->LastChange;
+
+    world->LoadNext("City");  // the town, whose own clock would say 4 PM
+    auto [town, townMoney] = scene(4, "PM");
+    Step(1);
+    EXPECT_EQ(town->textTime->text, "11:59AM");
+    EXPECT_FLOAT_EQ(town->LastChange, lastMinute);
+    EXPECT_EQ(townMoney->_text->text, "30 \u00a5");
+    Step(7);
+    EXPECT_EQ(town->textTime->text, "12:00PM");
+
+    world->LoadNext("School");
+    auto [again, againMoney] = scene(7, "AM");
+    Step(1);
+    EXPECT_EQ(again->textTime->text, "12:00PM");
+    EXPECT_EQ(againMoney->_text->text, "30 \u00a5");
+
+    Today::End();  // the menu
+    world->LoadNext("School");
+    auto [fresh, freshMoney] = scene(7, "AM");
+    Step(1);
+    EXPECT_EQ(fresh->HourInt, 7);
+    EXPECT_EQ(fresh->AmPm, "AM");
+    EXPECT_EQ(freshMoney->_text->text, "10 \u00a5");
 }
 
 }  // namespace
