@@ -97,7 +97,9 @@ TEST(CharacterModels, ReadInTheEnginesFrame) {
     int outward = 0;
     for (size_t v = 0; v < body->mesh.positions.size(); ++v) {
         const Vector3& p = body->mesh.positions[v];
-        if (body->joints[v][0] == leftHand && body->weights[v][0] > 0.99f) EXPECT_LT(p.x, 0) << v;
+        if (body->joints[v][0] == leftHand && body->weights[v][0] > 0.99f) {
+            EXPECT_LT(p.x, 0) << v;
+        }
         if (p.y > 1.45f && std::fabs(p.x) < 0.01f) {
             noseZ = std::max(noseZ, p.z);
             backZ = std::min(backZ, p.z);
@@ -142,8 +144,9 @@ TEST(CharacterModels, EachMeshCastsThroughACoarseCopyOfItsOutline) {
             ASSERT_EQ(coarse->weights.size(), n);
             ASSERT_EQ(coarse->colors.size(), n);
             for (uint32_t i : coarse->mesh.indices) ASSERT_LT(i, n);
-            if (full.mesh.triangleCount() >= 1000)
+            if (full.mesh.triangleCount() >= 1000) {
                 EXPECT_LT(coarse->mesh.triangleCount(), full.mesh.triangleCount() / 2);
+            }
             Vector3 lo = full.mesh.boundsMin(), hi = full.mesh.boundsMax();
             Vector3 clo = coarse->mesh.boundsMin(), chi = coarse->mesh.boundsMax();
             for (int a = 0; a < 3; ++a) {
