@@ -3,7 +3,7 @@ their routes, weapons, burial spots, the cleaning spot and the gate that ends th
 import math
 
 from kit import *
-from canvases import outfit_panel, BUTTON_INK, BUTTON_PINK, camera_settings, game_canvas, music, sun_shadows
+from canvases import outfit_panel, BUTTON_INK, BUTTON_PINK, camera_settings, follow_rig, game_canvas, music, sun_shadows
 from prefabs import student_overrides, student_prefab
 from rides import bicycle, seat
 from school_upper import DOWN, FLOOR2, UP, behind_desk, desks, second_floor
@@ -211,6 +211,16 @@ SPOTS = {
     "DeskSide": [-19.3, FLOOR2, 6.5],  # beside the first desk of 2-A
     "NoticeBoard": [-19, FLOOR2, -1.2],  # where friends meet in the upper hallway
     "Lockers": [-21.5, 0, 0.9],       # before the lockers at the hall's west end, to change
+    # Tight places where the camera has no room behind her: against each side of the hallway,
+    # in the corners of its west end, and in the walled garden's four corners.
+    "HallCourtWall": [5, 0, -1.5],     # against the courtyard wall, between two doorways
+    "HallClassWall": [-4, 0, 1.5],     # against the classrooms' wall, between two doors
+    "HallWestSouth": [-23.5, 0, -1.5],  # the west end's corners, by the way into the tower
+    "HallWestNorth": [-23.5, 0, 1.5],
+    "GardenNE": [23.5, 0, -6.6],       # behind the hedge, east of its gap
+    "GardenSE": [23.5, 0, -23.5],
+    "GardenSW": [10.6, 0, -23.5],
+    "GardenNW": [10.6, 0, -6.6],
 }
 BURIALS = sorted(k for k in SPOTS if k.startswith("Burial"))
 
@@ -619,10 +629,7 @@ def school(students=None):
     objects.append(obj("MainCamera", [0, 3, -13], [
         {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 200},
         {"type": "AudioListener"}] + markers() + [
-        {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
-         "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
-                      {"m_Height": 0.4, "m_Radius": 2.2}],
-         "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}] + camera_settings(), tag="MainCamera"))
+        follow_rig()] + camera_settings(), tag="MainCamera"))
 
     # Weapons on the floor.
     objects.append(obj("Weapons", children=[
