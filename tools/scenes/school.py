@@ -395,9 +395,10 @@ def missions():
     out.append(obj("TownDoor", at("TownDoor"), [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.2, 2, 1.2]},
         {"type": "Room"}], children=[
-        look("Door", "box", [0, 1.0, -0.7], [1.8, 2.0, 0.1], WALL_TRIM),
+        # Solid, as the fence it stands in: the camera rising over her keeps out of it.
+        solid("Door", [0, 1.0, -0.7], [1.8, 2.0, 0.1], WALL_TRIM, nav=False),
         look("Knob", "sphere", [0.6, 1.0, -0.62], [0.08, 0.08, 0.08], [0.9, 0.8, 0.4, 1]),
-        look("Plate", "box", [0, 2.2, -0.62], [1.2, 0.25, 0.04], [0.98, 0.9, 0.72, 1]),
+        solid("Plate", [0, 2.2, -0.62], [1.2, 0.25, 0.04], [0.98, 0.9, 0.72, 1], nav=False),
         prompt("Prompt", "E", [0, 2.0, 0], size=0.3),
     ]))
     out.append(obj("NameLabel", [0, -5, 0], [{"type": "PromptLabel", "text": "", "size": 0.3, "enabled": False,
@@ -554,8 +555,8 @@ def school(students=None):
     building.append(look("SchoolSign", "box", [0, 2.65, -2.16], [3.2, 0.45, 0.05], [0.98, 0.9, 0.72, 1],
                          shadows=False))
     for i, x in enumerate([-19, -5, 5, 19]):
-        building.append(look("Roof%d" % i, "box", [x, WALL_H + 0.1, -2], [10 if i in (0, 3) else 6, 0.2, 0.6],
-                             WALL_TRIM))
+        building.append(solid("Roof%d" % i, [x, WALL_H + 0.1, -2], [10 if i in (0, 3) else 6, 0.2, 0.6],
+                              WALL_TRIM, nav=False))
     building += [classroom(i, cx) for i, cx in enumerate(ROOMS)]
     objects.append(obj("School", children=building))
 
@@ -581,9 +582,10 @@ def school(students=None):
                                                   [0.98, 0.55, 0.7, 1])])
         for i, (x, w) in enumerate([(-19, 8), (-6, 6), (6, 6), (19, 8)])]))
     court.append(obj("Gate", [0, 0, -24], children=[
-        look("PostL", "box", [-2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM),
-        look("PostR", "box", [2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM),
-        look("Arch", "box", [0, 2.7, 0], [4.8, 0.35, 0.45], WALL_TRIM),
+        # Posts and arch are solid too, so the camera never stands inside them.
+        solid("PostL", [-2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM, nav=False),
+        solid("PostR", [2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM, nav=False),
+        solid("Arch", [0, 2.7, 0], [4.8, 0.35, 0.45], WALL_TRIM, nav=False),
         look("Plate", "box", [0, 2.7, 0.25], [2.4, 0.25, 0.05], [0.98, 0.9, 0.72, 1]),
         # Shut all day: beyond it there is only the street, which is not part of the school.
         solid("Doors", [0, 0.8, 0], [3.8, 1.6, 0.12], METAL, False),
@@ -647,7 +649,8 @@ def school(students=None):
         obj("Bucket", [0.6, 0.25, 1.2], [{"type": "BoxCollider"}, {"type": "NavStatic", "walkable": False},
                                          mesh("cylinder", [0.25, 0.5, 0.85, 1])], scale=[0.45, 0.25, 0.45]),
         look("Mop", "cylinder", [1.05, 0.75, 1.4], [0.05, 0.75, 0.05], [0.85, 0.8, 0.7, 1], rot=[0, 0, 12]),
-        look("Sink", "box", [0, 0.45, 1.65], [1.6, 0.9, 0.5], [0.85, 0.88, 0.9, 1]),
+        # Solid for her and the camera; nobody's walk passes it, so the walks stay as they were.
+        solid("Sink", [0, 0.45, 1.65], [1.6, 0.9, 0.5], [0.85, 0.88, 0.9, 1], nav=False),
         prompt("Prompt", "E", [0, 1.6, 1.2], size=0.28),
     ]))
 
