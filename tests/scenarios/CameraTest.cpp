@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "Dump.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
@@ -58,9 +61,11 @@ TEST(Camera, AlongHallwayWallsAndIntoAClassroomCornerTheLensStaysClear) {
             easedThrough = easedThrough || (distance > 1.5f && distance < 3);
         }
     }
-    // The runs did meet the walls: pulled right in beside them, out again at the windows and doors,
-    // and seen on the way between (an ease, not a snap).
-    EXPECT_LT(closestIn, 0.5f);
+    // The runs did meet the walls: pulled right in beside them (to the rig's minimum, never
+    // closer), out again at the windows and doors, and seen on the way between (an ease, not a
+    // snap).
+    EXPECT_LT(closestIn, 1.3f);
+    EXPECT_GE(closestIn, 1.2f - 0.002f);
     EXPECT_GT(farthestOut, 3.5f);
     EXPECT_TRUE(easedThrough);
     EXPECT_LT(nearestSeen, 0.25f);  // the lens did come right up to a wall
@@ -71,27 +76,109 @@ TEST(Camera, AlongHallwayWallsAndIntoAClassroomCornerTheLensStaysClear) {
     EXPECT_GE(Rig(end).at("nearestScenery").get<float>(), Rig(end).at("lensRadius").get<float>() - 0.005f);
 }
 
-// At the town door in the south fence the fence stands right at her back: the camera is pulled
-// in behind her head and she thins away to nothing, so the view ahead is clear; a few steps out
-// into the courtyard she is drawn whole again.
-TEST(Camera, JammedAgainstTheFenceBehindHerSheThinsAwayAndComesBackOutside) {
+// Tight places: she backs into a corner (or a wall, a fence, the gate) and the camera, which
+// has no room behind her there, rises over her instead of entering her. In each place she walks
+// into it, then the player turns the camera once right round; at every sampled frame the camera
+// stands at least the rig's minimum from her chest, clear of every wall and ceiling, and she is
+// drawn whole.
+struct Corner {
+    const char* spot;
+    const char* keys;  // what walks her into it, with the camera as the scene starts it
+    bool tight;        // the camera has to rise there at some yaw
+};
+
+constexpr float kMinDistance = 1.2f;  // the rig's minimum in the game scenes
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+void BackIntoCorners(const char* scene, const std::vector<Corner>& corners) {
     std::string dir = TempDir();
+    std::string script;
+    const int kWalk = 60, kTurn = 72, kEvery = 3, kBlock = 150;  // a full turn at 300 degrees a second
+    auto at = [](int f) { return "at frame " + std::to_string(f) + " "; };
+    std::vector<std::pair<std::string, std::string>> samples;  // (where, file)
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const Corner& c = corners[k];
+        int f0 = 10 + int(k) * kBlock;
+        script += at(f0) + "warp Player @Spots/" + c.spot + " 0 0 0\n";
+        for (const char* key = c.keys; *key; ++key) script += at(f0 + 2) + "hold " + *key + "\n";
+        for (const char* key = c.keys; *key; ++key) script += at(f0 + 2 + kWalk) + "release " + *key + "\n";
+        script += at(f0 + 4 + kWalk) + "stick look 1 0\n";
+        script += at(f0 + 4 + kWalk + kTurn) + "stick look 0 0\n";
+        std::vector<int> frames = {f0 + 2 + kWalk / 2, f0 + 1 + kWalk};
+        for (int f = f0 + 5 + kWalk; f <= f0 + 4 + kWalk + kTurn; f += kEvery) frames.push_back(f);
+        for (int f : frames) {
+            std::string file = dir + "/" + c.spot + "-" + std::to_string(f) + ".json";
+            script += at(f) + "dump " + file + "\n";
+            samples.push_back({std::string(c.spot) + " frame " + std::to_string(f), file});
+        }
+    }
+    RunScenario(scene, script, 10 + int(corners.size()) * kBlock);
+
+    std::map<std::string, float> highest;
+    for (const auto& [where, file] : samples) {
+        json d = ReadJson(file);
+        std::string spot = where.substr(0, where.find(' '));
+        const json& rig = Rig(d);
+        float distance = Distance(d.at("objects").at("MainCamera").at("position"),
+                                  d.at("objects").at("Player/RayOrigin").at("position"));
+        EXPECT_GE(distance, kMinDistance - 0.002f) << where << ": the camera came into her";
+        EXPECT_GE(rig.at("nearestScenery").get<float>(), rig.at("lensRadius").get<float>() - 0.005f)
+            << where << ": scenery inside the lens";
+        for (const auto& [path, o] : d.at("objects").items()) {
+            if (!StartsWith(path, "Player/")) continue;
+            for (const auto& [type, comp] : o.at("components").items())
+                if (comp.is_object() && comp.contains("fadeAlpha")) {
+                    EXPECT_EQ(comp.at("fadeAlpha").get<float>(), 1.f) << where << ": " << path << " faded";
+                }
+        }
+        highest[spot] = std::max(highest[spot], rig.at("riseAngle").get<float>());
+    }
+    // She did reach the tight places: there the camera had to rise (over a low fence it rises
+    // right over it, and may stand further out than the minimum).
+    for (const Corner& c : corners) {
+        if (c.tight) {
+            EXPECT_GT(highest[c.spot], 10.f) << c.spot << ": the camera never had to rise";
+        }
+    }
+}
+
+TEST(Camera, BackedIntoTheHallwaysWallsAndCornersTheCameraRisesOverHer) {
+    BackIntoCorners("School", {{"HallCourtWall", "S", true},
+                               {"HallClassWall", "W", true},
+                               {"HallWestSouth", "SA", true},
+                               {"HallWestNorth", "WA", true},
+                               {"Cleaning", "W", true},  // the sink at the east end
+                               // Upstairs a wall behind her holds the camera at its minimum
+                               // or further; there is no ceiling it could rise through.
+                               {"Letter", "S", false}});
+}
+
+TEST(Camera, BackedIntoTheGardensCornersTheGateAndTheTownDoorTheCameraRisesOverHer) {
+    BackIntoCorners("School", {{"GardenNE", "WD", true},
+                               {"GardenSE", "SD", true},
+                               {"GardenSW", "SA", true},
+                               {"GardenNW", "WA", true},
+                               {"Gate", "S", true},
+                               {"TownDoor", "S", true}});
+}
+
+TEST(Camera, BackedIntoTheStreetsWestCornersAndTheSchoolDoorTheCameraRisesOverHer) {
+    // The town's rig starts looking down the street (+x): S walks her west.
+    BackIntoCorners("City", {{"SchoolDoor", "S", true}, {"WestSouth", "SD", true}, {"WestNorth", "SA", true}});
+}
+
+// A student at her back is no wall: the camera stays out on its orbit, and she fades instead.
+TEST(Camera, AStudentRightBehindHerNeitherPullsTheCameraInNorRaisesIt) {
+    // Kana stands still all day by the bench; Sakura a step north of her, the camera south.
     json end = RunScenario("School",
-                           "at 0.5 warp Player @Spots/TownDoor 0 0 0\n"
-                           "at 1.6 dump " +
-                               dir +
-                               "/jammed.json\n"
-                               "at 1.7 hold W\n"
-                               "at 3.2 release W\n",
-                           60 * 5);
-    json jammed = ReadJson(dir + "/jammed.json");
-    EXPECT_LT(Rig(jammed).at("currentDistance").get<float>(), 0.6f);
-    for (const char* part : {"Player/Looks/Body", "Player/Looks/Face"})
-        EXPECT_LT(jammed.at("objects").at(part).at("components").at("SkinnedMeshRenderer").at("fadeAlpha").get<float>(),
-                  0.02f)
-            << part;
-    EXPECT_GT(Rig(end).at("currentDistance").get<float>(), 2.f);
-    EXPECT_EQ(end.at("objects").at("Player/Looks/Body").at("components").at("SkinnedMeshRenderer").at("fadeAlpha"), 1);
+                           "at 0.5 warp Player @Students/Kana 0 0 0.7\n"
+                           "at 0.5 face Player @Spots/Hall\n",
+                           60 * 2);
+    const json& rig = Rig(end);
+    EXPECT_GT(rig.at("currentDistance").get<float>(), 4.f);
+    EXPECT_EQ(rig.at("riseAngle").get<float>(), 0.f);
+    EXPECT_LT(end.at("objects").at("Students/Kana/Looks/Body").at("components").at("SkinnedMeshRenderer").at("fadeAlpha").get<float>(), 1.f);
 }
 
 }  // namespace

@@ -258,6 +258,20 @@ def game_canvas(objective, balloon, extra=()):
                [instance("Pause"), instance("Settings"), instance("Controls")])
 
 
+FOLLOW_MIN_DISTANCE = 1.2  # metres from her chest, the closest the camera comes in a tight place
+
+
+def follow_rig(**extra):
+    """The orbit rig that follows Sakura in a game scene: pulled in by walls, and where a wall
+    would bring it closer than 1.2 m to her chest it rises over her instead of entering her."""
+    rig = {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
+           "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
+                        {"m_Height": 0.4, "m_Radius": 2.2}],
+           "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"], "m_MinDistance": FOLLOW_MIN_DISTANCE}
+    rig.update(extra)
+    return rig
+
+
 def camera_settings():
     """What a game scene's camera rig carries for the settings: the field of view from the
     settings slider, and on a phone the orbit held still while the touch controls are hidden."""

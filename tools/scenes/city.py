@@ -3,7 +3,7 @@ to the school."""
 import math
 
 from kit import *
-from canvases import camera_settings, game_canvas, music, sun_shadows
+from canvases import camera_settings, follow_rig, game_canvas, music, sun_shadows
 from prefabs import student_overrides
 from rides import bicycle, seat
 from school import CHAT_REFS, chat_panel
@@ -20,6 +20,8 @@ SPOTS = {
     "Bakery": [-10, 0, 4.2],        # before the shop windows
     "Park": [20, 0, -5],            # the little square at the east end
     "Bicycle": [-18, 0, -4.6],      # the bicycle on the south pavement, facing down the street
+    "WestSouth": [-29.5, 0, -5.6],  # the street's west corners, either side of the school door
+    "WestNorth": [-29.5, 0, 4.6],
 }
 
 SHOPS = [("Station", -20, [0.86, 0.84, 0.8, 1], [0.3, 0.3, 0.5, 1]),
@@ -140,12 +142,8 @@ def city():
     objects.append(obj("MainCamera", [-28.5, 3, -2.5], [
         {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 200},
         {"type": "AudioListener"},
-        {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
-         "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
-                      {"m_Height": 0.4, "m_Radius": 2.2}],
-         # The rig starts behind her as she faces down the street, not looking at the north fence.
-         "m_XAxis": {"Value": 90},
-         "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}] + camera_settings(), tag="MainCamera",
+        # The rig starts behind her as she faces down the street, not looking at the north fence.
+        follow_rig(m_XAxis={"Value": 90})] + camera_settings(), tag="MainCamera",
         rot=[12, 90, 0]))
     objects.append(obj("GameManager", comps=[
         {"type": "GameManager", "_weaponManager": "@Player:WeaponManager", "_player": "@Player",

@@ -3,7 +3,7 @@ their routes, weapons, burial spots, the cleaning spot and the gate that ends th
 import math
 
 from kit import *
-from canvases import outfit_panel, BUTTON_INK, BUTTON_PINK, camera_settings, game_canvas, music, sun_shadows
+from canvases import outfit_panel, BUTTON_INK, BUTTON_PINK, camera_settings, follow_rig, game_canvas, music, sun_shadows
 from prefabs import student_overrides, student_prefab
 from rides import bicycle, seat
 from school_upper import DOWN, FLOOR2, UP, behind_desk, desks, second_floor
@@ -212,6 +212,16 @@ SPOTS = {
     "DeskSide": [-19.3, FLOOR2, 6.5],  # beside the first desk of 2-A
     "NoticeBoard": [-19, FLOOR2, -1.2],  # where friends meet in the upper hallway
     "Lockers": [-21.5, 0, 0.9],       # before the lockers at the hall's west end, to change
+    # Tight places where the camera has no room behind her: against each side of the hallway,
+    # in the corners of its west end, and in the walled garden's four corners.
+    "HallCourtWall": [5, 0, -1.5],     # against the courtyard wall, between two doorways
+    "HallClassWall": [-4, 0, 1.5],     # against the classrooms' wall, between two doors
+    "HallWestSouth": [-23.5, 0, -1.5],  # the west end's corners, by the way into the tower
+    "HallWestNorth": [-23.5, 0, 1.5],
+    "GardenNE": [23.5, 0, -6.6],       # behind the hedge, east of its gap
+    "GardenSE": [23.5, 0, -23.5],
+    "GardenSW": [10.6, 0, -23.5],
+    "GardenNW": [10.6, 0, -6.6],
 }
 BURIALS = sorted(k for k in SPOTS if k.startswith("Burial"))
 
@@ -386,9 +396,10 @@ def missions():
     out.append(obj("TownDoor", at("TownDoor"), [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.2, 2, 1.2]},
         {"type": "Room", "_arrival": "@Spots/TownArrival", "_dayKeeper": "@DayKeeper:DayKeeper"}], children=[
-        look("Door", "box", [0, 1.0, -0.7], [1.8, 2.0, 0.1], WALL_TRIM),
+        # Solid, as the fence it stands in: the camera rising over her keeps out of it.
+        solid("Door", [0, 1.0, -0.7], [1.8, 2.0, 0.1], WALL_TRIM, nav=False),
         look("Knob", "sphere", [0.6, 1.0, -0.62], [0.08, 0.08, 0.08], [0.9, 0.8, 0.4, 1]),
-        look("Plate", "box", [0, 2.2, -0.62], [1.2, 0.25, 0.04], [0.98, 0.9, 0.72, 1]),
+        solid("Plate", [0, 2.2, -0.62], [1.2, 0.25, 0.04], [0.98, 0.9, 0.72, 1], nav=False),
         prompt("Prompt", "E", [0, 2.0, 0], size=0.3),
     ]))
     out.append(obj("NameLabel", [0, -5, 0], [{"type": "PromptLabel", "text": "", "size": 0.3, "enabled": False,
@@ -545,8 +556,8 @@ def school(students=None):
     building.append(look("SchoolSign", "box", [0, 2.65, -2.16], [3.2, 0.45, 0.05], [0.98, 0.9, 0.72, 1],
                          shadows=False))
     for i, x in enumerate([-19, -5, 5, 19]):
-        building.append(look("Roof%d" % i, "box", [x, WALL_H + 0.1, -2], [10 if i in (0, 3) else 6, 0.2, 0.6],
-                             WALL_TRIM))
+        building.append(solid("Roof%d" % i, [x, WALL_H + 0.1, -2], [10 if i in (0, 3) else 6, 0.2, 0.6],
+                              WALL_TRIM, nav=False))
     building += [classroom(i, cx) for i, cx in enumerate(ROOMS)]
     objects.append(obj("School", children=building))
 
@@ -572,9 +583,10 @@ def school(students=None):
                                                   [0.98, 0.55, 0.7, 1])])
         for i, (x, w) in enumerate([(-19, 8), (-6, 6), (6, 6), (19, 8)])]))
     court.append(obj("Gate", [0, 0, -24], children=[
-        look("PostL", "box", [-2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM),
-        look("PostR", "box", [2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM),
-        look("Arch", "box", [0, 2.7, 0], [4.8, 0.35, 0.45], WALL_TRIM),
+        # Posts and arch are solid too, so the camera never stands inside them.
+        solid("PostL", [-2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM, nav=False),
+        solid("PostR", [2.1, 1.3, 0], [0.4, 2.6, 0.4], WALL_TRIM, nav=False),
+        solid("Arch", [0, 2.7, 0], [4.8, 0.35, 0.45], WALL_TRIM, nav=False),
         look("Plate", "box", [0, 2.7, 0.25], [2.4, 0.25, 0.05], [0.98, 0.9, 0.72, 1]),
         # Shut all day: beyond it there is only the street, which is not part of the school.
         solid("Doors", [0, 0.8, 0], [3.8, 1.6, 0.12], METAL, False),
@@ -620,10 +632,7 @@ def school(students=None):
     objects.append(obj("MainCamera", [0, 3, -13], [
         {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 200},
         {"type": "AudioListener"}] + markers() + [
-        {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
-         "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
-                      {"m_Height": 0.4, "m_Radius": 2.2}],
-         "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}] + camera_settings(), tag="MainCamera"))
+        follow_rig()] + camera_settings(), tag="MainCamera"))
 
     # Weapons on the floor.
     objects.append(obj("Weapons", children=[
@@ -641,7 +650,8 @@ def school(students=None):
         obj("Bucket", [0.6, 0.25, 1.2], [{"type": "BoxCollider"}, {"type": "NavStatic", "walkable": False},
                                          mesh("cylinder", [0.25, 0.5, 0.85, 1])], scale=[0.45, 0.25, 0.45]),
         look("Mop", "cylinder", [1.05, 0.75, 1.4], [0.05, 0.75, 0.05], [0.85, 0.8, 0.7, 1], rot=[0, 0, 12]),
-        look("Sink", "box", [0, 0.45, 1.65], [1.6, 0.9, 0.5], [0.85, 0.88, 0.9, 1]),
+        # Solid for her and the camera; nobody's walk passes it, so the walks stay as they were.
+        solid("Sink", [0, 0.45, 1.65], [1.6, 0.9, 0.5], [0.85, 0.88, 0.9, 1], nav=False),
         prompt("Prompt", "E", [0, 1.6, 1.2], size=0.28),
     ]))
 

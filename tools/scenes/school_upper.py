@@ -127,7 +127,7 @@ def second_floor():
                           [0.66, 0.82, 0.94, 1], shadows=False))
         walls.append(look("UpperSill%d" % i, "box", [x, FLOOR2 + 0.9, -2.16], [2.0, 0.08, 0.08], WALL_TRIM,
                           shadows=False))
-    walls.append(look("UpperEaves", "box", [-19, FLOOR2 + UPPER_H + 0.1, -2], [22, 0.2, 0.6], WALL_TRIM))
+    walls.append(solid("UpperEaves", [-19, FLOOR2 + UPPER_H + 0.1, -2], [22, 0.2, 0.6], WALL_TRIM, nav=False))
 
     room = [
         look("Blackboard", "box", [-16, FLOOR2 + 1.5, 2.16], [6, 1.3, 0.06], BOARD),

@@ -1,7 +1,7 @@
 """The tutorial: a small walled practice yard behind the school, with Sakura's double as the
 guide, a knife that appears when it is needed and one student to practise on."""
 from kit import *
-from canvases import BUTTON_INK, BUTTON_PINK
+from canvases import BUTTON_INK, BUTTON_PINK, follow_rig
 from prefabs import looks, skeleton
 
 YARD = 9.0  # half the yard's side
@@ -77,10 +77,7 @@ def tutorial():
                  "StudentChat": {"enabled": False}}}},
         obj("MainCamera", [0, 3, -7], [
             {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 100}, {"type": "AudioListener"},
-            {"type": "FreeLookCamera", "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
-             "m_Orbits": [{"m_Height": 4.8, "m_Radius": 2.4}, {"m_Height": 2.1, "m_Radius": 4.4},
-                          {"m_Height": 0.4, "m_Radius": 2.2}],
-             "m_Lens": {"FieldOfView": 50}, "m_CollideAgainst": ["Default"]}], tag="MainCamera"),
+            follow_rig()], tag="MainCamera"),
         obj("GameManager", comps=[
             {"type": "GameManager", "_weaponManager": "@Player:WeaponManager", "_player": "@Player",
              "_freelook": "@MainCamera:FreeLookCamera", "camPosition": "@Player/GameOverView",

@@ -20,6 +20,14 @@
 
 namespace kokoro {
 
+namespace {
+constexpr float kPivotReach = 0.5f;     // metres between her line and the look point, at most
+constexpr float kRiseStep = 5;          // degrees between the pitches tried when rising
+constexpr int kRiseRefinements = 6;     // halvings of the last step (under a tenth of a degree)
+constexpr float kRiseAimSpan = 30;      // degrees of rise over which the aim moves onto her line
+constexpr float kRiseSettled = 0.05f;   // degrees from where it is going at which it is there
+}  // namespace
+
 Orbit FreeLookCamera::OrbitAt(float y) const {
     y = Mathf::Clamp01(y);
     const Orbit& top = m_Orbits[0];
@@ -86,12 +94,60 @@ bool FreeLookCamera::Pushes(const Collider& c) const {
     return !InFollow(go) && !Fades(go);
 }
 
-float FreeLookCamera::ClearDistance(Vector3 look, Vector3 dir, float full) const {
+float FreeLookCamera::ClearDistance(Vector3 from, Vector3 dir, float full) const {
     RaycastHit hit;
     auto pushes = [this](const Collider& c) { return Pushes(c); };
-    if (!Physics::SphereCast(look, LensRadius(), dir, full, CollideMask(), hit, pushes)) return full;
+    if (!Physics::SphereCast(from, LensRadius(), dir, full, CollideMask(), hit, pushes)) return full;
     // Where the ball first touches, less a hair so that it does not rest on the surface.
     return std::clamp(hit.distance - 0.01f, 0.f, full);
+}
+
+Vector3 FreeLookCamera::Pivot(Vector3 look) const {
+    if (!m_Follow) return look;
+    Vector3 f = m_Follow->position();
+    Vector3 p{f.x, look.y, f.z};
+    // A rig that looks at something away from her starts from what it looks at.
+    return Vector3::Distance(p, look) <= kPivotReach ? p : look;
+}
+
+float FreeLookCamera::Needed(Vector3 pivot, Vector3 look, Vector3 dir, float full) const {
+    float minimum = std::max(m_MinDistance, 0.f);
+    if (!(minimum > 0)) return 0;
+    // Out along `dir` from the pivot to where the camera is `minimum` from the look point.
+    Vector3 v = look - pivot;
+    float b = Vector3::Dot(dir, v);
+    float r = b + std::sqrt(std::max(0.f, b * b - v.sqrMagnitude() + minimum * minimum));
+    return std::min(r, full);
+}
+
+float FreeLookCamera::RisePitch(Vector3 pivot, Vector3 look, Vector3 flat, float orbitPitch, float full) const {
+    // How much room the lens has beyond the minimum at a pitch (below 0: too little).
+    auto spare = [&](float pitch) {
+        float r = pitch * kDeg2Rad;
+        Vector3 dir = flat * std::cos(r) + Vector3::up() * std::sin(r);
+        return ClearDistance(pivot, dir, full) - Needed(pivot, look, dir, full);
+    };
+    float limit = std::max(orbitPitch, std::min(m_RiseLimit, 89.f));
+    float low = orbitPitch, best = orbitPitch, bestSpare = spare(orbitPitch);
+    // Up in steps until the lens clears, then narrowed down between the last two steps, so the
+    // camera climbs smoothly as she backs into a wall rather than jumping a step at a time.
+    for (float pitch = std::min(orbitPitch + kRiseStep, limit); pitch > low; pitch = std::min(pitch + kRiseStep, limit)) {
+        float room = spare(pitch);
+        if (room >= 0) {
+            float high = pitch;
+            for (int i = 0; i < kRiseRefinements; ++i) {
+                float mid = (low + high) * 0.5f;
+                (spare(mid) >= 0 ? high : low) = mid;
+            }
+            return high;
+        }
+        if (room > bestSpare) {
+            best = pitch;
+            bestSpare = room;
+        }
+        low = pitch;
+    }
+    return best;  // no room anywhere: the clearest way, and she fades if it is close
 }
 
 float FreeLookCamera::FadedAlphaNear(const Collider& c, Vector3 camera) const {
@@ -163,27 +219,72 @@ void FreeLookCamera::Apply(float dt) {
     cam->nearClipPlane = m_Lens.NearClipPlane;
     cam->farClipPlane = m_Lens.FarClipPlane;
     Vector3 look = m_LookAt ? m_LookAt->position() : m_Follow->position();
-    Vector3 out = DesiredPosition() - look;
+    Vector3 pivot = Pivot(look);
+    Vector3 out = DesiredPosition() - pivot;
     float full = out.magnitude();
-    Vector3 dir = full > 1e-4f ? out / full : Vector3::back();
-    float clear = full > 1e-4f ? ClearDistance(look, dir, full) : 0.f;
-    // In at once, so no wall is ever seen from inside; back out smoothly.
-    if (!placed_ || clear <= currentDistance) {
-        currentDistance = clear;
+    Vector3 orbitDir = full > 1e-4f ? out / full : Vector3::back();
+    float clear = full > 1e-4f ? ClearDistance(pivot, orbitDir, full) : 0.f;
+
+    // Rising: the way out tips up in the orbit's own vertical plane, so the view keeps its
+    // heading (and her controls their sense) however high the camera goes.
+    Vector3 flat{orbitDir.x, 0, orbitDir.z};
+    if (flat.sqrMagnitude() < 1e-8f) flat = Quaternion::Euler(0, m_XAxis.Value, 0) * Vector3::back();
+    flat = flat.normalized();
+    float orbitPitch = std::asin(std::clamp(orbitDir.y, -1.f, 1.f)) * kRad2Deg;
+    float minimum = std::max(m_MinDistance, 0.f);
+    auto along = [&](float pitch) {
+        float r = pitch * kDeg2Rad;
+        return flat * std::cos(r) + Vector3::up() * std::sin(r);
+    };
+    float wanted = 0;  // how far above its orbit's line the camera must stand now
+    if (minimum > 0 && clear < Needed(pivot, look, orbitDir, full))
+        wanted = RisePitch(pivot, look, flat, orbitPitch, full) - orbitPitch;
+    // Up at once, as a wall comes close; back down smoothly, never into a place closer than the
+    // minimum on the way.
+    if (!placed_ || wanted >= riseAngle) {
+        riseAngle = wanted;
+        riseVelocity_ = 0;
+    } else {
+        float eased = std::max(
+            wanted, Mathf::SmoothDamp(riseAngle, wanted, riseVelocity_, m_EaseOutTime, Mathf::Infinity, dt));
+        Vector3 easedDir = along(orbitPitch + eased);
+        if (eased > wanted && ClearDistance(pivot, easedDir, full) < Needed(pivot, look, easedDir, full)) {
+            eased = wanted;
+            riseVelocity_ = 0;
+        }
+        riseAngle = eased - wanted < kRiseSettled ? wanted : eased;
+    }
+    Vector3 dir = orbitDir;
+    if (riseAngle > 0) {
+        dir = along(orbitPitch + riseAngle);
+        clear = ClearDistance(pivot, dir, full);
+    }
+    // In at once, so no wall is ever seen from inside; back out smoothly, but never left closer
+    // than the minimum where the way is clear to it.
+    if (!placed_ || clear <= reach_) {
+        reach_ = clear;
         easeVelocity_ = 0;
     } else {
-        currentDistance = std::min(
-            Mathf::SmoothDamp(currentDistance, clear, easeVelocity_, m_EaseOutTime, Mathf::Infinity, dt), clear);
+        reach_ = std::min(Mathf::SmoothDamp(reach_, clear, easeVelocity_, m_EaseOutTime, Mathf::Infinity, dt), clear);
+        reach_ = std::max(reach_, std::min(Needed(pivot, look, dir, full), clear));
     }
     placed_ = true;
-    Vector3 pos = look + dir * currentDistance;
+    Vector3 pos = pivot + dir * reach_;
+    currentDistance = Vector3::Distance(pos, look);
     lensRadius = LensRadius();
     auto pushes = [this](const Collider& c) { return Pushes(c); };
     nearestScenery = Physics::NearestSurface(pos, kSceneryReach, CollideMask(), pushes);
     UpdateFades(look, pos, dt);
+    // Risen, it aims at her own line (her facing does not swing the view) and, further up, a
+    // little ahead of her.
+    Vector3 aim = look;
+    if (riseAngle > 0) {
+        float t = Mathf::Clamp01(riseAngle / kRiseAimSpan);
+        aim = Vector3::Lerp(look, pivot, t) - flat * (m_RiseLookAhead * t * t);
+    }
     Transform& t = cam->transform();
     t.SetPosition(pos);
-    t.LookAt(look);
+    t.LookAt(aim);
     if (&t != &transform()) {
         transform().SetPosition(pos);
         transform().SetRotation(t.rotation());
@@ -228,10 +329,14 @@ void FreeLookCamera::Describe(Schema<FreeLookCamera>& s) {
         .Field("m_NearFadeSpan", &FreeLookCamera::m_NearFadeSpan)
         .Field("m_FadeTime", &FreeLookCamera::m_FadeTime)
         .Field("m_CloseFadeDistance", &FreeLookCamera::m_CloseFadeDistance)
+        .Field("m_MinDistance", &FreeLookCamera::m_MinDistance)
+        .Field("m_RiseLimit", &FreeLookCamera::m_RiseLimit)
+        .Field("m_RiseLookAhead", &FreeLookCamera::m_RiseLookAhead)
         .Field("currentDistance", &FreeLookCamera::currentDistance)
         .Field("lensRadius", &FreeLookCamera::lensRadius)
         .Field("nearestScenery", &FreeLookCamera::nearestScenery)
-        .Field("fadedRenderers", &FreeLookCamera::fadedRenderers);
+        .Field("fadedRenderers", &FreeLookCamera::fadedRenderers)
+        .Field("riseAngle", &FreeLookCamera::riseAngle);
 }
 
 }  // namespace kokoro

@@ -5,8 +5,11 @@
 // around. It places the camera it drives (a Camera on its own object, else the main camera)
 // late in the frame, after the player has moved. Walls pull it in: a ball as wide as the lens's
 // near plane is swept from the player out to the orbit, so scenery beside the line stays out of
-// the picture too; once the way is clear it eases back out. People and bodies never push it:
-// while they stand between the camera and the player they fade, and come back after.
+// the picture too; once the way is clear it eases back out. Where a wall would bring it closer
+// to her than m_MinDistance (her back to a corner, a fence, a door) it rises instead, up over
+// her and looking down past her head, as far as walls and ceilings leave room, and settles back
+// down onto its orbit once she steps away. People and bodies never push it: while they stand
+// between the camera and the player they fade, and come back after.
 //
 // In scene files and dumps the axes, orbits and lens are JSON objects named as in code:
 //   "m_XAxis": { "Value": 0, "m_MaxSpeed": 300, "m_InvertInput": false },
@@ -92,8 +95,17 @@ public:
     float m_FadeTime = 0.25f;  // real seconds to fade out, and to come back
     // Pulled in closer than this to the point it looks at, the camera fades the follow target
     // too, so a wall at her back does not leave the view full of the back of her head; at half
-    // this distance she is gone.
+    // this distance she is gone. With a minimum distance this happens only where even rising
+    // leaves no room (a low ceiling over a wall at her back).
     float m_CloseFadeDistance = 1.f;
+    // The nearest the camera comes to the point it looks at when a wall is in the way: closer
+    // than this it rises over her instead (0: it only pulls in).
+    float m_MinDistance = 0;
+    // How steeply (degrees above the level) it may look down on her from above when it rises.
+    float m_RiseLimit = 88;
+    // Risen right up, it aims this far ahead of her rather than at her chest, so the floor she
+    // walks onto shows above her head.
+    float m_RiseLookAhead = 0.4f;
 
     // Read-outs, for dumps: how far the camera stands from the point it looks at, the lens's
     // radius, the nearest pushing surface around the camera (up to kSceneryReach) and how many
@@ -102,6 +114,7 @@ public:
     float lensRadius = 0;
     float nearestScenery = 0;
     int fadedRenderers = 0;
+    float riseAngle = 0;  // degrees the camera stands above its orbit's line, rising over her
     static constexpr float kSceneryReach = 1.f;
 
     // The screen width a drag must cover to turn an axis by one second of its maximum speed.
@@ -109,6 +122,9 @@ public:
 
     // Where the rig puts the camera for the current axis values, before wall avoidance.
     Vector3 DesiredPosition() const;
+    // Where the lens's way out starts: the follow target's own upright line at the height of
+    // the point the camera looks at (that point may stand right against a wall she faces).
+    Vector3 Pivot(Vector3 look) const;
     // Height and radius for a Y value (0 bottom, 0.5 middle, 1 top).
     Orbit OrbitAt(float y) const;
     // The camera this rig drives this frame, or nullptr.
@@ -127,8 +143,14 @@ public:
     static void Describe(Schema<FreeLookCamera>& s);
 
 private:
-    // How far out along `dir` from `look` the lens may stand, up to `full`.
-    float ClearDistance(Vector3 look, Vector3 dir, float full) const;
+    // How far out along `dir` from `from` the lens may stand, up to `full`.
+    float ClearDistance(Vector3 from, Vector3 dir, float full) const;
+    // How far out along `dir` from `pivot` the camera must stand to be the minimum distance
+    // from `look` (up to `full`; 0 with no minimum).
+    float Needed(Vector3 pivot, Vector3 look, Vector3 dir, float full) const;
+    // The lowest pitch from `orbitPitch` up to the rise limit at which the lens clears the
+    // minimum (the way out from `pivot` leaning back along `flat`), or else the clearest one.
+    float RisePitch(Vector3 pivot, Vector3 look, Vector3 flat, float orbitPitch, float full) const;
     void UpdateFades(Vector3 look, Vector3 camera, float dt);
     // How opaque a fading person hit through `c` is drawn with the camera at `camera`.
     float FadedAlphaNear(const Collider& c, Vector3 camera) const;
@@ -136,7 +158,9 @@ private:
     bool InFollow(const GameObject& go) const;
     bool dragging_ = false;
     bool placed_ = false;
+    float reach_ = 0;  // how far out from the pivot the camera stands, along its way out
     float easeVelocity_ = 0;
+    float riseVelocity_ = 0;
     std::vector<Renderer*> faded_;  // renderers this rig has made see-through
 };
 

@@ -399,9 +399,149 @@ TEST_F(FreeLookCameraTest, PulledRightUpToHerTheCameraFadesThePlayerToo) {
         EXPECT_EQ(look.fadeAlpha < 1, c.fades) << "wall at " << c.wallZ;
         // From the faded alpha at the fade distance down to nothing at half of it.
         float d = rig->currentDistance;
-        if (c.fades)
+        if (c.fades) {
             EXPECT_NEAR(look.fadeAlpha, rig->m_FadedAlpha * std::clamp((d - 0.5f) / 0.5f, 0.f, 1.f), 0.01f) << d;
+        }
     }
+}
+
+// With a minimum distance, a wall that would pull the camera in closer than it raises the camera
+// over her instead (her back to a wall): at the minimum, a hair under it, a hair over it.
+class RisingCameraTest : public FreeLookCameraTest {
+protected:
+    void SetUp() override {
+        FreeLookCameraTest::SetUp();
+        rig->m_MinDistance = 1.2f;
+        playerLook = &player->AddComponent<MeshRenderer>();
+        Frame();
+        look = player->transform().position();
+        orbit = (rig->DesiredPosition() - look).normalized();
+        full = Vector3::Distance(rig->DesiredPosition(), look);
+        wall = &scene->CreateGameObject("Wall");
+        wall->AddComponent<BoxCollider>().size = {6, 6, 0.2f};
+    }
+    // Puts the wall across the camera's way out (behind her, toward -z) where the lens, out
+    // along its orbit's line, would stop `clear` from her.
+    void WallAt(float clear) {
+        float ballZ = look.z + orbit.z * (clear + 0.01f);  // less the hair the lens keeps off it
+        wall->SetActive(true);
+        wall->transform().SetPosition({2, 1.5f, ballZ - rig->LensRadius() - 0.1f});
+    }
+    GameObject& Ceiling(float height) {
+        GameObject& c = scene->CreateGameObject("Ceiling");
+        c.transform().SetPosition({2, look.y + height + 0.1f, 3});
+        c.AddComponent<BoxCollider>().size = {8, 0.2f, 8};
+        return c;
+    }
+    void Settle() {
+        for (int i = 0; i < 150; ++i) Frame();
+    }
+    float Heading() const { return std::atan2(CamForward().x, CamForward().z) * kRad2Deg; }
+
+    MeshRenderer* playerLook = nullptr;
+    GameObject* wall = nullptr;
+    Vector3 look, orbit;
+    float full = 0;
+};
+
+TEST_F(RisingCameraTest, AWallCloserThanTheMinimumRaisesTheCameraOverHer) {
+    struct Case {
+        float clear;    // where the wall would stop the camera on its orbit's line
+        float maxRise;  // degrees above that line the camera may stand
+        bool rises;
+    } cases[] = {
+        {1.21f, 0, false},  {1.2f, 0.5f, false}, {1.19f, 5, true},
+        {0.6f, 89, true},   {0.3f, 89, true},    {2.5f, 0, false},
+    };
+    for (const auto& c : cases) {
+        WallAt(c.clear);
+        Settle();
+        EXPECT_LE(rig->riseAngle, c.maxRise) << "clear " << c.clear;
+        EXPECT_EQ(rig->riseAngle > 0.5f, c.rises) << "clear " << c.clear << ": rose " << rig->riseAngle;
+        if (c.rises) {
+            EXPECT_GE(rig->currentDistance, 1.2f - 1e-3f) << "clear " << c.clear;
+        } else {
+            EXPECT_NEAR(rig->currentDistance, c.clear, 3e-3f) << "clear " << c.clear;
+        }
+        EXPECT_GE(rig->nearestScenery, rig->lensRadius - 1e-3f) << "clear " << c.clear << ": the lens in the wall";
+        // Risen or not, the view keeps its heading (her controls their sense) and she is drawn.
+        EXPECT_NEAR(Heading(), 0, 0.01f) << "clear " << c.clear;
+        EXPECT_EQ(playerLook->fadeAlpha, 1.f) << "clear " << c.clear;
+    }
+}
+
+// Rising never takes the lens through a ceiling: under one with room it still keeps the minimum,
+// under one too low for it the camera stays under it and she fades as when it had no minimum.
+TEST_F(RisingCameraTest, UnderACeilingItRisesOnlyAsFarAsTheCeilingLeavesRoom) {
+    struct Case {
+        float ceiling;  // above the point the camera looks at
+        bool keepsMinimum;
+    } cases[] = {{1.6f, true}, {1.45f, true}, {0.8f, false}};
+    for (const auto& c : cases) {
+        WallAt(0.3f);
+        GameObject& ceiling = Ceiling(c.ceiling);
+        Settle();
+        Vector3 cam = this->cam->transform().position();
+        EXPECT_LE(cam.y + rig->lensRadius, look.y + c.ceiling + 1e-3f) << "ceiling " << c.ceiling;
+        EXPECT_GE(rig->nearestScenery, rig->lensRadius - 1e-3f) << "ceiling " << c.ceiling;
+        EXPECT_EQ(rig->currentDistance >= 1.2f - 1e-3f, c.keepsMinimum)
+            << "ceiling " << c.ceiling << ": " << rig->currentDistance;
+        EXPECT_EQ(playerLook->fadeAlpha == 1.f, rig->currentDistance >= rig->m_CloseFadeDistance)
+            << "ceiling " << c.ceiling;
+        ceiling.SetActive(false);
+    }
+}
+
+// Once she steps away from the wall the camera settles back onto its orbit on real time, never
+// snapping down and never coming closer than the minimum on the way.
+TEST_F(RisingCameraTest, SettlesBackOntoItsOrbitSmoothlyOnceTheWallIsGone) {
+    WallAt(0.3f);
+    Settle();
+    float risen = rig->riseAngle;
+    ASSERT_GT(risen, 20.f);
+    Time::SetTimeScale(0);
+    wall->SetActive(false);
+    float last = risen;
+    for (int i = 1; i <= 120; ++i) {
+        Frame();
+        EXPECT_LE(rig->riseAngle, last + 1e-4f) << "frame " << i;
+        EXPECT_GE(rig->currentDistance, 1.2f - 1e-3f) << "frame " << i;
+        if (i == 1) {
+            EXPECT_GT(rig->riseAngle, risen * 0.95f) << "no snap";
+        }
+        last = rig->riseAngle;
+    }
+    EXPECT_EQ(rig->riseAngle, 0.f);
+    EXPECT_NEAR(rig->currentDistance, full, 0.01f);
+}
+
+// Students are not walls: one at her back neither pulls the camera in nor raises it.
+TEST_F(RisingCameraTest, AStudentAtHerBackDoesNotRaiseIt) {
+    scene->SetLayers({"Default", "Player", "Student"});
+    wall->SetActive(false);
+    GameObject& her = scene->CreateGameObject("Student");
+    her.layer = 2;
+    her.transform().SetPosition({2, 1, 2.6f});
+    her.AddComponent<CapsuleCollider>().height = 2;
+    Settle();
+    EXPECT_EQ(rig->riseAngle, 0.f);
+    EXPECT_NEAR(rig->currentDistance, full, 1e-3f);
+}
+
+// The point the camera looks at stands a little in front of her; against a wall she faces it is
+// inside the lens's reach of it, but the lens starts from her own line and stays out of the wall.
+TEST_F(FreeLookCameraTest, ThePointItLooksAtAgainstAWallSheFacesKeepsTheLensOutOfIt) {
+    GameObject& eye = scene->CreateGameObject("Eye", player);
+    eye.transform().localPosition = {0, 1.1f, 0.1f};
+    rig->m_LookAt = &eye.transform();
+    rig->m_XAxis.Value = 90;  // the camera out to her side, along the wall
+    GameObject& wall = scene->CreateGameObject("Wall");
+    wall.AddComponent<BoxCollider>().size = {8, 6, 0.2f};
+    // Its face 0.15 m in front of the eye, nearer than the lens's radius.
+    wall.transform().SetPosition({2, 1.5f, 3.1f + 0.15f + 0.1f});
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_GE(rig->nearestScenery, rig->lensRadius - 1e-3f);
+    EXPECT_GT(rig->currentDistance, 3.f);
 }
 
 TEST_F(FreeLookCameraTest, NestedSettingsLoadFromSceneFilesAndDump) {
