@@ -5,7 +5,6 @@
 #include "game/appearance/CharacterCustom.h"
 #include "game/appearance/CustomPoint.h"
 #include "game/appearance/FreeLookSwitch.h"
-#include "game/appearance/WornWith.h"
 #include "game/missions/ActiveTrigger.h"
 #include "game/missions/Carta.h"
 #include "game/missions/ClassRoom.h"
@@ -120,7 +119,6 @@ void RegisterGameTypes() {
     r.Register<Tutorial>("Tutorial");
     r.Register<CharacterCustom>("CharacterCustom");
     r.Register<CustomPoint>("CustomPoint");
-    r.Register<WornWith>("WornWith");
     r.Register<FreeLookSwitch>("FreeLookSwitch");
 }
 

@@ -224,14 +224,14 @@ def main_menu():
                  "StudentChat": {"enabled": False}, "WeaponManager": {"enabled": False}},
             # She wakes up in her pyjamas; the wardrobe puts her chosen uniform on.
             "Looks/Uniforms": {"active": False},
-            "Hips/Spine/Pyjamas": {"active": True}}},
+            "Looks/Pyjamas": {"active": True}}},
         obj("Menu", comps=[
             {"type": "MainMenu", "_textName": "@Canvas/Menu/Greeting:Text", "_creditsCut": "@Canvas/Credits",
              "_player": "@Player", "WakePosition": "@Spots/Wake", "_camera": "@CameraRig/Hips/MainCamera:Camera",
              "_camPosition": "@Spots/WakeView", "_disableObjects": ["@Canvas/Menu", "@Canvas/NamePanel", "@Canvas/Credits",
                                                         "@Canvas/SettingsButton", "@Canvas/Settings"],
              "_enableObjects": ["@Canvas/Walk"], "_distanceObjects": ["@Spots/Wardrobe", "@Spots/Door"],
-             "_clothes": ["@Player/Hips/Spine/Pyjamas", "@Player/Looks/Uniforms"], "_textToDo": "@Canvas/ToDo"},
+             "_clothes": ["@Player/Looks/Pyjamas", "@Player/Looks/Uniforms"], "_textToDo": "@Canvas/ToDo"},
             {"type": "Name", "_inputOBJ": "@Canvas/NamePanel", "_input": "@Canvas/NamePanel/Input:InputField",
              "_inputEnter": "@Canvas/NamePanel/Enter:Button"}]),
         obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
