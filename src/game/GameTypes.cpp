@@ -36,6 +36,7 @@
 #include "game/story/FirstCutscene.h"
 #include "game/story/MainMenu.h"
 #include "game/story/Name.h"
+#include "game/story/WakeToDo.h"
 #include "game/story/Tutorial.h"
 #include "game/students/EnableAllTime.h"
 #include "game/students/Interest.h"
@@ -113,6 +114,7 @@ void RegisterGameTypes() {
     r.Register<Banner>("Banner");
     r.Register<MainMenu>("MainMenu");
     r.Register<Name>("Name");
+    r.Register<WakeToDo>("WakeToDo");
     r.Register<FirstCutscene>("FirstCutscene");
     r.Register<CutsceneCamera>("CutsceneCamera");
     r.Register<LineBacking>("LineBacking");
