@@ -1,7 +1,7 @@
 """Makes the game's people: stylised low-poly schoolgirls, schoolboys and teachers on the game's
 eleven-bone rig, each written as one skinned glTF binary of separate meshes (body, face, open and
-shut eyes, a deeper blush, every uniform, hairstyle and mask it can wear, and the player's night
-clothes), coloured by flat vertex colours.
+shut eyes, every uniform, hairstyle and mask it can wear, the player's night clothes as one more
+uniform, and for everyone else a deeper blush), coloured by flat vertex colours.
 
     blender -b -t 1 --python tools/characters/make_characters.py -- OUTDIR [NAME ...]
 
@@ -607,7 +607,7 @@ def gym_mesh(name, look):
 def pyjamas_mesh(look):
     """Night clothes: a loose long-sleeved top with a white collar, cuffs and pocket over long
     trousers, every piece on the same weights as the skin under it, so she is covered in any pose."""
-    m = Mesh("Pyjamas")
+    m = Mesh("Uniform.Pyjamas")
     pj, trim = look["pyjamas"], [0.99, 0.97, 0.98]
 
     def top_col(p):
@@ -776,9 +776,10 @@ def cast_meshes(look):
     out += [uniform_mesh(u, look) for u in look["uniforms"]]
     out += [hair_mesh(h, look) for h in look["hairs"]]
     out += [mask_mesh(k) for k in look["masks"]]
-    if "pyjamas" in look:
+    if "pyjamas" in look:  # the player: her night clothes, and no blush (nobody turns her head)
         out.append(pyjamas_mesh(look))
-    out.append(blush_mesh(look))
+    else:
+        out.append(blush_mesh(look))
     return out
 
 

@@ -29,10 +29,10 @@ rig = next(o for o in bpy.context.scene.objects if o.type == "ARMATURE")
 # One outfit at a time, as the game draws them: those named in $SHOW, else the first of each kind.
 show = [x for x in os.environ.get("SHOW", "").split(",") if x]
 meshes = sorted(o.name for o in bpy.context.scene.objects if o.type == "MESH")
-# The night clothes stand for a uniform; the deeper blush shows only when asked for.
-CHOSEN = ("Uniform", "Hair", "Mask", "Pyjamas", "Blush")
+# The deeper blush shows only when asked for.
+CHOSEN = ("Uniform", "Hair", "Mask", "Blush")
 for kind in ("Uniform", "Hair"):
-    if not any(x.startswith(kind + ".") for x in show) and not (kind == "Uniform" and "Pyjamas" in show):
+    if not any(x.startswith(kind + ".") for x in show):
         show += [x for x in meshes if x.startswith(kind + ".")][:1]
 for o in bpy.context.scene.objects:
     if o.type == "MESH":

@@ -173,7 +173,7 @@ def player_prefab():
     skin_, (uniforms, hairs, masks) = chosen_looks("Sakura", "Player", [
         ("Uniform", ["Sailor", "Winter", "Gym"]), ("Hair", ["Long", "Twin", "Bob"]), ("Mask", [None, "Cloth", "Fox"])])
     # What she wakes up in at home, off everywhere else; a scene that wants it hides her uniforms.
-    skin_["children"].append(skin("Pyjamas", "Sakura", "Pyjamas", "Player", active=False))
+    skin_["children"].append(skin("Pyjamas", "Sakura", "Uniform.Pyjamas", "Player", active=False))
     sparkle = lambda n: obj(n, [0.25, 1.0, 0.35], [{"type": "ParticleSystem", "burstCount": 30, "startSpeed": 1.6,
                                                    "startSize": 0.06, "startColor": [1, 0.95, 0.6, 1],
                                                    "endColor": [1, 0.6, 0.8, 0], "gravityModifier": 0.3,

@@ -145,7 +145,7 @@ TEST_F(OutfitTest, ThePlayersListsAndHerSkinnedPyjamas) {
     auto* skin = pyjamas.GetComponent<SkinnedMeshRenderer>();
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->model.name(), "Sakura");
-    EXPECT_EQ(skin->mesh, "Pyjamas");
+    EXPECT_EQ(skin->mesh, "Uniform.Pyjamas");
     EXPECT_NE(skin->GetMesh(), nullptr) << "the model carries its night clothes";
     Step(1);
     EXPECT_FALSE(pyjamas.activeSelf());
