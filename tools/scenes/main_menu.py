@@ -212,8 +212,8 @@ def settings_button():
 
 
 def main_menu():
-    # The choosing view stands by the wardrobe, a little off the glass, and sees her three-quarter
-    # from the front as she faces the mirror wherever she stands at it.
+    # The choosing view stands by the wardrobe, a little off the glass, and sees her from the
+    # front and side as she faces the mirror, wherever she stands at it.
     mirror_view = [GLASS_X + 0.3, 1.45, MIRROR_Z - 1.55]
     objects = [
         obj("Sun", [0, 10, 0], [{"type": "Light", "color": [1.0, 0.82, 0.7, 1], "intensity": 1.0,
@@ -259,7 +259,8 @@ def main_menu():
              "_player": "@Player", "WakePosition": "@Spots/Wake", "_camera": "@CameraRig/Hips/MainCamera:Camera",
              "_camPosition": "@Spots/WakeView", "_disableObjects": ["@Canvas/Menu", "@Canvas/NamePanel", "@Canvas/Credits",
                                                         "@Canvas/SettingsButton", "@Canvas/Settings"],
-             "_enableObjects": ["@Canvas/Walk", "@RigSwitch", "@MirrorPoint/Prompt", "@Marks"], "_distanceObjects": ["@Spots/Wardrobe", "@Spots/Door"],
+             "_enableObjects": ["@Canvas/Walk", "@RigSwitch", "@MirrorPoint/Prompt", "@Marks"],
+             "_distanceObjects": ["@Spots/Wardrobe", "@Spots/Door"],
              "_clothes": ["@Player/Looks/Pyjamas", "@Player/Looks/Uniforms"], "_textToDo": "@Canvas/ToDo"},
             {"type": "WakeToDo", "_menu": MENU, "_dress": "@Canvas/ToDo/Dress:Text", "_leave": "@Canvas/ToDo/Leave:Text",
              "_wardrobeMark": "@Marks/Wardrobe", "_doorMark": "@Marks/Door"},
