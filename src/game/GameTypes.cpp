@@ -5,7 +5,6 @@
 #include "game/appearance/CharacterCustom.h"
 #include "game/appearance/CustomPoint.h"
 #include "game/appearance/FreeLookSwitch.h"
-#include "game/appearance/WornWith.h"
 #include "game/missions/ActiveTrigger.h"
 #include "game/missions/Carta.h"
 #include "game/missions/ClassRoom.h"
@@ -38,6 +37,7 @@
 #include "game/story/FirstCutscene.h"
 #include "game/story/MainMenu.h"
 #include "game/story/Name.h"
+#include "game/story/WakeToDo.h"
 #include "game/story/Tutorial.h"
 #include "game/students/EnableAllTime.h"
 #include "game/students/Interest.h"
@@ -116,13 +116,13 @@ void RegisterGameTypes() {
     r.Register<Banner>("Banner");
     r.Register<MainMenu>("MainMenu");
     r.Register<Name>("Name");
+    r.Register<WakeToDo>("WakeToDo");
     r.Register<FirstCutscene>("FirstCutscene");
     r.Register<CutsceneCamera>("CutsceneCamera");
     r.Register<LineBacking>("LineBacking");
     r.Register<Tutorial>("Tutorial");
     r.Register<CharacterCustom>("CharacterCustom");
     r.Register<CustomPoint>("CustomPoint");
-    r.Register<WornWith>("WornWith");
     r.Register<FreeLookSwitch>("FreeLookSwitch");
 }
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "scenarios/Dump.h"
 #include "support/Runner.h"
@@ -187,6 +189,40 @@ TEST(Skin, EveryClipKeepsEverySkinWholeAndOnItsFeet) {
         for (const std::string& st : states) EXPECT_TRUE(seen.states[ctrl].count(st)) << ctrl << " never in " << st;
     EXPECT_LT(seen.slowest, 0.05f);  // standing
     EXPECT_GT(seen.fastest, 1.5f);   // running away
+}
+
+// What is worn is skinned: in every scene, nothing hangs on a person's bones as a primitive
+// (boxes and cylinders stay rigid while the skin under them bends, and it shows through) but a
+// weapon held in her hand.
+TEST(Skin, NothingButAHeldWeaponIsAPrimitiveOnAPersonsBones) {
+    for (const char* scene : {"MainMenu", "1Cutscene", "School", "City", "Tutorial"}) {
+        json d = RunScenario(scene, "", 2);
+        const json& objects = d["objects"];
+        std::vector<std::string> people, held;
+        for (const auto& [path, o] : objects.items()) {
+            const json& comps = o["components"];
+            if (comps.contains("HumanoidRig")) people.push_back(path + "/Hips");
+            if (comps.contains("WeaponManager"))
+                for (const json& ref : comps["WeaponManager"]["_weaponsHand"])
+                    if (ref.is_string()) held.push_back(ref.get<std::string>().substr(1) + "/");
+        }
+        EXPECT_FALSE(people.empty()) << scene;
+        int weaponParts = 0;
+        for (const auto& [path, o] : objects.items()) {
+            if (!o["components"].contains("MeshRenderer")) continue;
+            auto under = [&](const std::string& root) { return path.rfind(root, 0) == 0; };
+            bool onBones = std::any_of(people.begin(), people.end(), [&](const std::string& hips) {
+                return path == hips || under(hips + "/");
+            });
+            if (!onBones) continue;
+            bool weapon = std::any_of(held.begin(), held.end(), under);
+            weaponParts += weapon;
+            EXPECT_TRUE(weapon) << scene << ": " << path << " is a primitive on a person's bones";
+        }
+        if (!held.empty()) {
+            EXPECT_GT(weaponParts, 0) << scene << ": the held weapons are drawn on her hand";
+        }
+    }
 }
 
 }  // namespace

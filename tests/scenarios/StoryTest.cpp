@@ -159,12 +159,12 @@ TEST(Story, WakeUpChangeAtTheMirrorDressAndLeaveThroughTheCutscene) {
     EXPECT_FALSE(Active(view, "Canvas/Walk"));
     EXPECT_FALSE(Comp(view, "Player", "PlayerController")["enabled"]);
     EXPECT_TRUE(Comp(view, "Menu", "MainMenu")["CameraFollow"]);
-    EXPECT_TRUE(Active(view, "Player/Hips/Spine/Pyjamas")) << "still in her pyjamas";
+    EXPECT_TRUE(Active(view, "Player/Looks/Pyjamas")) << "still in her pyjamas";
 
     EXPECT_EQ(undressed["scene"], "MainMenu") << "the door wants her dressed first";
     EXPECT_TRUE(Active(undressed, "Canvas/ToDo"));
     EXPECT_TRUE(Active(undressed, "Canvas/Walk/Markers/Door"));
-    EXPECT_FALSE(Active(dressed, "Player/Hips/Spine/Pyjamas"));
+    EXPECT_FALSE(Active(dressed, "Player/Looks/Pyjamas"));
     EXPECT_TRUE(Active(dressed, "Player/Looks/Uniforms"));
     EXPECT_TRUE(Active(dressed, "Player/Looks/Uniforms/UniformWinter"));
     EXPECT_FALSE(Active(dressed, "Player/Looks/Uniforms/UniformSailor"));

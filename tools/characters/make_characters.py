@@ -1,6 +1,7 @@
 """Makes the game's people: stylised low-poly schoolgirls, schoolboys and teachers on the game's
 eleven-bone rig, each written as one skinned glTF binary of separate meshes (body, face, open and
-shut eyes, every uniform, hairstyle and mask it can wear), coloured by flat vertex colours.
+shut eyes, every uniform, hairstyle and mask it can wear, the player's night clothes as one more
+uniform, and for everyone else a deeper blush), coloured by flat vertex colours.
 
     blender -b -t 1 --python tools/characters/make_characters.py -- OUTDIR [NAME ...]
 
@@ -603,6 +604,39 @@ def gym_mesh(name, look):
     return m
 
 
+def pyjamas_mesh(look):
+    """Night clothes: a loose long-sleeved top with a white collar, cuffs and pocket over long
+    trousers, every piece on the same weights as the skin under it, so she is covered in any pose."""
+    m = Mesh("Uniform.Pyjamas")
+    pj, trim = look["pyjamas"], [0.99, 0.97, 0.98]
+
+    def top_col(p):
+        if p[2] > 1.395 or p[2] < 0.915:
+            return trim  # the collar and the hem
+        if p[1] < 0 and 0.03 < p[0] < 0.085 and 1.19 < p[2] < 1.25:
+            return trim  # the breast pocket, on her left
+        return pj
+
+    zs = [0.88, 0.915, 0.96, 1.03, 1.1, 1.17, 1.24, 1.3, 1.35, 1.38, 1.405, 1.425]
+    m.loft([ellipse(0, dy, z, rx + 0.024, ry + 0.024, 20) for z, rx, ry, dy in interp_outline(GIRL_TORSO, zs)],
+           top_col, torso_w)
+    for s in (1, -1):
+        arm(m, s, const(pj), lambda p: trim if p[2] < 0.91 else pj, None, offset=0.013, hand=False,
+            lower_end=0.885)
+    trousers(m, pj, GIRL_TORSO, top=0.97, boy=False)
+    return m
+
+
+def blush_mesh(look):
+    """The deeper blush of a girl or boy whose head turns to the player; shown only then."""
+    m = Mesh("Blush")
+    for s in (1, -1):
+        p, yaw = face_point(s * 0.058, 1.47, 0.0025)
+        ellipsoid(m, p, (0.021, 0.003, 0.011), const(look.get("deep_blush", [1.0, 0.5, 0.58])), rigid("Head"), n=8,
+                  rings=4, yaw=yaw)
+    return m
+
+
 def suit_mesh(name, look):
     """A teacher's suit: a jacket and, for a woman, a long straight skirt."""
     m = Mesh(name)
@@ -695,7 +729,7 @@ CAST = {
     # The player: every outfit, hairstyle and mask she can choose.
     "Sakura": girl("light", "plum", "Long", eye=(0.55, 0.2, 0.35), uniforms=["Sailor", "Winter", "Gym"],
                    hairs=["Long", "Twin", "Bob"], masks=["Cloth", "Fox"], winter_top=NAVY, socks=NAVY,
-                   tie=(0.95, 0.45, 0.6)),
+                   tie=(0.95, 0.45, 0.6), pyjamas=[0.97, 0.64, 0.78]),
     # The rival: honey hair in a high ponytail with a big ribbon, a wine collar, black tights.
     "Harumi": girl("fair", "honey", "Pony", collar=(0.5, 0.1, 0.18), bow=(0.98, 0.84, 0.3), socks=(0.1, 0.1, 0.12),
                    sock_top=0.405, eye=(0.35, 0.5, 0.75), tie=(0.9, 0.12, 0.2)),
@@ -742,6 +776,10 @@ def cast_meshes(look):
     out += [uniform_mesh(u, look) for u in look["uniforms"]]
     out += [hair_mesh(h, look) for h in look["hairs"]]
     out += [mask_mesh(k) for k in look["masks"]]
+    if "pyjamas" in look:  # the player: her night clothes, and no blush (nobody turns her head)
+        out.append(pyjamas_mesh(look))
+    else:
+        out.append(blush_mesh(look))
     return out
 
 

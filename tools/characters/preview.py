@@ -29,13 +29,14 @@ rig = next(o for o in bpy.context.scene.objects if o.type == "ARMATURE")
 # One outfit at a time, as the game draws them: those named in $SHOW, else the first of each kind.
 show = [x for x in os.environ.get("SHOW", "").split(",") if x]
 meshes = sorted(o.name for o in bpy.context.scene.objects if o.type == "MESH")
-for kind in ("Uniform", "Hair", "Mask"):
-    if not any(x.startswith(kind + ".") for x in show) and kind != "Mask":
+# The deeper blush shows only when asked for.
+CHOSEN = ("Uniform", "Hair", "Mask", "Blush")
+for kind in ("Uniform", "Hair"):
+    if not any(x.startswith(kind + ".") for x in show):
         show += [x for x in meshes if x.startswith(kind + ".")][:1]
 for o in bpy.context.scene.objects:
     if o.type == "MESH":
-        o.hide_render = o.name == "EyesShut" or (o.name.split(".")[0] in ("Uniform", "Hair", "Mask") and
-                                                 o.name not in show)
+        o.hide_render = o.name == "EyesShut" or (o.name.split(".")[0] in CHOSEN and o.name not in show)
 
 scene = bpy.context.scene
 scene.render.engine = "BLENDER_WORKBENCH"

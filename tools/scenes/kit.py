@@ -26,7 +26,6 @@ DESK = [0.78, 0.62, 0.42, 1]
 METAL = [0.45, 0.47, 0.52, 1]
 BOARD = [0.16, 0.32, 0.24, 1]
 EARTH = [0.46, 0.33, 0.22, 1]
-BLUSH = [1.0, 0.55, 0.62, 1]
 
 WALL_H = 3.0
 ROOMS = [-16, 0, 16]  # classroom centres along X; each room is 16 wide, z 2..12

@@ -8,6 +8,7 @@ from kit import *
 from canvases import main_menu_extras, outfit_panel, settings_entry
 
 ROOM_X, ROOM_Z = 4.0, 3.0  # half sizes of the bedroom's floor
+PLAYER_R = 0.3  # her controller's radius
 WALL_PINK = [0.96, 0.86, 0.86, 1]
 FLOOR_WOOD = [0.7, 0.52, 0.38, 1]
 BED_AT = [2.95, 0, 1.5]
@@ -17,7 +18,10 @@ WARDROBE_AT = [-3.3, 0, -2.3]
 CHANGE_AT = [-2.4, 0.1, -2.2]
 DOOR_X = 1.6
 EXIT_AT = [DOOR_X, 0.1, -2.4]
-MIRROR_AT = [-1.4, 0, -0.4]  # where she stands to choose her outfit, facing the mirror on the west wall
+MIRROR_Z = -0.4              # the standing mirror's middle, against the west wall
+GLASS_X = -ROOM_X + 0.28      # the glass's face, toward the room
+MIRROR_REACH = 1.5            # she is at the mirror while she stands within this of the glass
+MIRROR_AT = [GLASS_X + 1.0, 0, MIRROR_Z]  # where she stands to choose her outfit, facing the mirror
 MENU = "@Menu:MainMenu"
 NAME = "@Menu:Name"
 MIRROR = "@MirrorPoint:CustomPoint"
@@ -95,14 +99,20 @@ def menu_camera():
     cam_local = [-3.3, 1.45, -1.0]
     cam_rot = look_at(cam_local, [0, 0.85, 0.1])
     markers = [{"type": "QuestIndicator", "enabled": False, "img": "@Canvas/Walk/Markers/%s:Image" % n,
-                "target": "@Spots/%s" % n, "meter": "@Canvas/Walk/Markers/%s/Meter:Text" % n, "offset": [0, 1.4, 0]}
+                "target": "@Marks/%s" % n, "meter": "@Canvas/Walk/Markers/%s/Meter:Text" % n, "offset": [0, 1.4, 0]}
                for n in ("Wardrobe", "Door")]
+    # Once she is up, the view is the usual one behind her, drawn in for the small room; the
+    # rig starts behind her as she stands up facing west, and wakes with the walk (RigSwitch).
+    rig = {"type": "FreeLookCamera", "enabled": False, "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
+           "m_XAxis": {"Value": -90}, "m_Orbits": [{"m_Height": 2.4, "m_Radius": 1.3}, {"m_Height": 1.5, "m_Radius": 2.3},
+                                                   {"m_Height": 0.5, "m_Radius": 1.7}],
+           "m_Lens": {"FieldOfView": 50, "NearClipPlane": 0.05}, "m_CollideAgainst": ["Default"]}
     return obj("CameraRig", SIT_AT, [{"type": "Animator", "controller": "MenuCamera",
                                       "events": binding(MENU, "NameHUD")}], children=[
         # The animator's root bone (every controller has one): it carries the camera.
         obj("Hips", children=[obj("MainCamera", cam_local, [
             {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "nearClipPlane": 0.05, "farClipPlane": 60},
-            {"type": "AudioListener"}] + markers, rot=cam_rot, tag="MainCamera")])])
+            {"type": "AudioListener"}] + markers + [rig], rot=cam_rot, tag="MainCamera")])])
 
 
 def menu_button(name, label, y, op, target=MENU, arg=None, extra=()):
@@ -167,17 +177,21 @@ def walk_panel():
     return full("Walk", active=False, children=[
         full("Markers", children=[marker("Wardrobe"), marker("Door")]),
         instance("Touch"),
-        desktop_only(text("Hint", "WASD walk  \u00b7  hold E at the wardrobe, then at the door  \u00b7  "
-                          "hold E at the mirror to choose your look", 18, [1, 1, 1, 0.8], align=7,
-                          anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0])),
+        # Above the banner's strip (90 high at the bottom's middle, on a canvas scaled as this one).
+        desktop_only(text("Hint", "WASD walk  \u00b7  drag to look  \u00b7  hold E at the wardrobe, then at the door  "
+                          "\u00b7  hold E at the mirror to choose your look", 18, [1, 1, 1, 0.8], align=7,
+                          anchor=([0, 0], [1, 0]), pos=(0, 104), dims=(0, 30), pivot=[0.5, 0])),
     ])
 
 
 def to_do():
-    return ui("ToDo", [0, 1], [0, 1], [24, -24], [460, 78], [panel(PANEL)], pivot=[0, 1], active=False, children=[
-        text("Label", "TO DO", 16, PINK, align=0, bold=True, pos=(0, -8), dims=(-36, -16)),
-        text("Text", "Get dressed at the wardrobe, then leave by the door", 22, [1, 1, 1, 1], align=6, bold=True,
-             pos=(0, 8), dims=(-36, -16)),
+    """The walk's list: each step on its own line under the heading, ticked off once done."""
+    line = lambda name, words, y, h, size, color: text(name, words, size, color, align=3, bold=True,
+                                                       anchor=([0, 1], [1, 1]), pos=(0, y), dims=(-36, h), pivot=[0.5, 1])
+    return ui("ToDo", [0, 1], [0, 1], [24, -24], [420, 112], [panel(PANEL)], pivot=[0, 1], active=False, children=[
+        line("Label", "TO DO", -8, 22, 16, PINK),
+        line("Dress", "Get dressed at the wardrobe", -34, 32, 22, [1, 1, 1, 1]),
+        line("Leave", "Leave by the door", -70, 32, 22, [1, 1, 1, 1]),
     ])
 
 
@@ -198,7 +212,9 @@ def settings_button():
 
 
 def main_menu():
-    mirror_view = [-3.35, 1.25, -0.65]
+    # The choosing view stands by the wardrobe, a little off the glass, and sees her from the
+    # front and side as she faces the mirror, wherever she stands at it.
+    mirror_view = [GLASS_X + 0.3, 1.45, MIRROR_Z - 1.55]
     objects = [
         obj("Sun", [0, 10, 0], [{"type": "Light", "color": [1.0, 0.82, 0.7, 1], "intensity": 1.0,
                                  "shadowStrength": 0.5, "shadows": True}], rot=[55, -40, 0]),
@@ -207,16 +223,29 @@ def main_menu():
                            "skyTop": [0.55, 0.45, 0.75, 1], "skyHorizon": [1.0, 0.72, 0.62, 1], "fog": False}]),
         room(),
         menu_camera(),
+        # WakeView: behind her as she stands up, where the walk's view starts.
         obj("Spots", children=[obj("Bed", SIT_AT), obj("Wake", WAKE_AT), obj("Wardrobe", CHANGE_AT),
-                               obj("Door", EXIT_AT), obj("Mirror", MIRROR_AT), obj("WakeView", [3.4, 2.3, 2.4])]),
-        # The changing point in front of the mirror, and what its view needs.
-        obj("MirrorPoint", MIRROR_AT, [{"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0],
-                                        "size": [1.2, 2, 1.2]},
-                                       {"type": "CustomPoint", "_buttons": "@Canvas/Outfit",
-                                        "_disable": ["@Canvas/Walk", "@Canvas/ToDo"], "isRoom": True}]),
+                               obj("Door", EXIT_AT), obj("Mirror", MIRROR_AT), obj("MirrorGlass", [GLASS_X, 0, MIRROR_Z]),
+                               obj("WakeView", [WAKE_AT[0] + 2.0, 1.6, WAKE_AT[2]])]),
+        # What the walk's markers point at, each with the E that answers there: the wardrobe
+        # until she has dressed, then the door. All of it wakes with her.
+        obj("Marks", active=False, children=[
+            obj("Wardrobe", CHANGE_AT, children=[prompt("Prompt", "E", [0, 1.9, 0], size=0.26)]),
+            obj("Door", EXIT_AT, active=False, children=[prompt("Prompt", "E", [0, 2.25, 0.1], size=0.26)])]),
+        # The changing point: the floor in front of the glass, as wide as the mirror and out to
+        # MIRROR_REACH from it for her middle (the volume stops her radius short of that).
+        obj("MirrorPoint", [GLASS_X, 0, MIRROR_Z], [
+            {"type": "BoxCollider", "isTrigger": True, "center": [(MIRROR_REACH - PLAYER_R) / 2, 1, 0],
+             "size": [MIRROR_REACH - PLAYER_R, 2, 0.6]},
+            {"type": "CustomPoint", "_buttons": "@Canvas/Outfit",
+             "_disable": ["@Canvas/Walk", "@Canvas/ToDo", "@MirrorPoint/Prompt", "@Marks"], "isRoom": True}], children=[
+            prompt("Prompt", "E", [0.25, 2.0, 0], size=0.26, active=False)]),
         obj("MirrorView", mirror_view, tag="LookForward"),
-        obj("MirrorLook", [MIRROR_AT[0], 1.05, MIRROR_AT[2]], tag="CamLook"),
-        obj("FreeLook", tag="FreeLook"),  # the bedroom has no free-look rig; the point switches this stand-in
+        obj("MirrorLook", [MIRROR_AT[0], 1.0, MIRROR_AT[2]], tag="CamLook"),
+        # The point switches this stand-in off and on, and the rig on the menu camera follows it.
+        obj("FreeLook", tag="FreeLook"),
+        obj("RigSwitch", comps=[{"type": "FreeLookSwitch", "_freeLook": "@CameraRig/Hips/MainCamera:FreeLookCamera",
+                                 "_standIn": "@FreeLook"}], active=False),
         {"prefab": "Player", "name": "Player", "position": SIT_AT, "rotation": [0, -90, 0], "overrides": {
             "": {"PlayerController": {"cam": "@CameraRig/Hips/MainCamera",
                                       "LeftJoystick": "@Canvas/Walk/Touch/Joystick:OnScreenJoystick"},
@@ -224,14 +253,17 @@ def main_menu():
                  "StudentChat": {"enabled": False}, "WeaponManager": {"enabled": False}},
             # She wakes up in her pyjamas; the wardrobe puts her chosen uniform on.
             "Looks/Uniforms": {"active": False},
-            "Hips/Spine/Pyjamas": {"active": True}}},
+            "Looks/Pyjamas": {"active": True}}},
         obj("Menu", comps=[
             {"type": "MainMenu", "_textName": "@Canvas/Menu/Greeting:Text", "_creditsCut": "@Canvas/Credits",
              "_player": "@Player", "WakePosition": "@Spots/Wake", "_camera": "@CameraRig/Hips/MainCamera:Camera",
              "_camPosition": "@Spots/WakeView", "_disableObjects": ["@Canvas/Menu", "@Canvas/NamePanel", "@Canvas/Credits",
                                                         "@Canvas/SettingsButton", "@Canvas/Settings"],
-             "_enableObjects": ["@Canvas/Walk"], "_distanceObjects": ["@Spots/Wardrobe", "@Spots/Door"],
-             "_clothes": ["@Player/Hips/Spine/Pyjamas", "@Player/Looks/Uniforms"], "_textToDo": "@Canvas/ToDo"},
+             "_enableObjects": ["@Canvas/Walk", "@RigSwitch", "@MirrorPoint/Prompt", "@Marks"],
+             "_distanceObjects": ["@Spots/Wardrobe", "@Spots/Door"],
+             "_clothes": ["@Player/Looks/Pyjamas", "@Player/Looks/Uniforms"], "_textToDo": "@Canvas/ToDo"},
+            {"type": "WakeToDo", "_menu": MENU, "_dress": "@Canvas/ToDo/Dress:Text", "_leave": "@Canvas/ToDo/Leave:Text",
+             "_wardrobeMark": "@Marks/Wardrobe", "_doorMark": "@Marks/Door"},
             {"type": "Name", "_inputOBJ": "@Canvas/NamePanel", "_input": "@Canvas/NamePanel/Input:InputField",
              "_inputEnter": "@Canvas/NamePanel/Enter:Button"}]),
         obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],

@@ -135,31 +135,6 @@ def chosen_looks(model, layer, lists):
     return obj("Looks", children=parts, layer=layer), paths
 
 
-PYJAMA = [0.98, 0.76, 0.84, 1]
-
-
-def worn_with(name, outfit, parts):
-    """Pieces on another bone that are drawn while `outfit` (a path from the player) is worn."""
-    return obj(name, comps=[{"type": "WornWith", "_outfit": "@./" + outfit}], children=parts, layer="Player")
-
-
-def pyjamas():
-    """What Sakura wakes up in at home, by bone: soft primitives over her body, one object to wear
-    (on the spine) and its pieces on the hips, arms and legs."""
-    L = lambda *a, **k: look(*a, layer="Player", **k)
-    worn = bone_path("Spine") + "/Pyjamas"
-    extra = {"Spine": [obj("Pyjamas", children=[
-        L("Top", "box", [0, 0.13, 0], [0.27, 0.42, 0.19], PYJAMA),
-        L("Pocket", "box", [0.06, 0.24, 0.096], [0.06, 0.05, 0.01], [1, 1, 1, 1])], layer="Player", active=False)],
-        "Hips": [worn_with("PyjamaPants", worn, [L("Pants", "cylinder", [0, -0.04, 0], [0.31, 0.09, 0.22], PYJAMA)])]}
-    for side in "LR":
-        extra["UpperArm." + side] = [worn_with("PyjamaSleeve", worn, [
-            L("Sleeve", "capsule", [0, -0.13, 0], [0.1, 0.16, 0.1], PYJAMA)])]
-        extra["UpperLeg." + side] = [worn_with("PyjamaLeg", worn, [
-            L("Leg", "capsule", [0, -0.21, 0], [0.13, 0.23, 0.13], PYJAMA)])]
-    return extra
-
-
 # ---------------------------------------------------------------- weapons
 def knife_parts(layer=None):
     return [look("Blade", "box", [0, 0, 0.09], [0.06, 0.012, 0.2], [0.82, 0.84, 0.88, 1], layer=layer),
@@ -192,12 +167,13 @@ def player_prefab():
                 active=False),
             obj("Bat", [0, -0.33, 0.04], children=bat_parts("Player"), rot=[90, 0, 0], layer="Player",
                 active=False)]
-    extra = pyjamas()
-    extra["LowerArm.R"] = hand
-    hips = skeleton("Player", ragdoll=False, extra=extra)
+    # Only a held weapon hangs on her bones; everything she wears is skinned.
+    hips = skeleton("Player", ragdoll=False, extra={"LowerArm.R": hand})
     # Her choices: three uniforms, three hairstyles and three masks, the first mask none.
     skin_, (uniforms, hairs, masks) = chosen_looks("Sakura", "Player", [
         ("Uniform", ["Sailor", "Winter", "Gym"]), ("Hair", ["Long", "Twin", "Bob"]), ("Mask", [None, "Cloth", "Fox"])])
+    # What she wakes up in at home, off everywhere else; a scene that wants it hides her uniforms.
+    skin_["children"].append(skin("Pyjamas", "Sakura", "Uniform.Pyjamas", "Player", active=False))
     sparkle = lambda n: obj(n, [0.25, 1.0, 0.35], [{"type": "ParticleSystem", "burstCount": 30, "startSpeed": 1.6,
                                                    "startSize": 0.06, "startColor": [1, 0.95, 0.6, 1],
                                                    "endColor": [1, 0.6, 0.8, 0], "gravityModifier": 0.3,
@@ -253,17 +229,18 @@ def sensor(tag, parameter, offset):
 
 
 def student_prefab():
-    # She notices the player close by: a blush on her cheeks while the head aim is on.
-    blush = obj("HeadAim", [0, 0.08, 0.09], layer="Student", active=False, children=[
-        look("CheekL", "sphere", [-0.06, 0, 0], [0.035, 0.02, 0.01], BLUSH, layer="Student", shadows=False),
-        look("CheekR", "sphere", [0.06, 0, 0], [0.035, 0.02, 0.01], BLUSH, layer="Student", shadows=False)])
-    hips = skeleton("Student", ragdoll=True, extra={"Head": [blush]})
+    hips = skeleton("Student", ragdoll=True)
+    # She notices the player close by: a deeper blush on her cheeks while the head aim is on.
+    skin_ = looks("Girl1", "Student", ["Sailor"], ["Long"])
+    blush = skin("Blush", "Girl1", "Blush", "Student", active=False)
+    blush["components"][0]["castShadows"] = False
+    skin_["children"].append(blush)
     children = [
         hips,
         obj("KillPos", [0, 0, 0.75], layer="Student"),  # the player steps here, face to face
         prompt("KillPrompt", "F", [0, 0, 0], active=False, color=[1, 0.45, 0.5, 1], offset=[0, 1.95, 0]),
         prompt("TalkPrompt", "E", [0, 0, 0], enabled=False, offset=[0, 1.95, 0]),
-        looks("Girl1", "Student", ["Sailor"], ["Long"]),
+        skin_,
     ]
     for c in children[2:]:
         c["layer"] = "Student"
@@ -276,7 +253,7 @@ def student_prefab():
         {"type": "KillNpc", "_killPos": "@./KillPos", "_letra": "@./KillPrompt"},
         {"type": "Carry", "_hips": "@./Hips", "_letra": "@./TalkPrompt"},
         {"type": "Talk", "_letraE": "@./TalkPrompt"},
-        {"type": "Interest", "_headAim": "@./" + bone_path("Head") + "/HeadAim", "Distance": 2},
+        {"type": "Interest", "_headAim": "@./Looks/Blush", "Distance": 2},
         # What alarms her: the player killing or carrying in her sight, or a body.
         sensor("Player", "Kill", [0, 1, 0]),
         sensor("Player", "Carry", [0, 1, 0]),
@@ -300,12 +277,13 @@ def teacher_prefab():
                layer="Student")
 
 
-def student_overrides(look_):
-    """A student's model: every part of her looks draws from it, her uniform and hair by its kind."""
+def student_overrides(look_, blush=True):
+    """A student's model: every part of her looks draws from it, her uniform and hair by its kind
+    (a teacher's looks have no blush)."""
     model = look_.get("model", "Girl1")
     uniform, hair = MODEL_LOOKS[model]
     o = {}
-    for part in ("Body", "Face", "Eyes", "EyesShut", "Uniform", "Hair"):
+    for part in ("Body", "Face", "Eyes", "EyesShut", "Uniform", "Hair") + (("Blush",) if blush else ()):
         o["Looks/" + part] = {"SkinnedMeshRenderer": {"model": model}}
     o["Looks/Uniform"]["SkinnedMeshRenderer"]["mesh"] = "Uniform." + uniform
     o["Looks/Hair"]["SkinnedMeshRenderer"]["mesh"] = "Hair." + hair

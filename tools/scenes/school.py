@@ -389,7 +389,7 @@ def missions():
                                   ("MrTanaka", [-20, 0, -0.4], [-16, FLOOR2, 4.4], {"model": "TeacherM"})]:
         posts.append(obj(name, children=[obj("Start", start), obj("Post", post)]))
         ov = {"": {"Teacher": {"_movePositions": ["@Posts/%s/Start" % name, "@Posts/%s/Post" % name]}}}
-        ov.update(student_overrides(lk))
+        ov.update(student_overrides(lk, blush=False))
         teachers.append(instance("Teacher", name, start, ov))
     out.append(obj("Posts", children=posts))
     out.append(obj("Teachers", children=teachers))

@@ -6,6 +6,11 @@
 
 namespace kokoro {
 
+void FreeLookSwitch::Start() {
+    wasOn_ = _standIn->activeInHierarchy();
+    _freeLook->enabled = wasOn_;
+}
+
 void FreeLookSwitch::Update() {
     bool on = _standIn->activeInHierarchy();
     if (on != wasOn_) _freeLook->enabled = on;

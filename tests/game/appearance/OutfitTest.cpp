@@ -3,9 +3,9 @@
 #include "game/GameFixture.h"
 #include "game/appearance/CharacterCustom.h"
 #include "game/appearance/CustomPoint.h"
-#include "game/appearance/WornWith.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/store/SettingsStore.h"
 
 using namespace kokoro;
@@ -128,8 +128,9 @@ TEST_F(OutfitTest, NextPastTheLastEntryDoesNothing) {
 }
 
 // The player the game ships carries three lists of three, entry 0 worn, the first mask none; her
-// pyjamas' pieces on other bones are drawn exactly while the pyjamas are worn.
-TEST_F(OutfitTest, ThePlayersListsAndHerPyjamasDressHerWhole) {
+// pyjamas are one skinned outfit of her own model beside the lists, off until a scene wears them,
+// and the lists never switch them.
+TEST_F(OutfitTest, ThePlayersListsAndHerSkinnedPyjamas) {
     MakePlayer({0, 0, 0});
     c = player->GetComponent<CharacterCustom>();
     ASSERT_NE(c, nullptr);
@@ -138,26 +139,20 @@ TEST_F(OutfitTest, ThePlayersListsAndHerPyjamasDressHerWhole) {
         EXPECT_EQ(Shown(*list), 0);
     }
     EXPECT_EQ(c->_rendersMasks[0]->components().size(), 0u) << "the first mask is none";
-    GameObject* pyjamas = player->transform().Find("Hips/Spine/Pyjamas")
-                              ? &player->transform().Find("Hips/Spine/Pyjamas")->gameObject()
-                              : nullptr;
-    ASSERT_NE(pyjamas, nullptr);
-    auto pieces = [&] {
-        int drawn = 0, hidden = 0;
-        for (WornWith* w : player->GetComponentsInChildren<WornWith>(true)) {
-            EXPECT_EQ(w->_outfit.get(), pyjamas);
-            for (MeshRenderer* r : w->gameObject().GetComponentsInChildren<MeshRenderer>(true))
-                (r->enabled ? drawn : hidden)++;
-        }
-        return std::pair{drawn, hidden};
-    };
+    Transform* found = player->transform().Find("Looks/Pyjamas");
+    ASSERT_NE(found, nullptr);
+    GameObject& pyjamas = found->gameObject();
+    auto* skin = pyjamas.GetComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->model.name(), "Sakura");
+    EXPECT_EQ(skin->mesh, "Uniform.Pyjamas");
+    EXPECT_NE(skin->GetMesh(), nullptr) << "the model carries its night clothes";
     Step(1);
-    EXPECT_EQ(pieces(), std::pair(0, 5));  // trousers, two sleeves, two legs
-    pyjamas->SetActive(true);
-    Step(1);
-    EXPECT_EQ(pieces(), std::pair(5, 0));
+    EXPECT_FALSE(pyjamas.activeSelf());
+    pyjamas.SetActive(true);
     c->ClothesSkip();
     Step(1);
+    EXPECT_TRUE(pyjamas.activeSelf());
     EXPECT_EQ(Shown(c->_rendersClothes), 1);
 }
 
