@@ -110,7 +110,9 @@ void CheckSkins(const json& dump, Seen& seen) {
                 EXPECT_GT(feet, -kToeDip) << where << " in " << base << ": sunk into the floor";
                 // A runner's stride leaves the ground a moment.
                 bool running = base == "Run" || MoveOf(anim) > 1.5f;
-                if (!running) EXPECT_LT(feet, 0.08f) << where << " in " << base << ": floating";
+                if (!running) {
+                    EXPECT_LT(feet, 0.08f) << where << " in " << base << ": floating";
+                }
             }
         }
     }

@@ -106,7 +106,9 @@ def menu_camera():
     rig = {"type": "FreeLookCamera", "enabled": False, "m_Follow": "@Player", "m_LookAt": "@Player/RayOrigin",
            "m_XAxis": {"Value": -90}, "m_Orbits": [{"m_Height": 2.4, "m_Radius": 1.3}, {"m_Height": 1.5, "m_Radius": 2.3},
                                                    {"m_Height": 0.5, "m_Radius": 1.7}],
-           "m_Lens": {"FieldOfView": 50, "NearClipPlane": 0.05}, "m_CollideAgainst": ["Default"]}
+           "m_Lens": {"FieldOfView": 50, "NearClipPlane": 0.05}, "m_CollideAgainst": ["Default"],
+           # Turning round by the wardrobe, the view rises over her rather than entering her.
+           "m_MinDistance": 1.0}
     return obj("CameraRig", SIT_AT, [{"type": "Animator", "controller": "MenuCamera",
                                       "events": binding(MENU, "NameHUD")}], children=[
         # The animator's root bone (every controller has one): it carries the camera.
