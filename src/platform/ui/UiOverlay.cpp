@@ -309,15 +309,28 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
             gState.focusRequested = false;
         }
         std::string buf = f.text;
-        if (ImGui::InputText("##text", &buf)) {
+        auto filter = [](ImGuiInputTextCallbackData* data) -> int {
+            return static_cast<InputField*>(data->UserData)->Accepts(data->EventChar) ? 0 : 1;
+        };
+        if (ImGui::InputText("##text", &buf, ImGuiInputTextFlags_CallbackCharFilter, filter, &f)) {
             f.SetText(buf);
             ui::TellTyped(f.gameObject(), f.text);
         }
         gState.rebuild |= AddWantedGlyphs(f.text, gState.wanted);
         bool done = ImGui::IsItemDeactivated();
+        // Enter ends ImGui's edit too; whether it was Enter decides between submitting and leaving.
+        bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+                     ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
         ImGui::PopFont();
         ImGui::End();
-        if (done) f.EndEdit();
+        if (done && enter) {
+            ui::TellSubmitted(f.gameObject());
+            f.Submit();
+            // A field that stays focused for the next entry takes ImGui's keyboard again.
+            if (f.isFocused()) gState.focusRequested = true;
+        } else if (done) {
+            f.EndEdit();
+        }
     } else {
         ImGui::End();
     }
