@@ -300,7 +300,8 @@ def chat_menu():
 def math_screen():
     """The math class: the problem, the answer field, the time bar and the record."""
     return full("MathClass", [panel([0.06, 0.12, 0.1, 0.9], shape=0)], active=False, children=[
-        text("Title", "Math class", 44, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -40),
+        # Below the HUD's pause button, which stays over every screen.
+        text("Title", "Math class", 44, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -100),
              dims=(0, 60), pivot=[0.5, 1]),
         text("First", "", 96, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(-170, 90),
              dims=(140, 120)),

@@ -42,6 +42,7 @@ bool Held() { return gBlocked || gPaused || gCapturing; }
 float gScroll = 0;
 bool gOverUi = false;
 bool gTyping = false;
+bool gEnterTyped = false;
 
 const char* kNames[] = {"None",        "A",
                         "B",           "C",
@@ -204,6 +205,8 @@ PadButton Input::capturedPad() { return gPad.first ? PadButton(gPad.first) : Pad
 bool Input::GetPadDown(PadButton b) { return AtPad(gPad.pressed, b); }
 void Input::SetPointerOverUi(bool over) { gOverUi = over; }
 void Input::SetTypingText(bool typing) { gTyping = typing; }
+void Input::SetEnterTyped() { gEnterTyped = true; }
+bool Input::enterTyped() { return gEnterTyped; }
 void Input::SetBlocked(bool blocked) { gBlocked = blocked; }
 bool Input::blocked() { return gBlocked; }
 void Input::SetPaused(bool paused) { gPaused = paused; }
@@ -214,6 +217,7 @@ void Input::BeginFrame() {
     gButtons.BeginFrame();
     gPad.BeginFrame();
     if (gCaptureEnding) gCapturing = gCaptureEnding = false;
+    gEnterTyped = false;
     gMouseDelta = {};
     gScroll = 0;
 }
@@ -227,6 +231,7 @@ void Input::Reset() {
     gScroll = 0;
     gOverUi = false;
     gTyping = false;
+    gEnterTyped = false;
     gBlocked = false;
     gPaused = false;
 }

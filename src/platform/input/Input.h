@@ -114,6 +114,10 @@ public:
     static void SetLookStick(Vector2 v);  // the gamepad's right stick
     static void SetPointerOverUi(bool over);
     static void SetTypingText(bool typing);
+    // Enter went down this frame while a field had the keyboard: the window's backend tells it,
+    // since a tap shorter than a frame never shows in the field's own key state.
+    static void SetEnterTyped();
+    static bool enterTyped();
     // While blocked (a full-screen card is up) the game reads every key, button, stick, the
     // joystick and pointer motion as released; the backends go on feeding the real state.
     static void SetBlocked(bool blocked);
