@@ -19,7 +19,9 @@ const std::string kClass = "School/Classroom2/MathClass";
 const std::string kAnswer = "Canvas/MathClass/Answer";
 const std::vector<std::string> kSeed = {"--seed", "11"};
 
-std::string At(int frame, const std::string& command) { return "at frame " + std::to_string(frame) + " " + command + "\n"; }
+std::string At(int frame, const std::string& command) {
+    return "at frame " + std::to_string(frame) + " " + command + "\n";
+}
 
 // The keys of a whole number, one press a frame from `frame` on, then Enter.
 std::string TypeAnswer(int frame, int answer) {
@@ -113,8 +115,8 @@ TEST(MathClass, SumsAnsweredWithTheKeysWhileEIsHeld) {
 // over into the next class.
 TEST(MathClass, OneHoldOfEIsOneClass) {
     std::string dir = TempDir();
-    std::string script = kOpen + At(40, "press Return") + At(400, "dump " + dir + "/held.json") +
-                         At(420, "release E") + At(430, "hold E") + At(440, "dump " + dir + "/again.json");
+    std::string script = kOpen + At(40, "press Return") + At(400, "dump " + dir + "/held.json") + At(420, "release E") +
+                         At(430, "hold E") + At(440, "dump " + dir + "/again.json");
     RunScenario("School", script, 441, kSeed);
     json held = ReadJson(dir + "/held.json");  // 6 s on, E never let go
     EXPECT_FALSE(Comp(held, kClass, "ClassRoom")["isClass"]);

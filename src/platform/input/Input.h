@@ -85,8 +85,18 @@ struct InputEvent {
     Vector2 value;  // sticks, the mouse; Scroll in x
 };
 
+// What the player plays with, for the words that name her controls.
+enum class InputDevice { Keyboard, Gamepad, Touch };
+
 class Input {
 public:
+    // The device she used last: a key or the mouse, or a gamepad's button or stick; always Touch
+    // on a phone, whose on-screen buttons are what the game's own texts name.
+    static InputDevice device();
+    static void SetTouchScreen(bool touch);
+    // Counts every change of device, so a text can be rebuilt only when it moved.
+    static int deviceVersion();
+
     static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);
     static bool GetKeyUp(KeyCode k);

@@ -188,7 +188,7 @@ bool KeyIntoField(Scene& scene, KeyCode key) {
 namespace {
 std::function<void(GameObject&, const std::string&)> gTyped;
 std::function<void(GameObject&)> gSubmitted;
-}
+}  // namespace
 void SetSubmitObserver(std::function<void(GameObject&)> observer) { gSubmitted = std::move(observer); }
 void TellSubmitted(GameObject& field) {
     if (gSubmitted) gSubmitted(field);

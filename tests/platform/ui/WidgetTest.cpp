@@ -215,7 +215,8 @@ TEST_F(WidgetTest, AnAnswerFieldKeepsTheKeyboardAndSubmitsWithEnter) {
     EXPECT_TRUE(Input::typingText());
 
     // A letter still held from before (E) types nothing; digits and a minus sign do.
-    for (KeyCode k : {KeyCode::E, KeyCode::Alpha5, KeyCode::Q, KeyCode::Alpha6}) EXPECT_TRUE(ui::KeyIntoField(*scene, k));
+    for (KeyCode k : {KeyCode::E, KeyCode::Alpha5, KeyCode::Q, KeyCode::Alpha6})
+        EXPECT_TRUE(ui::KeyIntoField(*scene, k));
     EXPECT_EQ(field.text, "56");
     ui::KeyIntoField(*scene, KeyCode::Backspace);
     field.Type("-x3");
