@@ -76,12 +76,16 @@ void Recorder::Start() {
     });
     ui::SetTypingObserver(
         [this](GameObject& field, const std::string& text) { Line("type " + field.Path() + " " + EscapeWord(text)); });
+    // Enter in a field never reaches the keys (the field has the keyboard): the replay presses
+    // it into the same focused field.
+    ui::SetSubmitObserver([this](GameObject&) { Line("press Return"); });
 }
 
 void Recorder::Stop() {
     Input::SetObserver(nullptr);
     UiSystem::SetQueueObserver(nullptr);
     ui::SetTypingObserver(nullptr);
+    ui::SetSubmitObserver(nullptr);
     if (file_) std::fflush(file_);
 }
 

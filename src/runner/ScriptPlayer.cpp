@@ -57,6 +57,12 @@ GameObject* ScriptPlayer::Find(const ScriptCommand& c, const std::string& path) 
 void ScriptPlayer::Run(const ScriptCommand& c) {
     std::visit(Overloaded{
                    [&](const KeyCommand& k) {
+                       // While a field has the keyboard a key going down is typing, as on the
+                       // window's keyboard; only its release reaches the game.
+                       Scene* scene = Engine::Instance().activeScene();
+                       if (k.kind != KeyCommand::Kind::Release && Input::typingText() && scene &&
+                           ui::KeyIntoField(*scene, k.key))
+                           return;
                        Input::SetKey(k.key, k.kind != KeyCommand::Kind::Release);
                        if (k.kind == KeyCommand::Kind::Press) releaseNext_.push_back(k.key);
                    },

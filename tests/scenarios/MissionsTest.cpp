@@ -171,7 +171,7 @@ TEST(Missions, AMathClassWithOneRightAndOneWrongAnswer) {
         RunScenario("School",
                     open + At(0.8, "set Canvas/MathClass/Answer " + answer) + At(0.85, "dump " + dir + "/right.json") +
                         At(1.1, "set Canvas/MathClass/Answer x") + At(1.15, "dump " + dir + "/wrong.json"),
-                    240, seed);
+                    420, seed);
     json right = ReadJson(dir + "/right.json");
     EXPECT_TRUE(Logged(right, "Number Right!"));
     EXPECT_EQ(Comp(right, "School/Classroom2/MathClass", "ClassRoom")["Record"], 1);

@@ -206,7 +206,7 @@ TEST(Story, TheTutorialPlayedThroughItsSevenStagesBackToTheMenu) {
     EXPECT_EQ(moved["scene"], "Tutorial");
     EXPECT_EQ(moved["store"]["TutorialComplete"]["value"], 0);  // cleared by the menu's button
     EXPECT_EQ(Comp(moved, "Tutorial", "Tutorial")["_tutorialStage"], 2);
-    EXPECT_EQ(Text(moved, "Canvas/Lesson/Text"), "Use X to crouch");
+    EXPECT_EQ(Text(moved, "Canvas/Lesson/Text"), "Use C to crouch");  // her key on a desktop
     EXPECT_EQ(Comp(done, "Tutorial", "Tutorial")["_tutorialStage"], 7);
     EXPECT_EQ(Text(done, "Canvas/Skip/Label"), "Exit Tutorial");
     EXPECT_FALSE(Active(done, "Canvas/Lesson/Progress"));

@@ -32,9 +32,14 @@ def hud():
     ])
 
 
-def key_hint(o):
-    # The hint names the keys the player bound, not the defaults written here.
-    o["components"].append({"type": "KeyHint", "_text": "@./" + o["name"] + ":Text"})
+def key_hint(o, format=None, path=None):
+    # The hint names the keys the player bound (or her gamepad's buttons), not the defaults
+    # written here; `format` names each control in braces ({Interact}, {Walk}, ...). `path` is
+    # the hint's own path in a scene; without it, its place in the shared canvas.
+    c = {"type": "KeyHint", "_text": (path or "@./" + o["name"]) + ":Text"}
+    if format:
+        c["format"] = format
+    o["components"].append(c)
     return o
 
 

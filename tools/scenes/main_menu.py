@@ -5,7 +5,7 @@ view are on the canvas."""
 import math
 
 from kit import *
-from canvases import main_menu_extras, outfit_panel, settings_entry
+from canvases import key_hint, main_menu_extras, outfit_panel, settings_entry
 
 ROOM_X, ROOM_Z = 4.0, 3.0  # half sizes of the bedroom's floor
 PLAYER_R = 0.3  # her controller's radius
@@ -180,9 +180,11 @@ def walk_panel():
         full("Markers", children=[marker("Wardrobe"), marker("Door")]),
         instance("Touch"),
         # Above the banner's strip (90 high at the bottom's middle, on a canvas scaled as this one).
-        desktop_only(text("Hint", "WASD walk  \u00b7  drag to look  \u00b7  hold E at the wardrobe, then at the door  "
+        key_hint(desktop_only(text("Hint", "WASD walk  \u00b7  drag to look  \u00b7  hold E at the wardrobe, then at the door  "
                           "\u00b7  hold E at the mirror to choose your look", 18, [1, 1, 1, 0.8], align=7,
                           anchor=([0, 0], [1, 0]), pos=(0, 104), dims=(0, 30), pivot=[0.5, 0])),
+                 "{Walk} walk  \u00b7  drag to look  \u00b7  hold {Interact} at the wardrobe, then at the door  \u00b7  "
+                 "hold {Interact} at the mirror to choose your look", path="@Canvas/Walk/Hint"),
     ])
 
 

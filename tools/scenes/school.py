@@ -35,7 +35,10 @@ def classroom(idx, cx):
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [3, 2, 1.4]},
             {"type": "ClassRoom", "_aulaImage": m, "_player": "@Player", "_firstNumberText": m + "/First:Text",
              "_secondNumberText": m + "/Second:Text", "_operator": m + "/Operator:Text",
-             "_recordText": m + "/Record:Text", "_timeSlider": m + "/Time:Slider"}], children=[
+             "_recordText": m + "/Record:Text", "_timeSlider": m + "/Time:Slider",
+             # A full bar lasts five seconds: time to read a sum and type two digits and Enter; a
+             # right answer buys 3.5 s, so a player who keeps up keeps the class going.
+             "speedTime": 0.2}], children=[
             look("Mat", "cylinder", [0, 0.01, 0], [2.2, 0.005, 1.2], [0.55, 0.75, 0.95, 1], shadows=False),
             look("Problems", "box", [-1.6, 1.9, 2.2], [1.2, 0.5, 0.02], WHITE, shadows=False),
             prompt("Prompt", "E", [0, 2.0, 0], size=0.3),
@@ -308,7 +311,8 @@ def chat_menu():
 def math_screen():
     """The math class: the problem, the answer field, the time bar and the record."""
     return full("MathClass", [panel([0.06, 0.12, 0.1, 0.9], shape=0)], active=False, children=[
-        text("Title", "Math class", 44, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -40),
+        # Below the HUD's pause button, which stays over every screen.
+        text("Title", "Math class", 44, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -100),
              dims=(0, 60), pivot=[0.5, 1]),
         text("First", "", 96, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(-170, 90),
              dims=(140, 120)),
@@ -318,7 +322,8 @@ def math_screen():
              dims=(140, 120)),
         ui("Answer", [0.5, 0.5], [0.5, 0.5], [0, -30], [300, 72],
            [{"type": "InputField", "placeholder": "Answer", "fontSize": 36, "characterLimit": 4,
-             "onEndEdit": binding(MATH, "CheckResult")}]),
+             "contentType": 1, "keepFocus": True, "clearOnSubmit": True,
+             "onSubmit": binding(MATH, "CheckResult")}]),
         ui("Time", [0.5, 0.5], [0.5, 0.5], [0, -120], [600, 30],
            [{"type": "Slider", "interactable": False, "handle": False, "value": 1, "fillImage": "@Canvas/MathClass/Time/Bar:Image",
              "backgroundColor": [0.15, 0.13, 0.2, 0.8]}], children=[

@@ -1,7 +1,7 @@
 """The tutorial: a small walled practice yard behind the school, with Sakura's double as the
 guide, a knife that appears when it is needed and one student to practise on."""
 from kit import *
-from canvases import BUTTON_INK, BUTTON_PINK, follow_rig
+from canvases import BUTTON_INK, BUTTON_PINK, follow_rig, key_hint
 from prefabs import looks, skeleton
 
 YARD = 9.0  # half the yard's side
@@ -51,9 +51,11 @@ def canvas():
         # The first lesson is the on-screen stick, so it shows on a desktop too (dragged with the mouse),
         # beside the walking keys that fill the same lesson.
         instance("Touch", overrides={"Joystick": {"OnScreenJoystick": {"showOnDesktop": True}}}), instance("GameOver"),
-        desktop_only(text("Hint", "WASD or the on-screen stick to walk  \u00b7  C crouch  \u00b7  E take / carry"
+        key_hint(desktop_only(text("Hint", "WASD or the on-screen stick to walk  \u00b7  C crouch  \u00b7  E take / carry"
                           "  \u00b7  F kill  \u00b7  Q drop", 18, [1, 1, 1, 0.75], align=7,
                           anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0])),
+                 "{Walk} or the on-screen stick to walk  \u00b7  {Crouch} crouch  \u00b7  {Interact} take / carry"
+                 "  \u00b7  {Kill} kill  \u00b7  {Drop} drop", path="@Canvas/Hint"),
     ])
 
 

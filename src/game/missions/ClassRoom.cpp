@@ -23,7 +23,8 @@ void ClassRoom::Start() {
 }
 
 void ClassRoom::OnTriggerStay(Collider& other) {
-    if (other.gameObject().name == "Player" && ButtonLayer::GetKey(KeyCode::E) && !isClass) StartClass();
+    if (other.gameObject().name == "Player" && ButtonLayer::GetKey(KeyCode::E) && !isClass && !_heldSinceStart)
+        StartClass();
 }
 
 void ClassRoom::StartClass() {
@@ -32,6 +33,7 @@ void ClassRoom::StartClass() {
     MathClass();
     Log::Game("ClassStart!");
     isClass = true;
+    _heldSinceStart = true;
 }
 
 void ClassRoom::MathClass() {
@@ -86,6 +88,10 @@ void ClassRoom::FinishClass() {
 }
 
 void ClassRoom::Update() {
+    // A class that ends while E is still held does not open the next one; letting go does. The
+    // pause panel reads every key as released, which is no letting go.
+    if (_heldSinceStart && !ButtonLayer::GetKey(KeyCode::E) && !Input::paused() && !Input::blocked())
+        _heldSinceStart = false;
     if (_aulaImage->activeInHierarchy()) {
         _timeSlider->value = _time;
         if (_time > 0) _time -= speedTime * Time::deltaTime();

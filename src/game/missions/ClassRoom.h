@@ -41,6 +41,10 @@ public:
     void FinishClass();
 
     static void Describe(Schema<ClassRoom>& s);
+
+private:
+    // E still held from the hold that opened the last class: one hold is one class.
+    bool _heldSinceStart = false;
 };
 
 }  // namespace kokoro

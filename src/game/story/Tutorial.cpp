@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/Bindings.h"
+#include "platform/input/Input.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/Widgets.h"
@@ -19,6 +21,7 @@ void Tutorial::Awake() {
 }
 
 void Tutorial::Start() {
+    _firstText = _text->text;
     _tutorialStage = 1;
     Time::SetTimeScale(1);
     if (Application::isMobilePlatform()) Application::SetTargetFrameRate(60);
@@ -50,6 +53,8 @@ void Tutorial::Update() {
     Transform& guide = _sakuraCons->transform();
     Vector3 p = _player->Position();
     guide.LookAt({p.x, guide.position().y, p.z}, Vector3::up());
+    // The words follow her bindings and whichever device she last used.
+    if (_shownVersion != Bindings::shownVersion()) ShowStageText();
     if (_tutorialStage < 1 || _tutorialStage >= kLastStage) return;
     if (StageHolds()) _slider->value += StageRate() * Time::deltaTime();
     if (_slider->value >= kFull) {
@@ -59,24 +64,36 @@ void Tutorial::Update() {
     }
 }
 
-void Tutorial::UpdateTutorial() {
-    switch (_tutorialStage) {
-        case 2: _text->text = "Use X to crouch"; break;
-        case 3:
-            _text->text = "Take the butcher knife";
-            _weapon->SetActive(true);
-            break;
-        case 4: _text->text = "Kill the npc using the butcher knife"; break;
+std::string Tutorial::StageText(int stage, const std::string& first) {
+    bool touch = Input::device() == InputDevice::Touch;
+    switch (stage) {
+        case 1: return touch ? first : "Use " + Bindings::ShownWalk() + " to walk around";
+        case 2: return touch ? "Use X to crouch" : "Use " + Bindings::Shown(Action::Crouch) + " to crouch";
+        case 3: return "Take the butcher knife";
+        case 4: return "Kill the npc using the butcher knife";
         case 5:
-            _text->text = "You can carry bodies, use square to carry the body.";
-            _text->fontSize = 28.4f;
-            break;
+            return touch ? "You can carry bodies, use square to carry the body."
+                         : "You can carry bodies, use " + Bindings::Shown(Action::Interact) + " to carry the body.";
         case 6:
-            _text->text = "To drop weapons and bodies use triangle";
-            _text->fontSize = 36;
-            break;
+            return touch ? "To drop weapons and bodies use triangle"
+                         : "To drop weapons and bodies use " + Bindings::Shown(Action::Drop);
+        case 7: return "That's all, click the button on the left to exit the tutorial.";
+        default: return first;
+    }
+}
+
+void Tutorial::ShowStageText() {
+    _shownVersion = Bindings::shownVersion();
+    _text->text = StageText(_tutorialStage, _firstText);
+}
+
+void Tutorial::UpdateTutorial() {
+    ShowStageText();
+    switch (_tutorialStage) {
+        case 3: _weapon->SetActive(true); break;
+        case 5: _text->fontSize = 28.4f; break;
+        case 6: _text->fontSize = 36; break;
         case 7:
-            _text->text = "That's all, click the button on the left to exit the tutorial.";
             _textButton->text = "Exit Tutorial";
             _slider->gameObject().SetActive(false);
             break;

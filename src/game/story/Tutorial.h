@@ -3,6 +3,8 @@
 // (skip, or exit at the end) marks it complete, and a completed tutorial opens the menu instead.
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Registry.h"
@@ -37,8 +39,16 @@ public:
 
     static void Describe(Schema<Tutorial>& s);
 
+    // The instruction of a stage in the words of the device she plays with: her keys on a
+    // keyboard, her buttons on a gamepad; on a phone the lesson's own words, which name the
+    // touch controls. `first` is the scene's text for stage 1.
+    static std::string StageText(int stage, const std::string& first);
+
 private:
     void UpdateTutorial();
+    void ShowStageText();
+    std::string _firstText;
+    int _shownVersion = -1;
     bool StageHolds() const;
     float StageRate() const;
 };

@@ -10,6 +10,7 @@
 
 #include "AppConfig.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -24,6 +25,7 @@ Clock::time_point gNextFrame{};
 
 void Application::Configure(bool mobile, bool editor, bool headless) {
     mobile_ = mobile;
+    Input::SetTouchScreen(mobile);
     editor_ = editor;
     headless_ = headless;
 }
@@ -101,6 +103,7 @@ bool Application::OpenURL(const std::string& url) {
 
 void Application::Reset() {
     mobile_ = editor_ = headless_ = false;
+    Input::SetTouchScreen(false);
     targetFrameRate_ = -1;
     vSyncCount_ = 1;
     opened_.clear();

@@ -202,8 +202,46 @@ std::string Bindings::KeyLabel(KeyCode k) {
 std::string Bindings::ShownKey(std::string_view defaultKey) {
     KeyCode k = KeyFromName(defaultKey);
     Action a = k == KeyCode::None ? Action::Count : OfDefaultKey(k);
-    return a == Action::Count ? std::string(defaultKey) : KeyLabel(Key(a));
+    return a == Action::Count ? std::string(defaultKey) : Shown(a);
 }
+
+std::string Bindings::PadLabel(PadButton b) {
+    switch (b) {
+        case PadButton::LeftShoulder: return "LB";
+        case PadButton::RightShoulder: return "RB";
+        case PadButton::LeftStick: return "L3";
+        case PadButton::RightStick: return "R3";
+        case PadButton::DPadUp: return "D-pad up";
+        case PadButton::DPadDown: return "D-pad down";
+        case PadButton::DPadLeft: return "D-pad left";
+        case PadButton::DPadRight: return "D-pad right";
+        default: return PadName(b);
+    }
+}
+
+std::string Bindings::Shown(Action a) {
+    switch (Input::device()) {
+        case InputDevice::Touch: return KeyLabel(DefaultKey(a));
+        case InputDevice::Gamepad: return PadLabel(Pad(a));
+        case InputDevice::Keyboard: break;
+    }
+    return KeyLabel(Key(a));
+}
+
+std::string Bindings::ShownWalk() {
+    if (Input::device() == InputDevice::Touch) return "the joystick";
+    if (Input::device() == InputDevice::Gamepad) return "the left stick";
+    const Action walk[] = {Action::WalkForward, Action::WalkLeft, Action::WalkBack, Action::WalkRight};
+    // Four letters read as one word ("WASD"); longer names are spaced.
+    bool letters = true;
+    for (Action a : walk) letters = letters && KeyLabel(Key(a)).size() == 1;
+    std::string out;
+    for (Action a : walk) out += (out.empty() || letters ? "" : " ") + KeyLabel(Key(a));
+    return out;
+}
+
+// Both only ever count up, so their sum moves whenever either does.
+int Bindings::shownVersion() { return S().version + Input::deviceVersion(); }
 
 const char* Bindings::PadName(PadButton b) { return b < PadButton::Count ? kPadNames[size_t(b)] : "None"; }
 PadButton Bindings::PadFromName(std::string_view name) {

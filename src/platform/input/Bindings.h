@@ -66,9 +66,20 @@ public:
     static Action OfKey(KeyCode k);
     // What to show for a key: "E", "Shift", "Up", "Esc".
     static std::string KeyLabel(KeyCode k);
-    // A prompt's key ("E") as the player now presses it: an action's default key becomes its
-    // bound key's label; any other text stays as it is.
+    // A prompt's key ("E") as the player now presses it: an action's default key becomes what
+    // Shown gives for the action; any other text stays as it is.
     static std::string ShownKey(std::string_view defaultKey);
+    // What to show for a gamepad button: "A", "LB", "D-pad up".
+    static std::string PadLabel(PadButton b);
+    // An action as the player presses it on the device she uses now (Input::device): her key on
+    // a keyboard, her button on a gamepad, the on-screen button's letter (the default key) on a
+    // touch screen.
+    static std::string Shown(Action a);
+    // Walking on that device: "WASD" (spaced when a key's name is longer than a letter), "the
+    // left stick", "the joystick".
+    static std::string ShownWalk();
+    // Changes whenever Shown may give another answer: a binding or the device changed.
+    static int shownVersion();
     static const char* PadName(PadButton b);  // "A", "DPadUp", "None"
     static PadButton PadFromName(std::string_view name);
 

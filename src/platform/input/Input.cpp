@@ -42,6 +42,17 @@ bool Held() { return gBlocked || gPaused || gCapturing; }
 float gScroll = 0;
 bool gOverUi = false;
 bool gTyping = false;
+bool gTouchScreen = false;
+InputDevice gDevice = InputDevice::Keyboard;
+int gDeviceVersion = 0;
+void Used(InputDevice d) {
+    if (gDevice == d) return;
+    gDevice = d;
+    ++gDeviceVersion;
+}
+// A stick pushed past this counts as the gamepad in use; resting drift does not.
+constexpr float kStickUse = 0.5f;
+bool gEnterTyped = false;
 
 const char* kNames[] = {"None",        "A",
                         "B",           "C",
@@ -135,15 +146,25 @@ Vector2 Input::lookStick() { return Held() ? Vector2{} : gLookStick; }
 bool Input::pointerOverUi() { return gOverUi; }
 bool Input::typingText() { return gTyping; }
 
+InputDevice Input::device() { return gTouchScreen ? InputDevice::Touch : gDevice; }
+void Input::SetTouchScreen(bool touch) {
+    if (gTouchScreen == touch) return;
+    gTouchScreen = touch;
+    ++gDeviceVersion;
+}
+int Input::deviceVersion() { return gDeviceVersion; }
+
 void Input::SetKey(KeyCode k, bool down) {
     size_t i = size_t(k);
     if (i == 0 || i >= kKeys || gKeys.down[i] == down) return;
+    if (down) Used(InputDevice::Keyboard);
     Tell({InputEvent::Key, k, PadButton::None, down, {}});
     gKeys.Set(i, down);
 }
 void Input::SetPad(PadButton b, bool down) {
     size_t i = size_t(b);
     if (i == 0 || i >= kPads || gPad.down[i] == down) return;
+    if (down) Used(InputDevice::Gamepad);
     Tell({InputEvent::Pad, KeyCode::None, b, down, {}});
     gPad.Set(i, down);
 }
@@ -164,11 +185,13 @@ void Input::AddScroll(float s) {
 }
 void Input::SetMoveStick(Vector2 v) {
     if (v.x == gMoveStick.x && v.y == gMoveStick.y) return;
+    if (v.x * v.x + v.y * v.y > kStickUse * kStickUse) Used(InputDevice::Gamepad);
     Tell({InputEvent::MoveStick, KeyCode::None, PadButton::None, false, v});
     gMoveStick = v;
 }
 void Input::SetLookStick(Vector2 v) {
     if (v.x == gLookStick.x && v.y == gLookStick.y) return;
+    if (v.x * v.x + v.y * v.y > kStickUse * kStickUse) Used(InputDevice::Gamepad);
     Tell({InputEvent::LookStick, KeyCode::None, PadButton::None, false, v});
     gLookStick = v;
 }
@@ -204,6 +227,8 @@ PadButton Input::capturedPad() { return gPad.first ? PadButton(gPad.first) : Pad
 bool Input::GetPadDown(PadButton b) { return AtPad(gPad.pressed, b); }
 void Input::SetPointerOverUi(bool over) { gOverUi = over; }
 void Input::SetTypingText(bool typing) { gTyping = typing; }
+void Input::SetEnterTyped() { gEnterTyped = true; }
+bool Input::enterTyped() { return gEnterTyped; }
 void Input::SetBlocked(bool blocked) { gBlocked = blocked; }
 bool Input::blocked() { return gBlocked; }
 void Input::SetPaused(bool paused) { gPaused = paused; }
@@ -214,6 +239,7 @@ void Input::BeginFrame() {
     gButtons.BeginFrame();
     gPad.BeginFrame();
     if (gCaptureEnding) gCapturing = gCaptureEnding = false;
+    gEnterTyped = false;
     gMouseDelta = {};
     gScroll = 0;
 }
@@ -227,6 +253,8 @@ void Input::Reset() {
     gScroll = 0;
     gOverUi = false;
     gTyping = false;
+    gEnterTyped = false;
+    Used(InputDevice::Keyboard);  // the touch screen is the platform's, set by the application
     gBlocked = false;
     gPaused = false;
 }

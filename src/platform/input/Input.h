@@ -85,8 +85,18 @@ struct InputEvent {
     Vector2 value;  // sticks, the mouse; Scroll in x
 };
 
+// What the player plays with, for the words that name her controls.
+enum class InputDevice { Keyboard, Gamepad, Touch };
+
 class Input {
 public:
+    // The device she used last: a key or the mouse, or a gamepad's button or stick; always Touch
+    // on a phone, whose on-screen buttons are what the game's own texts name.
+    static InputDevice device();
+    static void SetTouchScreen(bool touch);
+    // Counts every change of device, so a text can be rebuilt only when it moved.
+    static int deviceVersion();
+
     static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);
     static bool GetKeyUp(KeyCode k);
@@ -114,6 +124,10 @@ public:
     static void SetLookStick(Vector2 v);  // the gamepad's right stick
     static void SetPointerOverUi(bool over);
     static void SetTypingText(bool typing);
+    // Enter went down this frame while a field had the keyboard: the window's backend tells it,
+    // since a tap shorter than a frame never shows in the field's own key state.
+    static void SetEnterTyped();
+    static bool enterTyped();
     // While blocked (a full-screen card is up) the game reads every key, button, stick, the
     // joystick and pointer motion as released; the backends go on feeding the real state.
     static void SetBlocked(bool blocked);

@@ -106,9 +106,14 @@ void SdlInputSource::Poll() {
                 }
                 [[fallthrough]];
             case SDL_KEYUP:
-                // While a name is typed its letters are text, not E, Q, F or C; a key let go
-                // still goes up so that nothing stays held.
-                if (!e.key.repeat && (e.type == SDL_KEYUP || !Input::typingText()))
+                // While a name or an answer is typed its letters are text, not E, Q, F or C; a
+                // key let go still goes up so that nothing stays held, and Escape (which also
+                // leaves the field) still pauses.
+                if (e.type == SDL_KEYDOWN && !e.key.repeat && Input::typingText() &&
+                    (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+                    Input::SetEnterTyped();
+                if (!e.key.repeat &&
+                    (e.type == SDL_KEYUP || !Input::typingText() || e.key.keysym.sym == SDLK_ESCAPE))
                     Input::SetKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             // Touches arrive as the mouse too (SDL's default), which makes a finger the pointer.

@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/ImGuiPlatform.h"
@@ -42,6 +43,7 @@ struct State {
     ImFont* bold = nullptr;
     InputField* editing = nullptr;
     bool focusRequested = false;
+    int entry = 0;  // entries submitted, for the field's id
     // Characters beyond the base ranges that labels have asked for; the atlas is built again
     // with them before the next frame. The ranges must outlive the atlas that reads them.
     std::set<uint16_t> wanted;
@@ -309,7 +311,15 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
             gState.focusRequested = false;
         }
         std::string buf = f.text;
-        if (ImGui::InputText("##text", &buf)) {
+        auto filter = [](ImGuiInputTextCallbackData* data) -> int {
+            return static_cast<InputField*>(data->UserData)->Accepts(data->EventChar) ? 0 : 1;
+        };
+        // A new id after each entry: ImGui keeps its own copy of the text while a field is active,
+        // so the emptied field must be a fresh one to it.
+        ImGui::PushID(gState.entry);
+        bool changed = ImGui::InputText("##text", &buf, ImGuiInputTextFlags_CallbackCharFilter, filter, &f);
+        ImGui::PopID();
+        if (changed) {
             f.SetText(buf);
             ui::TellTyped(f.gameObject(), f.text);
         }
@@ -317,7 +327,16 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
         bool done = ImGui::IsItemDeactivated();
         ImGui::PopFont();
         ImGui::End();
-        if (done) f.EndEdit();
+        // Enter, as the window saw it: ImGui misses a tap that goes down and up within one frame.
+        if (Input::enterTyped()) {
+            ui::TellSubmitted(f.gameObject());
+            f.Submit();
+            ++gState.entry;
+            // A field that stays focused for the next entry takes ImGui's keyboard again.
+            if (f.isFocused()) gState.focusRequested = true;
+        } else if (done) {
+            f.EndEdit();
+        }
     } else {
         ImGui::End();
     }

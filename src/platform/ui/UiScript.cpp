@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
 
@@ -105,11 +106,10 @@ bool SetDropdown(Dropdown& d, const std::string& value, std::string& error) {
 
 bool SetField(InputField& f, const std::string& value) {
     GameObject& go = f.gameObject();
+    (void)go;
     f.SetText(value);
     // Typing ends with the player confirming, which is when games read the text.
-    UiSystem& ui = go.scene().GetSystem<UiSystem>();
-    if (ui.focusedField() == &f) ui.SetFocus(nullptr);
-    else f.onEndEdit.Invoke(f.text);
+    f.Submit();
     return true;
 }
 }  // namespace
@@ -159,8 +159,39 @@ bool ScriptType(GameObject& go, const std::string& text, std::string& error) {
     return true;
 }
 
+bool KeyIntoField(Scene& scene, KeyCode key) {
+    if (key == KeyCode::Mouse0 || key == KeyCode::Mouse1 || key == KeyCode::Mouse2) return false;
+    UiSystem* ui = scene.FindSystem<UiSystem>();
+    InputField* f = ui ? ui->focusedField() : nullptr;
+    if (!f) return false;
+    if (key == KeyCode::Escape) {
+        f->EndEdit();
+        return false;  // the pause key too, as on the keyboard
+    }
+    if (key == KeyCode::Return) {
+        f->Submit();
+    } else if (key == KeyCode::Backspace) {
+        std::string t = f->text;
+        while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
+        if (!t.empty()) t.pop_back();
+        f->SetText(t);
+    } else if (key >= KeyCode::A && key <= KeyCode::Z) {
+        f->Type(std::string(1, char('a' + (int(key) - int(KeyCode::A)))));
+    } else if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) {
+        f->Type(std::string(1, char('0' + (int(key) - int(KeyCode::Alpha0)))));
+    } else if (key == KeyCode::Space) {
+        f->Type(" ");
+    }
+    return true;  // any other key goes nowhere while she types
+}
+
 namespace {
 std::function<void(GameObject&, const std::string&)> gTyped;
+std::function<void(GameObject&)> gSubmitted;
+}  // namespace
+void SetSubmitObserver(std::function<void(GameObject&)> observer) { gSubmitted = std::move(observer); }
+void TellSubmitted(GameObject& field) {
+    if (gSubmitted) gSubmitted(field);
 }
 void SetTypingObserver(std::function<void(GameObject&, const std::string&)> observer) { gTyped = std::move(observer); }
 void TellTyped(GameObject& field, const std::string& text) {

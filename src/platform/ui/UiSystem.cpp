@@ -172,6 +172,9 @@ void UiSystem::Refresh() {
     }
     if (openDropdown_ && !openDropdown_->IsInteractable()) SetOpenDropdown(nullptr);
     if (focused_ && !focused_->IsInteractable()) SetFocus(nullptr);
+    // A field that keeps the keyboard lets it go while the pause panel or a card is over it, so
+    // that their keys work; it takes it back when they close.
+    if (focused_ && focused_->keepFocus && (Input::paused() || Input::blocked())) SetFocus(nullptr);
 }
 
 void UiSystem::PollInput() {

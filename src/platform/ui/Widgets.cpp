@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
 
@@ -260,6 +261,40 @@ void InputField::EndEdit() {
     if (ui.focusedField() == this) ui.SetFocus(nullptr);
 }
 
+void InputField::Submit() {
+    onSubmit.Invoke(text);
+    if (clearOnSubmit) {
+        SetText("");
+        return;
+    }
+    if (focused_) EndEdit();
+    else onEndEdit.Invoke(text);
+}
+
+bool InputField::Accepts(unsigned c) const {
+    if (contentType == kWholeNumber) return (c >= '0' && c <= '9') || c == '-';
+    return c >= 0x20 && c != 0x7f;
+}
+
+void InputField::Type(const std::string& typed) {
+    std::string next = text;
+    for (size_t i = 0; i < typed.size();) {
+        // One UTF-8 sequence at a time, kept or dropped whole.
+        unsigned char lead = static_cast<unsigned char>(typed[i]);
+        size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+        unsigned c = lead < 0x80 ? lead : 0x80;  // anything past ASCII is a printable character here
+        if (Accepts(c)) next += typed.substr(i, n);
+        i += n;
+    }
+    SetText(next);
+}
+
+void InputField::Update() {
+    if (!keepFocus || focused_ || !IsInteractable() || Input::paused() || Input::blocked()) return;
+    UiSystem& ui = scene().GetSystem<UiSystem>();
+    if (!ui.focusedField()) Focus();
+}
+
 bool InputField::OnPointerDown(int, Vector2) {
     pressed_ = IsInteractable();
     return true;
@@ -277,8 +312,12 @@ void InputField::Describe(Schema<InputField>& s) {
         .Field("placeholder", &InputField::placeholder)
         .Field("characterLimit", &InputField::characterLimit)
         .Field("fontSize", &InputField::fontSize)
+        .Field("contentType", &InputField::contentType)
+        .Field("keepFocus", &InputField::keepFocus)
+        .Field("clearOnSubmit", &InputField::clearOnSubmit)
         .Field("onValueChanged", &InputField::onValueChanged)
-        .Field("onEndEdit", &InputField::onEndEdit);
+        .Field("onEndEdit", &InputField::onEndEdit)
+        .Field("onSubmit", &InputField::onSubmit);
 }
 
 }  // namespace kokoro

@@ -226,8 +226,18 @@ public:
     std::string placeholder = "Type here...";
     int characterLimit = 0;  // 0: no limit (in characters, not bytes)
     float fontSize = 28;
+    // What typing may put in: kAnyText, or kWholeNumber (digits and a minus sign), so that a key
+    // still held from before the field took the keyboard cannot fill it with letters.
+    static constexpr int kAnyText = 0, kWholeNumber = 1;
+    int contentType = kAnyText;
+    // Takes the keyboard whenever it is shown and no other field has it (not while the game is
+    // paused or a card covers it), so that typing goes straight in.
+    bool keepFocus = false;
+    // Enter empties the field and leaves it focused for the next entry instead of ending the edit.
+    bool clearOnSubmit = false;
     Event onValueChanged;  // fires with the text while it changes (string)
     Event onEndEdit;       // fires with the text when editing ends (string)
+    Event onSubmit;        // fires with the text when the player confirms it with Enter (string)
 
     // Sets the text (cut to the limit); fires onValueChanged when it changes.
     void SetText(const std::string& t);
@@ -238,6 +248,13 @@ public:
     bool isFocused() const { return focused_; }
     void Focus();
     void EndEdit();
+    // Enter: onSubmit, then either the field empties and keeps the keyboard (clearOnSubmit) or
+    // the edit ends as a confirmed one.
+    void Submit();
+    // Keys typed while focused: what the content type accepts is added, within the limit.
+    void Type(const std::string& typed);
+    bool Accepts(unsigned codepoint) const;
+    void Update() override;
 
     bool OnPointerDown(int pointer, Vector2 p) override;
     void OnPointerUp(int pointer, Vector2 p, bool inside) override;

@@ -117,6 +117,32 @@ TEST_F(ClassRoomTest, ClassStartsInTheVolumeAndEndsWhenTheBarRunsOut) {
     Log::ClearGameLines();
 }
 
+// One hold of E is one class: a class that runs out while E is still held leaves her free, and
+// only letting go and holding E again opens the next; the record carries on.
+TEST_F(ClassRoomTest, AHeldEStartsOneClassAndTheNextNeedsANewHold) {
+    MakeClass();
+    Step(1);
+    keys.Hold(KeyCode::E);
+    for (int f = 0; f < 3 && !c->isClass; ++f) Step(1);
+    ASSERT_TRUE(c->isClass);
+    c->CheckResult("wrong");
+    double t0 = Time::timePrecise();
+    StepTo(t0 + 1.0);
+    ASSERT_FALSE(c->isClass);
+    StepTo(t0 + 2.0);  // E held all along
+    EXPECT_FALSE(c->isClass);
+    EXPECT_TRUE(controller->enabled);
+    keys.Release(KeyCode::E);
+    Step(2);
+    EXPECT_FALSE(c->isClass);
+    keys.Hold(KeyCode::E);
+    for (int f = 0; f < 3 && !c->isClass; ++f) Step(1);
+    EXPECT_TRUE(c->isClass);
+    EXPECT_EQ(c->Record, -1);
+    keys.Release(KeyCode::E);
+    Log::ClearGameLines();
+}
+
 TEST_F(ClassRoomTest, RightAnswersCapTheBarWrongOnesCanEndItAndTheRecordCarriesOn) {
     MakeClass();
     Step(1);

@@ -4,6 +4,7 @@
 #include "game/story/Tutorial.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Bindings.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/OnScreenControls.h"
 
@@ -142,7 +143,7 @@ TEST_F(TutorialTest, AStageEndsTheFrameItsSliderIsFullAndTheNextInstructionShows
     Step(1);
     // Stage 6 at half speed: two seconds of not carrying.
     Reach(6);
-    EXPECT_EQ(t->_text->text, "To drop weapons and bodies use triangle");
+    EXPECT_EQ(t->_text->text, "To drop weapons and bodies use Q");
     EXPECT_FLOAT_EQ(t->_text->fontSize, 36);
     double t0 = Time::timePrecise();
     StepTo(t0 + 1.98);
@@ -152,45 +153,92 @@ TEST_F(TutorialTest, AStageEndsTheFrameItsSliderIsFullAndTheNextInstructionShows
     EXPECT_EQ(t->_slider->value, 0.f);
 }
 
+// Each stage's instruction on each device: on a phone the lesson's own words, which name the
+// touch controls; on a desktop her keys; with a gamepad (the device she used last) its buttons.
 TEST_F(TutorialTest, StagesAdvanceOnAFullSliderWhateverFilledItAndApplyTheirInstructions) {
+    for (InputDevice device : {InputDevice::Touch, InputDevice::Keyboard, InputDevice::Gamepad}) {
+        SCOPED_TRACE(int(device));
+        TearDown();
+        SetUp();
+        Application::Configure(device == InputDevice::Touch, false, true);
+        MakeTutorial();
+        if (device == InputDevice::Gamepad) {
+            Input::SetPad(PadButton::Start, true);
+            Input::SetPad(PadButton::Start, false);
+        }
+        Step(1);
+        EXPECT_EQ(t->_text->text, device == InputDevice::Touch      ? "Drag the joystick to walk"
+                                  : device == InputDevice::Keyboard ? "Use WASD to walk around"
+                                                                    : "Use the left stick to walk around");
+        t->_slider->value = 0.99995f;  // a full bar but for float rounding
+        Step(1);
+        EXPECT_EQ(t->_tutorialStage, 2);
+        t->_slider->value = 0.999f;  // a thousandth short is not full
+        Step(1);
+        EXPECT_EQ(t->_tutorialStage, 2);
+        struct Instruction {
+            int stage;
+            const char* touch;
+            const char* keys;
+            const char* pad;
+            float fontSize;
+        };
+        float scene = t->_text->fontSize;
+        const char* knife = "Take the butcher knife";
+        const char* kill = "Kill the npc using the butcher knife";
+        const char* end = "That's all, click the button on the left to exit the tutorial.";
+        for (Instruction i :
+             std::vector<Instruction>{{2, "Use X to crouch", "Use C to crouch", "Use Y to crouch", scene},
+                                      {3, knife, knife, knife, scene},
+                                      {4, kill, kill, kill, scene},
+                                      {5, "You can carry bodies, use square to carry the body.",
+                                       "You can carry bodies, use E to carry the body.",
+                                       "You can carry bodies, use A to carry the body.", 28.4f},
+                                      {6, "To drop weapons and bodies use triangle", "To drop weapons and bodies use Q",
+                                       "To drop weapons and bodies use B", 36},
+                                      {7, end, end, end, 36}}) {
+            SCOPED_TRACE(i.stage);
+            Reach(i.stage);
+            EXPECT_EQ(t->_text->text, device == InputDevice::Touch      ? i.touch
+                                      : device == InputDevice::Keyboard ? i.keys
+                                                                        : i.pad);
+            EXPECT_FLOAT_EQ(t->_text->fontSize, i.fontSize);
+            EXPECT_EQ(t->_weapon->activeSelf(), i.stage >= 3);
+        }
+        EXPECT_EQ(t->_textButton->text, "Exit Tutorial");
+        EXPECT_FALSE(t->_slider->gameObject().activeSelf());
+        // Stage 7 is the end: nothing more happens, and nothing is stored by reaching it.
+        t->_slider->value = 1;
+        Step(5);
+        EXPECT_EQ(t->_tutorialStage, 7);
+        EXPECT_FALSE(SettingsStore::HasKey("TutorialComplete"));
+        t->Skip();
+        EXPECT_EQ(SettingsStore::GetInt("TutorialComplete"), 1);
+        Step(1);
+        EXPECT_EQ(loads, std::vector<std::string>{"MainMenu"});
+    }
+}
+
+// The instruction on screen follows the device as she changes it and a key she binds anew.
+TEST_F(TutorialTest, TheInstructionFollowsTheDeviceSheUsedLastAndHerBindings) {
     MakeTutorial();
     Step(1);
-    t->_slider->value = 0.99995f;  // a full bar but for float rounding
+    Reach(5);
+    EXPECT_EQ(t->_text->text, "You can carry bodies, use E to carry the body.");
+    Input::SetPad(PadButton::A, true);
     Step(1);
-    EXPECT_EQ(t->_tutorialStage, 2);
-    t->_slider->value = 0.999f;  // a thousandth short is not full
+    EXPECT_EQ(t->_text->text, "You can carry bodies, use A to carry the body.");
+    Input::SetPad(PadButton::A, false);
+    Input::SetMoveStick({0, 0.3f});  // a stick at rest or barely touched is no change
+    keys.Hold(KeyCode::W);
     Step(1);
-    EXPECT_EQ(t->_tutorialStage, 2);
-    struct Instruction {
-        int stage;
-        const char* text;
-        float fontSize;
-    };
-    float scene = t->_text->fontSize;
-    for (Instruction i :
-         std::vector<Instruction>{{2, "Use X to crouch", scene},
-                                  {3, "Take the butcher knife", scene},
-                                  {4, "Kill the npc using the butcher knife", scene},
-                                  {5, "You can carry bodies, use square to carry the body.", 28.4f},
-                                  {6, "To drop weapons and bodies use triangle", 36},
-                                  {7, "That's all, click the button on the left to exit the tutorial.", 36}}) {
-        SCOPED_TRACE(i.stage);
-        Reach(i.stage);
-        EXPECT_EQ(t->_text->text, i.text);
-        EXPECT_FLOAT_EQ(t->_text->fontSize, i.fontSize);
-        EXPECT_EQ(t->_weapon->activeSelf(), i.stage >= 3);
-    }
-    EXPECT_EQ(t->_textButton->text, "Exit Tutorial");
-    EXPECT_FALSE(t->_slider->gameObject().activeSelf());
-    // Stage 7 is the end: nothing more happens, and nothing is stored by reaching it.
-    t->_slider->value = 1;
-    Step(5);
-    EXPECT_EQ(t->_tutorialStage, 7);
-    EXPECT_FALSE(SettingsStore::HasKey("TutorialComplete"));
-    t->Skip();
-    EXPECT_EQ(SettingsStore::GetInt("TutorialComplete"), 1);
+    EXPECT_EQ(t->_text->text, "You can carry bodies, use E to carry the body.");
+    keys.Release(KeyCode::W);
+    Bindings::BindKey(Action::Interact, KeyCode::G);
     Step(1);
-    EXPECT_EQ(loads, std::vector<std::string>{"MainMenu"});
+    EXPECT_EQ(t->_text->text, "You can carry bodies, use G to carry the body.");
+    EXPECT_FLOAT_EQ(t->_text->fontSize, 28.4f);
+    Bindings::ResetDefaults();
 }
 
 TEST_F(TutorialTest, CarryingWhenTheDropStageBeginsKeepsItsSliderEmpty) {

@@ -227,3 +227,43 @@ TEST_F(BindingsTest, TheObserverHearsEveryChangeFedInOrder) {
     EXPECT_FALSE(heard[4].down);
     EXPECT_EQ(Input::mouseDelta().y, -2);
 }
+
+namespace {
+// What a prompt or a lesson names for an action, on each device: her bound key, her gamepad's
+// button (the device she used last), or on a touch screen the on-screen button's letter.
+TEST_F(BindingsTest, ShownKeysFollowTheDeviceAndTheBindings) {
+    Bindings::BindKey(Action::Interact, KeyCode::G);
+    Bindings::BindPad(Action::Run, PadButton::RightShoulder);
+    struct Case {
+        const char* what;
+        const char* interact;  // ShownKey("E")
+        const char* run;
+        const char* walk;
+    };
+    auto check = [](const Case& c) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Bindings::ShownKey("E"), c.interact);
+        EXPECT_EQ(Bindings::Shown(Action::Run), c.run);
+        EXPECT_EQ(Bindings::ShownWalk(), c.walk);
+        EXPECT_EQ(Bindings::ShownKey("Guide"), "Guide");  // not a key: as written
+    };
+    int v = Bindings::shownVersion();
+    check({"keyboard", "G", "Shift", "WASD"});
+    Input::SetPad(PadButton::A, true);
+    EXPECT_NE(Bindings::shownVersion(), v);
+    check({"gamepad", "A", "RB", "the left stick"});
+    Input::SetPad(PadButton::A, false);
+    Input::SetLookStick({0.3f, 0});  // resting drift is no use of the pad
+    Input::SetKey(KeyCode::Mouse0, true);
+    check({"the mouse", "G", "Shift", "WASD"});
+    Input::SetLookStick({0.9f, 0});
+    check({"a stick pushed", "A", "RB", "the left stick"});
+    Input::SetTouchScreen(true);
+    check({"touch screen", "E", "Shift", "the joystick"});
+    Input::SetKey(KeyCode::W, true);
+    check({"touch screen, keys too", "E", "Shift", "the joystick"});
+    Input::SetTouchScreen(false);
+    Bindings::BindKey(Action::WalkForward, KeyCode::UpArrow);
+    check({"keyboard, an arrow bound", "G", "Shift", "Up A S D"});
+}
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/OnScreenControls.h"
+#include "platform/ui/UiScript.h"
 
 using namespace kokoro;
 using kokoro::testing::UiFixture;
@@ -191,6 +192,79 @@ TEST_F(WidgetTest, EditEndsWhenThePlayerTapsElsewhereOrTheFieldLocks) {
     Frame();
     EXPECT_FALSE(field.isFocused());
     EXPECT_EQ(ended.seen.size(), 2u);
+}
+
+// An answer field: it has the keyboard as soon as it shows, the keys typed into it are text (a
+// whole number only), Enter hands its text on and empties it for the next one, and it lets the
+// keyboard go while the pause panel is over it.
+TEST_F(WidgetTest, AnAnswerFieldKeepsTheKeyboardAndSubmitsWithEnter) {
+    GameObject& screen = scene->CreateGameObject("Screen", canvasObject);
+    screen.AddComponent<RectTransform>();
+    auto& field = Add<InputField>("Answer", 100, 100, 300, 50, &screen);
+    field.keepFocus = field.clearOnSubmit = true;
+    field.contentType = InputField::kWholeNumber;
+    Calls submitted, ended;
+    submitted.Listen(field.onSubmit);
+    ended.Listen(field.onEndEdit);
+    screen.SetActive(false);
+    Frame();
+    EXPECT_FALSE(field.isFocused());
+    screen.SetActive(true);
+    Frame();
+    ASSERT_TRUE(field.isFocused());
+    EXPECT_TRUE(Input::typingText());
+
+    // A letter still held from before (E) types nothing; digits and a minus sign do.
+    for (KeyCode k : {KeyCode::E, KeyCode::Alpha5, KeyCode::Q, KeyCode::Alpha6})
+        EXPECT_TRUE(ui::KeyIntoField(*scene, k));
+    EXPECT_EQ(field.text, "56");
+    ui::KeyIntoField(*scene, KeyCode::Backspace);
+    field.Type("-x3");
+    EXPECT_EQ(field.text, "5-3");
+    field.SetText("56");
+    ui::KeyIntoField(*scene, KeyCode::Return);
+    EXPECT_EQ(submitted.seen, std::vector<std::string>{"56"});
+    EXPECT_EQ(field.text, "");
+    EXPECT_TRUE(field.isFocused());
+    EXPECT_TRUE(ended.seen.empty());
+
+    // A tap elsewhere takes the keyboard for a moment; the field has it again the next frame.
+    ui().PointerDown(0, {900, 600});
+    EXPECT_FALSE(field.isFocused());
+    Frame();
+    EXPECT_TRUE(field.isFocused());
+
+    // Escape leaves the field (and is the pause key); while paused the field waits.
+    EXPECT_FALSE(ui::KeyIntoField(*scene, KeyCode::Escape));
+    Input::SetPaused(true);
+    Frame();
+    Frame();
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_FALSE(Input::typingText());
+    Input::SetPaused(false);
+    Frame();
+    EXPECT_TRUE(field.isFocused());
+    // Nothing is typed anywhere without a focused field.
+    screen.SetActive(false);
+    Frame();
+    EXPECT_FALSE(ui::KeyIntoField(*scene, KeyCode::Alpha1));
+    EXPECT_EQ(submitted.seen.size(), 1u);
+}
+
+// A field without clearOnSubmit (the name) ends its edit on Enter, as a tap elsewhere does.
+TEST_F(WidgetTest, EnterEndsAPlainFieldsEdit) {
+    auto& field = Add<InputField>("Name", 100, 100, 300, 50);
+    Calls submitted, ended;
+    submitted.Listen(field.onSubmit);
+    ended.Listen(field.onEndEdit);
+    field.Focus();
+    EXPECT_TRUE(ui::KeyIntoField(*scene, KeyCode::M));
+    EXPECT_TRUE(ui::KeyIntoField(*scene, KeyCode::Space));
+    EXPECT_TRUE(ui::KeyIntoField(*scene, KeyCode::Return));
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_EQ(submitted.seen, std::vector<std::string>{"m "});
+    EXPECT_EQ(ended.seen, std::vector<std::string>{"m "});
+    EXPECT_EQ(field.text, "m ");
 }
 
 TEST_F(WidgetTest, PointerOverUiWhileOverAWidgetOrHoldingOne) {
