@@ -75,9 +75,9 @@ struct Witness {
 };
 
 // Sakura kills Hana on the lawn with Emi east of her, Yui west and Kana and Saki in sight:
-// each is startled for five seconds. Kana stands in the camera's view and gets the "!" over
-// her head; those out of view get a marker at the screen's edge pointing their way. When the
-// five seconds are over, every warning is gone and they run.
+// each is startled for five seconds. Kana stands in the camera's view and gets a marker over
+// her head; those out of view get one at the screen's edge pointing their way. When the five
+// seconds are over, every marker is gone and they run.
 TEST(Follower, AWitnessOfAKillIsWarnedOfForHerFiveStartledSeconds) {
     std::string dir = TempDir();
     std::string s = At(0.3, "warp Player @Spots/Knife 0 0 -0.6") + At(0.4, "press E") +
@@ -91,8 +91,9 @@ TEST(Follower, AWitnessOfAKillIsWarnedOfForHerFiveStartledSeconds) {
     s += At(3.0, "dump " + dir + "/startled.json");
     RunScenario("School", s, 380);
     const char* names[] = {"Emi", "Yui", "Kana", "Saki"};
+    const std::string pointer = "Canvas/Warnings";
 
-    // Every dump: a witness's mark shows exactly while she stands startled.
+    // Every dump: a witness is warned of exactly while she stands startled, one marker each.
     auto check = [&](int f) {
         json d = ReadJson(dir + "/f" + std::to_string(f) + ".json");
         int startled = 0;
@@ -101,12 +102,10 @@ TEST(Follower, AWitnessOfAKillIsWarnedOfForHerFiveStartledSeconds) {
             bool react = Comp(d, path, "NPC")["isReact"];
             startled += react;
             EXPECT_EQ(Comp(d, path, "StartledMark")["isShown"], react) << n << " at frame " << f;
-            EXPECT_EQ(Comp(d, path + "/AlarmPrompt", "PromptLabel")["enabled"], react) << n << " at frame " << f;
         }
-        int markers = Comp(d, "Canvas/Warnings", "WitnessPointer")["shownCount"];
-        if (startled == 0) {
-            EXPECT_EQ(markers, 0) << "frame " << f;
-        }
+        EXPECT_EQ(Comp(d, pointer, "WitnessPointer")["shownCount"], startled) << "frame " << f;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(Active(d, pointer + "/Witness" + std::to_string(i)), i < startled) << "frame " << f;
         return startled;
     };
     int alarmed = -1, ran = -1;
@@ -118,36 +117,26 @@ TEST(Follower, AWitnessOfAKillIsWarnedOfForHerFiveStartledSeconds) {
     ASSERT_GE(ran, 0) << "still startled";
     EXPECT_EQ(ran - alarmed, 300) << "five seconds at 60 frames a second: shown at 4.98 s, gone at 5";
 
+    // Kana, in view, has hers over her head, pointing down at her; Emi to the east and Yui to
+    // the west, out of view, have theirs at each side of the screen, pointing outward.
     json d = ReadJson(dir + "/startled.json");
-    EXPECT_TRUE(Comp(d, "Students/Kana", "NPC")["isReact"]);
-    // Kana, in view: her "!" is drawn over her head.
-    json kana = Obj(d, "Students/Kana")["position"];
-    bool overKana = false;
-    for (const auto& l : d["labels"])
-        if (l["text"] == "!" && std::fabs(l["anchor"][0].get<float>() - kana[0].get<float>()) < 0.01f &&
-            std::fabs(l["anchor"][1].get<float>() - (kana[1].get<float>() + 2.5f)) < 0.01f)
-            overKana = true;
-    EXPECT_TRUE(overKana);
-    // Emi to the east and Yui to the west, out of view: a marker on each side of the screen,
-    // each pointing outward, toward her.
-    EXPECT_EQ(Comp(d, "Canvas/Warnings", "WitnessPointer")["shownCount"], 3);
-    bool right = false, left = false;
-    for (int i = 0; i < 3; ++i) {
-        std::string m = "Canvas/Warnings/Witness" + std::to_string(i);
+    bool overHead = false, right = false, left = false;
+    for (int i = 0; i < 4; ++i) {
+        std::string m = pointer + "/Witness" + std::to_string(i);
         ASSERT_TRUE(Active(d, m));
         float x = Comp(d, m, "RectTransform")["screenMin"][0].get<float>() + 28;
         float heading = Comp(d, m + "/Arrow", "Image")["rotation"];
+        overHead |= heading == 180 && x > 180 && x < 1100;
         right |= x > 1100 && heading > 0 && heading < 180;
         left |= x < 180 && heading < 0 && heading > -180;
     }
+    EXPECT_TRUE(overHead) << "over Kana";
     EXPECT_TRUE(right) << "toward Emi";
     EXPECT_TRUE(left) << "toward Yui";
 
-    // Five seconds on, the warnings are gone and they run.
     json after = ReadJson(dir + "/f368.json");
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Active(after, "Canvas/Warnings/Witness" + std::to_string(i)));
-    for (const auto& l : after["labels"]) EXPECT_NE(l["text"], "!");
     EXPECT_TRUE(Comp(after, "Students/Yui", "NPC")["isAway"]);
+    EXPECT_FALSE(Comp(after, "Students/Yui", "NPC")["isReact"]);
 }
 
 }  // namespace

@@ -69,8 +69,10 @@ def game_over():
 WARNING_RED = [0.9, 0.12, 0.16, 0.92]
 
 
-def warnings(count=3):
-    """At the screen's edge, a marker toward each startled witness out of view, nearest first."""
+def warnings(count=5):
+    """A marker for each startled witness, nearest first: over her head, or at the screen's edge
+    pointing her way when she is out of view; kept below the HUD's top row of cards and above the
+    key hint."""
     def marker(i):
         return ui("Witness%d" % i, [0, 0], [0, 0], [0, 0], [56, 56],
                   [{"type": "Image", "color": WARNING_RED, "shape": 2, "raycastTarget": False}], active=False,
@@ -80,7 +82,7 @@ def warnings(count=3):
                       text("Text", "!", 36, [1, 1, 1, 1], align=4, bold=True),
                   ])
     names = ["Witness%d" % i for i in range(count)]
-    return full("Warnings", comps=[{"type": "WitnessPointer", "_player": "@Player",
+    return full("Warnings", comps=[{"type": "WitnessPointer", "_player": "@Player", "topInset": 120, "bottomInset": 40,
                                     "_markers": ["@Canvas/Warnings/%s:RectTransform" % n for n in names]}],
                 children=[marker(i) for i in range(count)])
 

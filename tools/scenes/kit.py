@@ -75,12 +75,10 @@ def binding(target, op, arg=None):
     return [b]
 
 
-def prompt(name, text, pos, active=True, enabled=True, color=None, size=0.32, offset=None, background=None):
+def prompt(name, text, pos, active=True, enabled=True, color=None, size=0.32, offset=None):
     c = {"type": "PromptLabel", "text": text, "size": size}
     if color:
         c["color"] = color
-    if background:
-        c["background"] = background
     if offset:
         c["offset"] = offset
     if not enabled:

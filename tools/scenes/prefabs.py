@@ -263,9 +263,6 @@ def student_prefab():
         obj("KillPos", [0, 0, 0.75], layer="Student"),  # the player steps here, face to face
         prompt("KillPrompt", "F", [0, 0, 0], active=False, color=[1, 0.45, 0.5, 1], offset=[0, 1.95, 0]),
         prompt("TalkPrompt", "E", [0, 0, 0], enabled=False, offset=[0, 1.95, 0]),
-        # Startled: a warning high over her head, above her prompts and her name.
-        prompt("AlarmPrompt", "!", [0, 0, 0], enabled=False, color=[1, 1, 1, 1], size=0.42,
-               offset=[0, 2.5, 0], background=[0.9, 0.12, 0.16, 0.92]),
         looks("Girl1", "Student", ["Sailor"], ["Long"]),
     ]
     for c in children[2:]:
@@ -280,7 +277,8 @@ def student_prefab():
         {"type": "Carry", "_hips": "@./Hips", "_letra": "@./TalkPrompt"},
         {"type": "Talk", "_letraE": "@./TalkPrompt"},
         {"type": "Interest", "_headAim": "@./" + bone_path("Head") + "/HeadAim", "Distance": 2},
-        {"type": "StartledMark", "_mark": "@./AlarmPrompt"},
+        # Startled, the interface warns of her (the school canvas's Warnings).
+        {"type": "StartledMark"},
         # What alarms her: the player killing or carrying in her sight, or a body.
         sensor("Player", "Kill", [0, 1, 0]),
         sensor("Player", "Carry", [0, 1, 0]),

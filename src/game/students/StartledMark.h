@@ -1,23 +1,22 @@
-// The warning over a startled witness: a "!" over her head for as long as she stands startled,
-// the moment the player has to silence her or get away before she runs.
+// A startled witness: for as long as she stands startled, alive, the moment the player has to
+// silence her or get away before she runs, the interface warns of her (WitnessPointer) at the
+// point over her head this marks.
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
 #include "platform/data/Registry.h"
 
 namespace kokoro {
 
 class StartledMark : public Component {
 public:
-    Ref<GameObject> _mark;  // the prompt label over her head; shown through its renderer
-    bool isShown = false;
+    float height = 1.85f;  // where the warning points, above her feet: the top of her head
+    bool isShown = false;  // warned of this frame
 
-    void LateUpdate() override;
-    // She stands startled now, alive: what the mark and the screen's edge warn of.
+    void LateUpdate() override { isShown = Startled(); }
+    // She stands startled now, alive.
     bool Startled() const;
-    // Where the mark floats, in the world.
-    Vector3 MarkPoint() const;
+    Vector3 MarkPoint() const { return transform().position() + Vector3{0, height, 0}; }
 
     static void Describe(Schema<StartledMark>& s);
 };

@@ -1,6 +1,7 @@
-// The screen's edge warns of a startled witness the player cannot see: a marker at the edge,
-// its arrow pointing toward her, for as long as she stands startled. A witness whose mark is
-// in view needs none (her own mark shows over her head).
+// The warning of a startled witness, drawn over the picture so that it reads at any distance:
+// a red "!" marker over her head while she is in view, its arrow pointing down at her; out of
+// view, the marker stands at the screen's edge, its arrow pointing her way. It lasts as long as
+// she stands startled.
 #pragma once
 
 #include <vector>
@@ -11,28 +12,31 @@
 
 namespace kokoro {
 
-class Image;
 class RectTransform;
 class StartledMark;
 
 // Sits on a full-screen interface object. Each marker is an image with its arrow as the child
-// image "Arrow"; the nearest witnesses off screen get them, one each.
+// image "Arrow"; the nearest startled witnesses get them, one each.
 class WitnessPointer : public Component {
 public:
     std::vector<Ref<RectTransform>> _markers;
-    std::vector<Ref<StartledMark>> _witnesses;  // every student's mark, gathered at start
+    std::vector<Ref<StartledMark>> _witnesses;  // every student's, gathered at start
     Ref<Transform> _player;                     // nearest witnesses first
-    int shownCount = 0;                         // markers at the edge this frame
+    float topInset = 0;     // canvas units kept clear at the top (the HUD's cards)
+    float bottomInset = 0;  // and at the bottom (the key hint)
+    int shownCount = 0;                         // markers shown this frame
 
     void Start() override;
     void LateUpdate() override;
 
-    // Where a marker `size` pixels wide stands for a point projected to `p` (pixels, y up; z its
-    // distance in front of the camera) on a screen of w by h, seen through a lens of `focal`
-    // pixels, and the heading its arrow points (degrees clockwise from up). In front, it is the
-    // way to her on the screen; behind, the way to her seen from above the camera (down is
-    // behind). False when the point is in view and needs no marker.
-    static bool EdgePlace(Vector3 p, float w, float h, float focal, float size, Vector2& at, float& heading);
+    // A marker `size` pixels wide for a point projected to `p` (pixels, y up; z its distance in
+    // front of the camera) on a screen of w by h seen through a lens of `focal` pixels, kept
+    // `top` pixels below the top and `bottom` above the bottom: where it stands and the heading its arrow points (degrees
+    // clockwise from up). In view, over the point, pointing down at it; out of view, at the
+    // edge on the way to her: on the screen in front, seen from above the camera behind it
+    // (down is behind). Returns whether the point is out of view.
+    static bool Place(Vector3 p, float w, float h, float focal, float size, float top, float bottom, Vector2& at,
+                      float& heading);
 
     static void Describe(Schema<WitnessPointer>& s);
 };
