@@ -44,7 +44,9 @@
 #include "game/students/KillSound.h"
 #include "game/students/NPC.h"
 #include "game/students/StudentChat.h"
+#include "game/students/StartledMark.h"
 #include "game/students/StudentNameLabel.h"
+#include "game/students/WitnessPointer.h"
 #include "game/students/Talk.h"
 #include "game/students/Teacher.h"
 #include "game/violence/BloodManager.h"
@@ -83,6 +85,8 @@ void RegisterGameTypes() {
     r.Register<EnableAllTime>("EnableAllTime");
     r.Register<StudentChat>("StudentChat");
     r.Register<StudentNameLabel>("StudentNameLabel");
+    r.Register<StartledMark>("StartledMark");
+    r.Register<WitnessPointer>("WitnessPointer");
     r.Register<Quests>("Quests");
     r.Register<CurrentMission>("CurrentMission");
     r.Register<QuestIndicator>("QuestIndicator");

@@ -71,6 +71,27 @@ def game_over():
     ])
 
 
+WARNING_RED = [0.9, 0.12, 0.16, 0.92]
+
+
+def warnings(count=5):
+    """A marker for each startled witness, nearest first: over her head, or at the screen's edge
+    pointing her way when she is out of view; kept below the HUD's top row of cards and above the
+    key hint."""
+    def marker(i):
+        return ui("Witness%d" % i, [0, 0], [0, 0], [0, 0], [56, 56],
+                  [{"type": "Image", "color": WARNING_RED, "shape": 2, "raycastTarget": False}], active=False,
+                  children=[
+                      ui("Arrow", [0.5, 0.5], [0.5, 0.5], [0, 0], [26, 26],
+                         [{"type": "Image", "color": WARNING_RED, "shape": 3, "raycastTarget": False}]),
+                      text("Text", "!", 36, [1, 1, 1, 1], align=4, bold=True),
+                  ])
+    names = ["Witness%d" % i for i in range(count)]
+    return full("Warnings", comps=[{"type": "WitnessPointer", "_player": "@Player", "topInset": 120, "bottomInset": 40,
+                                    "_markers": ["@Canvas/Warnings/%s:RectTransform" % n for n in names]}],
+                children=[marker(i) for i in range(count)])
+
+
 CARD = [0.12, 0.08, 0.18, 0.94]
 SHADE = [0.04, 0.02, 0.06, 0.55]
 WHITE_TEXT = [1, 1, 1, 1]

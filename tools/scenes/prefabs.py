@@ -254,6 +254,8 @@ def student_prefab():
         {"type": "Carry", "_hips": "@./Hips", "_letra": "@./TalkPrompt"},
         {"type": "Talk", "_letraE": "@./TalkPrompt"},
         {"type": "Interest", "_headAim": "@./Looks/Blush", "Distance": 2},
+        # Startled, the interface warns of her (the school canvas's Warnings).
+        {"type": "StartledMark"},
         # What alarms her: the player killing or carrying in her sight, or a body.
         sensor("Player", "Kill", [0, 1, 0]),
         sensor("Player", "Carry", [0, 1, 0]),

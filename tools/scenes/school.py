@@ -3,7 +3,8 @@ their routes, weapons, burial spots, the cleaning spot and the gate that ends th
 import math
 
 from kit import *
-from canvases import outfit_panel, BUTTON_INK, BUTTON_PINK, camera_settings, follow_rig, game_canvas, music, sun_shadows
+from canvases import (outfit_panel, BUTTON_INK, BUTTON_PINK, camera_settings, follow_rig, game_canvas, music,
+                      sun_shadows, warnings)
 from prefabs import student_overrides, student_prefab
 from rides import bicycle, seat
 from school_upper import DOWN, FLOOR2, UP, behind_desk, desks, second_floor
@@ -692,8 +693,9 @@ def school(students=None):
          "_freelook": "@MainCamera:FreeLookCamera", "camPosition": "@Player/GameOverView",
          # Everything but the game-over view itself goes: no pause button, markers or open panel
          # stays over it, nor takes a press behind it.
-         "_disableObjects": ["@Canvas/" + n for n in ("HUD", "Touch", "Markers", "Chat", "ChatMenu", "MathClass",
-                                                      "InteractSlider", "Outfit", "Pause", "Settings", "Controls")],
+         "_disableObjects": ["@Canvas/" + n for n in ("HUD", "Touch", "Markers", "Warnings", "Chat", "ChatMenu",
+                                                      "MathClass", "InteractSlider", "Outfit", "Pause", "Settings",
+                                                      "Controls")],
          "_enableObjects": ["@Canvas/GameOver"],
          # Over the won day's screen the game stands still: no pause button, panel or stick.
          "_disableOnDayEnd": ["@Canvas/" + n for n in ("Touch", "Pause", "Settings", "Controls")]},
@@ -709,7 +711,7 @@ def school(students=None):
     objects.append(lockers())
     objects.append(spots())
     objects.append(game_canvas("Find Harumi", "I can't go home yet... Harumi is still here.",
-                               [marker_images(), chat_panel(), chat_menu(), math_screen(),
+                               [marker_images(), warnings(), chat_panel(), chat_menu(), math_screen(),
                                 interact_slider(), day_end(), outfit_panel("@Lockers:CustomPoint")]))
     # Last of all, so that it starts after everything has set itself up afresh and can put the
     # day back over it when she comes in from the town.

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -21,6 +22,24 @@ Transform& Point(std::vector<Ref<Transform>>& points, int i) {
     return *points[size_t(i)];
 }
 }  // namespace
+
+Vector3 NPC::FollowPoint(Vector3 self, const Transform& followed) const {
+    Vector3 player = followed.position();
+    // The player's own spot is taken by her body: a follower heads for a place beside her, on
+    // her own side of her, and the speed rule stops her at her stand-off distance before it.
+    Vector3 away{self.x - player.x, 0, self.z - player.z};
+    if (away.sqrMagnitude() < 1e-8f) {
+        // Right on her spot: behind her.
+        Vector3 back = followed.forward() * -1.f;
+        away = {back.x, 0, back.z};
+        if (away.sqrMagnitude() < 1e-8f) away = {0, 0, -1};
+    }
+    Vector3 want = player + away.normalized() * kFollowGap;
+    // A wall between them cuts the point short: she comes round to the player's side of it.
+    Vector3 hit;
+    if (NavWorld* nav = scene().FindSystem<NavWorld>(); nav && nav->Raycast(player, want, hit)) return hit;
+    return want;
+}
 
 void NPC::Start() {
     _rigids.clear();
@@ -120,8 +139,9 @@ void NPC::Update() {
 
     if (isPlayerFollow) {
         _move = 0;
-        _agent->SetDestination(target(0).position());
+        // An alarmed follower flees from the player: she no longer heads for her.
         if (isAway) isPlayerFollow = false;
+        else _agent->SetDestination(FollowPoint(self, target(0)));
     }
 
     if (isAway && !isDead()) {
@@ -157,6 +177,10 @@ void NPC::Update() {
             _agent->speed = 1;
         } else if (!_notRun) {
             _agent->speed = 2.5f;
+        } else if (isPlayerFollow) {
+            // Too early in the day to run: a follower left behind walks after the player rather
+            // than keep the standstill she had beside her.
+            _agent->speed = 1;
         }
     }
 

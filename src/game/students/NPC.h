@@ -41,6 +41,12 @@ public:
     void Follow(bool isFollow);
     void RunAway();
 
+    // How far from the player a follower heads for: inside her stand-off distance (2), where
+    // the speed rule stops her, and clear of the player's body.
+    static constexpr float kFollowGap = 1.5f;
+    // The point of the navigation mesh a follower at `self` walks to, beside the player.
+    Vector3 FollowPoint(Vector3 self, const Transform& player) const;
+
     static void Describe(Schema<NPC>& s);
 
 private:

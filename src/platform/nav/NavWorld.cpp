@@ -42,6 +42,8 @@ constexpr int kCrowded = 2;
 constexpr float kCrowdMargin = 0.3f;
 // Never nearer than this, in radii: everyone touching her is always seen, and pushed apart.
 constexpr float kNearReach = 4.f;
+// Faster than anyone runs or rides: a character who moved further in one step was placed there.
+constexpr float kBlockerMaxSpeed = 15.f;
 
 }  // namespace
 
@@ -97,6 +99,8 @@ struct NavWorld::Impl {
         dtPolyRef ref = 0;
         float radius = 0;
         float height = 0;
+        float lastAt[3] = {};  // where she stood at the last move, for her velocity
+        bool seen = false;
     };
     std::vector<Blocker> blockers;
     size_t objectsSeen = 0;
@@ -259,7 +263,7 @@ struct NavWorld::Impl {
         if (b.ref) ag->corridor.reset(b.ref, b.onMesh);
     }
     void FindBlockers(const Scene& scene);
-    void PlaceBlockers();
+    void PlaceBlockers(float dt);
     void PinBlockers();
     static float RadiusOf(const NavMeshAgent& a) { return std::max(0.01f, a.radius); }
     // The character whose capsule a body of `radius` at p would overlap; null when none.
@@ -457,9 +461,10 @@ void NavWorld::Impl::FindBlockers(const Scene& scene) {
     }
 }
 
-void NavWorld::Impl::PlaceBlockers() {
+void NavWorld::Impl::PlaceBlockers(float dt) {
     for (Blocker& b : blockers) {
         const CharacterController& cc = *b.controller;
+        const bool wasPresent = b.present;
         b.present = false;
         if (cc.isLive()) {
             const Transform& t = cc.transform();
@@ -472,8 +477,18 @@ void NavWorld::Impl::PlaceBlockers() {
         }
         if (!b.present) {
             if (b.idx >= 0) crowd->removeAgent(b.idx), b.idx = -1;
+            b.seen = false;
             continue;
         }
+        // Her velocity is how far she came since the last move: her controller's own is only
+        // its last Move's, and a walk is often followed by a separate fall that frame.
+        float vel[3] = {0, 0, 0};
+        if (wasPresent && b.seen && dt > 0) {
+            vel[0] = (b.at[0] - b.lastAt[0]) / dt, vel[2] = (b.at[2] - b.lastAt[2]) / dt;
+            if (std::hypot(vel[0], vel[2]) > kBlockerMaxSpeed) vel[0] = vel[2] = 0;  // placed, not walked
+        }
+        dtVcopy(b.lastAt, b.at);
+        b.seen = true;
         if (b.idx < 0) {
             dtCrowdAgentParams p{};
             p.radius = b.radius;
@@ -494,7 +509,6 @@ void NavWorld::Impl::PlaceBlockers() {
             crowd->updateAgentParameters(b.idx, &p);
         }
         // Others read her velocity to steer round where she is going.
-        float vel[3] = {cc.velocity.x, 0, cc.velocity.z};
         crowd->requestMoveVelocity(b.idx, vel);
         dtVcopy(ag->vel, vel);
         dtVcopy(ag->dvel, vel);
@@ -590,12 +604,14 @@ void NavWorld::Impl::Finish(Rec& r, float dt) {
 
     const float radius = RadiusOf(a);
     if (r.mode == Mode::Waiting) {
-        if (BlockerAt(r.goal, radius)) {
+        const Blocker* b = BlockerAt(r.goal, radius);
+        if (b && Dist2D(r.park, b->at) <= radius + b->radius + kWaitReach) {
             Pin(r);
             a.remaining_ = Dist2D(r.park, r.goal);
             return;
         }
-        // The goal is free again: walk the rest, to stand exactly on it.
+        // The goal is free again, or whoever stood on it walked off with it (a goal that goes
+        // where the player goes): walk the rest, to stand exactly on it or beside her again.
         crowd->requestMoveTarget(r.idx, r.targetRef, r.target);
         r.mode = Mode::Path;
         r.stalled = 0;
@@ -770,6 +786,27 @@ bool NavWorld::SamplePosition(Vector3 p, float maxDistance, Vector3& hit) const 
     return true;
 }
 
+bool NavWorld::Raycast(Vector3 from, Vector3 to, Vector3& hit) const {
+    const Impl& m = *impl_;
+    dtPolyRef ref;
+    float start[3], end[3];
+    if (!m.Nearest(from, std::max(2.f, settings.agentHeight), ref, start)) return false;
+    ToDt(to, end);
+    float t = 0, normal[3];
+    dtPolyRef path[64];
+    int count = 0;
+    if (dtStatusFailed(m.query->raycast(ref, start, end, &m.filter, &t, normal, path, &count, 64))) return false;
+    t = std::clamp(t, 0.f, 1.f);  // no wall on the way: the whole line
+    float p[3];
+    dtVlerp(p, start, end, t);
+    // The line is walked in the plane; the point's height is the surface under it.
+    dtPolyRef last = count > 0 ? path[count - 1] : ref;
+    float h = p[1];
+    if (dtStatusSucceed(m.query->getPolyHeight(last, p, &h))) p[1] = h;
+    hit = FromDt(p);
+    return true;
+}
+
 float NavWorld::GroundHeight(Vector3 onMesh) const {
     float p[3];
     ToDt(onMesh, p);
@@ -802,7 +839,7 @@ void NavWorld::MoveAgents(float dt) {
     if (dt <= 0 || m.recs.empty()) return;
     m.FindBlockers(scene_);
     m.EnsureCrowd();
-    m.PlaceBlockers();
+    m.PlaceBlockers(dt);
     for (auto& r : m.recs) {
         m.Prepare(r, scene_.name());
         if (r.idx >= 0 && r.mode == Impl::Mode::Final) {

@@ -81,6 +81,10 @@ public:
 
     // The point of the mesh nearest to `p` within `maxDistance`; false when there is none.
     bool SamplePosition(Vector3 p, float maxDistance, Vector3& hit) const;
+    // Walks the mesh in a straight line from the point of it nearest to `from` toward `to`:
+    // `hit` is `to`, or where a wall or the mesh's edge stops the line first (on the mesh, at
+    // the surface's height). False when no mesh lies near `from`.
+    bool Raycast(Vector3 from, Vector3 to, Vector3& hit) const;
     // Height of the walked surface under a point of the mesh (the colliders' own triangles,
     // not the mesh's approximation of them).
     float GroundHeight(Vector3 onMesh) const;

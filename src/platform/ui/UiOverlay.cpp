@@ -166,6 +166,16 @@ void DrawImage(ImDrawList* dl, const Image& img, ImVec2 a, ImVec2 b) {
         case ImageShape::Rect: dl->AddRectFilled(a, b, c); break;
         case ImageShape::Rounded: dl->AddRectFilled(a, b, c, std::min(Rounding(a, b, 0.25f), 18.f)); break;
         case ImageShape::Circle: dl->AddCircleFilled(center, radius, c, 48); break;
+        case ImageShape::Arrow: {
+            // Up is toward smaller y on the draw list; the rotation turns it clockwise.
+            float rad = img.rotation * IM_PI / 180.f;
+            ImVec2 up{std::sin(rad), -std::cos(rad)}, side{-up.y, up.x};
+            auto at = [&](float u, float s) {
+                return ImVec2{center.x + (up.x * u + side.x * s) * radius, center.y + (up.y * u + side.y * s) * radius};
+            };
+            dl->AddTriangleFilled(at(1, 0), at(-0.7f, 0.85f), at(-0.7f, -0.85f), c);
+            break;
+        }
     }
 }
 

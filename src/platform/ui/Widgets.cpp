@@ -41,6 +41,7 @@ void Image::Describe(Schema<Image>& s) {
         .Field("shape", &Image::shape)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
+        .Field("rotation", &Image::rotation)
         .Field("raycastTarget", &Image::raycastTarget);
 }
 

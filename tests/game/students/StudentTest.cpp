@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavStatic.h"
 #include "platform/render/Camera.h"
 
 using namespace kokoro;
@@ -161,6 +162,93 @@ TEST_F(StudentTest, TheAgentStopsTheFrameAfterSheDiesAndWalksAgainWhenSheIsAlive
         Step(1);
         EXPECT_FLOAT_EQ(Agent(s).speed, c.speed) << (c.dead ? "dead" : "alive");
     }
+}
+
+// Following stops her inside 2 units of the player and walks her from 2 on: the stand-off.
+TEST_F(StudentTest, AFollowerStandsInsideTwoUnitsOfThePlayerAndWalksFromTwo) {
+    MakePlayer({0, 0, 0});
+    Student s = MakeStudent("Friend", {6, 0, 0}, {{6, 0, 10}});
+    Step(2);
+    s.npc->Follow(true);
+    struct Case {
+        float distance;
+        float speed;
+    } cases[] = {{1.99f, 0.f}, {2.f, 1.f}, {2.01f, 1.f}, {1.99f, 0.f}};
+    for (const Case& c : cases) {
+        player->transform().SetPosition({0, 0, 0});
+        s.go->transform().SetPosition({c.distance, 0, 0});
+        Agent(s).speed = 0.5f;  // written over by the frame's rule
+        Step(1);
+        EXPECT_FLOAT_EQ(Agent(s).speed, c.speed) << c.distance;
+    }
+}
+
+// She heads for a point beside the player on her own side, never the player's own spot, and
+// aims again as the player moves; a wall between them brings the point to the player's side.
+TEST_F(StudentTest, AFollowerHeadsForAPointBesideThePlayerAndAimsAgainAsSheMoves) {
+    auto& wall = Point("Wall", {0, 1, 3});
+    wall.AddComponent<BoxCollider>().size = {10, 2, 0.4f};
+    wall.AddComponent<NavStatic>().walkable = false;
+    MakePlayer({0, 0, 0});
+    Student s = MakeStudent("Friend", {6, 0, 0}, {{6, 0, 10}});
+    Step(2);
+    s.npc->Follow(true);
+    auto flat = [](Vector3 v) { return Vector3{v.x, 0, v.z}; };
+    auto expectBeside = [&](const char* what) {
+        Vector3 p = flat(player->transform().position()), self = flat(s.go->transform().position());
+        Vector3 dest = flat(Agent(s).destination);
+        EXPECT_NEAR(Vector3::Distance(dest, p), NPC::kFollowGap, 0.02f) << what;
+        EXPECT_LT(Vector3::Angle(dest - p, self - p), 1.f) << what << ": on her side of the player";
+    };
+    Step(1);
+    expectBeside("standing");
+    player->transform().SetPosition({-4, 0, -6});
+    Step(1);
+    expectBeside("the player moved");
+    for (int i = 0; i < 120; ++i) Step(1);
+    expectBeside("walking after her");
+    EXPECT_GT(Vector3::Distance(s.go->transform().position(), player->transform().position()), 1.f);
+
+    // Across the wall (its near face 0.2 in front of it, the mesh 0.3 further off), the point
+    // stays on the player's side.
+    player->transform().SetPosition({0, 0, 2});
+    s.go->transform().SetPosition({0, 0, 4.5f});
+    Step(1);
+    Vector3 dest = Agent(s).destination;
+    EXPECT_LT(dest.z, 2.6f) << "not through the wall";
+    EXPECT_GE(dest.z, 2.f);
+    EXPECT_NEAR(dest.x, 0, 0.05f);
+}
+
+// Left behind in the first 30 s, when running is not allowed yet, a follower who stood beside
+// the player walks after her instead of keeping her standstill.
+TEST_F(StudentTest, AFollowerLeftBehindBeforeRunningIsAllowedWalksAfterThePlayer) {
+    MakePlayer({0, 0, 0});
+    Student s = MakeStudent("Friend", {1.5f, 0, 0}, {{6, 0, 10}});
+    Step(2);
+    s.npc->Follow(true);
+    Step(1);
+    ASSERT_FLOAT_EQ(Agent(s).speed, 0.f);
+    player->transform().SetPosition({-9, 0, 0});
+    Run(3);
+    EXPECT_TRUE(s.npc->_notRun);
+    EXPECT_FLOAT_EQ(Agent(s).speed, 1.f);
+    EXPECT_LT(s.go->transform().position().x, 0.f) << "on her way";
+}
+
+// An alarmed follower flees from the player, also when she is too far from her for the flight
+// to be steered again: she never heads for the player.
+TEST_F(StudentTest, AnAlarmedFollowerFleesFromThePlayerNeverTowardHer) {
+    MakePlayer({0, 0, 0});
+    Student s = MakeStudent("Friend", {16, 0, 0}, {{16, 0, 10}});
+    Step(2);
+    s.npc->Follow(true);
+    Step(1);
+    s.npc->RunAway();
+    Vector3 self = s.go->transform().position();
+    Step(1);
+    EXPECT_FALSE(s.npc->isPlayerFollow);
+    EXPECT_GT(Agent(s).destination.x, self.x + 10) << "away from the player, not to her";
 }
 
 }  // namespace

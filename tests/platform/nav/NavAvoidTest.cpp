@@ -131,5 +131,47 @@ TEST_F(NavAvoidTest, APlayerWalkingIntoAWalkingStudentNeverEndsUpInsideHer) {
     EXPECT_TRUE(StandsOn(a, {6, 0, 0})) << "the point is free once she has passed";
 }
 
+// A goal that goes where the player goes (a follower's): the student waits beside her while she
+// stands, and sets off after her once she walks off with it, instead of waiting where she was.
+TEST_F(NavAvoidTest, AStudentWaitingBesideThePlayerWalksAfterHerWhenSheTakesTheGoalAlong) {
+    MakeScene(Floor(30, 30));
+    auto& a = AddAgent("Student", {-5, 0, 0}, 1.f);
+    auto& player = AddPlayer({0, 0, 0});
+    Start();
+    auto goal = [&] { return player.transform().position(); };
+    for (int i = 0; i < 8 * 60; ++i) {
+        a.SetDestination(goal());
+        Step();
+    }
+    ASSERT_TRUE(StandsStill(a)) << "waiting beside her";
+    Vector3 waited = a.transform().position();
+    for (int i = 0; i < 6 * 60; ++i) {  // she strolls off along -Z, the goal with her
+        player.transform().SetPosition(player.transform().position() + Vector3(0, 0, -0.8f / 60));
+        a.SetDestination(goal());
+        Step();
+    }
+    EXPECT_GT(Vector3::Distance(a.transform().position(), waited), 3.f) << "she went after her";
+    EXPECT_LT(Apart(a, player), a.radius + player.radius + 1.f) << "and keeps close";
+    EXPECT_GE(Apart(a, player), a.radius + player.radius);
+}
+
+// Walking behind the player at her pace, a student is not slowed down by her: the crowd reads
+// the player's velocity from where she walked, not from her controller's last move alone.
+TEST_F(NavAvoidTest, AStudentWalkingBehindThePlayerAtHerPaceKeepsHerPace) {
+    MakeScene(Floor(30, 10));
+    auto& a = AddAgent("Student", {-10, 0, 0}, 1.f);
+    auto& player = AddPlayer({-8, 0, 0});
+    Start();
+    a.SetDestination({12, 0, 0});
+    float slowest = 1e9f;
+    for (int i = 0; i < 7 * 60; ++i) {
+        player.transform().SetPosition(player.transform().position() + Vector3(1.f / 60, 0, 0));
+        Step();
+        if (i >= 60) slowest = std::min(slowest, a.velocity().magnitude());  // once up to speed
+    }
+    EXPECT_GT(slowest, 0.97f);
+    EXPECT_GE(Apart(a, player), a.radius + player.radius);
+}
+
 }  // namespace
 }  // namespace kokoro
