@@ -195,8 +195,10 @@ Rect Dropdown::ItemRect(int index) const {
     Rect r = screenRect();
     float h = r.height;
     float below = r.y - h * float(options.size());
-    // Open downwards while the list fits on screen, upwards otherwise.
-    if (below >= 0) return {r.x, r.y - h * float(index + 1), r.width, h};
+    // Open downwards while the list fits in the layout area (above a banner), upwards otherwise.
+    RectTransform* rt = rectTransform();
+    float floor = rt ? rt->layoutArea().y : 0.f;
+    if (below >= floor) return {r.x, r.y - h * float(index + 1), r.width, h};
     return {r.x, r.y + r.height + h * float(index), r.width, h};
 }
 
@@ -280,5 +282,14 @@ void InputField::Describe(Schema<InputField>& s) {
         .Field("onValueChanged", &InputField::onValueChanged)
         .Field("onEndEdit", &InputField::onEndEdit);
 }
+
+// --- Modal ------------------------------------------------------------------------------------
+
+void Modal::Close() {
+    if (onClose.empty()) gameObject().SetActive(false);
+    else onClose.Invoke();
+}
+
+void Modal::Describe(Schema<Modal>& s) { s.Field("onClose", &Modal::onClose); }
 
 }  // namespace kokoro

@@ -157,9 +157,9 @@ TEST_F(LayoutTest, InterfaceSizeMultipliesTheCanvasScale) {
     }
 }
 
-// A card that the interface size would push past the screen is cut down to 96 % of it, with
-// what lies on it, and kept on the screen; one just inside keeps the full size; the cut never
-// goes below the canvas's own scale, and rects stretched over their parent are never cut.
+// A card that the interface size (or a screen too small for it) would push past the screen is
+// cut down to 96 % of it, with what lies on it, and kept on the screen; one just inside keeps the
+// full size, and rects stretched over their parent are never cut.
 TEST_F(LayoutTest, APanelTooLargeForTheScreenIsCutDownToFitIt) {
     GameObject& cardGo = scene->CreateGameObject("Card", canvasObject);
     auto& card = cardGo.AddComponent<RectTransform>();
@@ -179,8 +179,8 @@ TEST_F(LayoutTest, APanelTooLargeForTheScreenIsCutDownToFitIt) {
         {2, 345, 2},               // 690 px
         {2, 346, room / 346},      // 692 px
         {2, 680, room / 680},      // the settings card
-        {1, 1000, 1},              // too tall at 100 %: the canvas's own layout stands
-        {1.5f, 1000, 1},           // never below the canvas's own scale
+        {1, 1000, room / 1000},    // too tall at 100 %: cut below the canvas's own scale too
+        {1.5f, 1000, room / 1000},
     };
     for (const auto& c : cases) {
         Canvas::SetInterfaceScale(c.ui);
