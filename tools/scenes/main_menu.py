@@ -5,7 +5,7 @@ view are on the canvas."""
 import math
 
 from kit import *
-from canvases import main_menu_extras, outfit_panel, settings_entry
+from canvases import main_menu_extras, modal, outfit_panel, settings_entry
 
 ROOM_X, ROOM_Z = 4.0, 3.0  # half sizes of the bedroom's floor
 WALL_PINK = [0.96, 0.86, 0.86, 1]
@@ -105,10 +105,18 @@ def menu_camera():
             {"type": "AudioListener"}] + markers, rot=cam_rot, tag="MainCamera")])])
 
 
+COLUMN = "MenuColumn"  # the menu's buttons down the left side, fitted to the screen as one panel
+
+
+def in_column(o):
+    o["components"][0]["fitGroup"] = COLUMN
+    return o
+
+
 def menu_button(name, label, y, op, target=MENU, arg=None, extra=()):
     b = {"type": "Button", "label": label, "fontSize": 26, "color": BUTTON, "labelColor": INK,
          "onClick": binding(target, op, arg) + list(extra)}
-    return ui(name, [0, 0.5], [0, 0.5], [200, y], [300, 56], [b])
+    return in_column(ui(name, [0, 0.5], [0, 0.5], [200, y], [300, 56], [b]))
 
 
 def small_button(name, label, x, op):
@@ -135,7 +143,7 @@ def menu_panel():
 
 
 def name_panel():
-    return ui("NamePanel", [0.5, 0.5], [0.5, 0.5], [0, 0], [560, 250], [panel(PANEL)], active=False, children=[
+    return ui("NamePanel", [0.5, 0.5], [0.5, 0.5], [0, 0], [560, 250], [panel(PANEL), modal()], active=False, children=[
         text("Label", "What is your name?", 28, [1, 1, 1, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
              pos=(0, -20), dims=(0, 40), pivot=[0.5, 1]),
         # 24 characters (code points) at most: a long name still fits the greeting.
@@ -150,7 +158,8 @@ def name_panel():
 def credits_panel():
     lines = ("Kokoro\n\nA game made from code: every room, person and sound is built by the game's own tools.\n\n"
              "Design, code and art: the Kokoro team\nFonts: DejaVu, Droid Sans Fallback, Symbola")
-    return ui("Credits", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 380], [panel(PANEL)], active=False, children=[
+    return ui("Credits", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 380], [panel(PANEL), modal(MENU, "Credits", False)],
+              active=False, children=[
         text("Text", lines, 24, [1, 1, 1, 1], align=1, pos=(0, -10), dims=(-60, -100)),
         ui("Close", [0.5, 0], [0.5, 0], [0, 44], [200, 52],
            [{"type": "Button", "label": "Close", "fontSize": 26, "color": BUTTON, "labelColor": INK,
@@ -191,8 +200,8 @@ def house_ads():
 
 def settings_button():
     """The shared Settings button, in the menu's column between Credits and Quit."""
-    b = settings_entry([-440, -150])
-    b["components"][0]["sizeDelta"] = [300, 56]
+    b = in_column(settings_entry([200, -150]))
+    b["components"][0].update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "sizeDelta": [300, 56]})
     b["components"][1].update({"fontSize": 26, "color": BUTTON, "labelColor": INK})
     return b
 
