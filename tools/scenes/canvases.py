@@ -66,12 +66,15 @@ def game_over():
     ])
 
 
-def modal(target=None, op=None, arg=None):
+def modal(target=None, op=None, arg=None, light=False):
     """What makes a panel a view over the rest: presses that miss it go nowhere behind it, and
-    Escape closes it through `op` (or hides it when there is none)."""
+    Escape closes it through `op` (or hides it when there is none). A `light` one, a small window
+    over an undimmed screen, also closes at a press outside it."""
     m = {"type": "Modal"}
     if op:
         m["onClose"] = binding(target, op, arg)
+    if light:
+        m["closeOnPressOutside"] = True
     return m
 
 

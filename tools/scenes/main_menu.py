@@ -105,7 +105,10 @@ def menu_camera():
             {"type": "AudioListener"}] + markers, rot=cam_rot, tag="MainCamera")])])
 
 
-COLUMN = "MenuColumn"  # the menu's buttons down the left side, fitted to the screen as one panel
+# The title, the greeting and the menu's buttons down the left side hang from the top-left corner
+# and are fitted to the screen as one panel: at any size they stay in line, under the title and
+# above a banner.
+COLUMN = "MenuColumn"
 
 
 def in_column(o):
@@ -114,9 +117,10 @@ def in_column(o):
 
 
 def menu_button(name, label, y, op, target=MENU, arg=None, extra=()):
+    """A button of the column, its centre `y` down from the top."""
     b = {"type": "Button", "label": label, "fontSize": 26, "color": BUTTON, "labelColor": INK,
          "onClick": binding(target, op, arg) + list(extra)}
-    return in_column(ui(name, [0, 0.5], [0, 0.5], [200, y], [300, 56], [b]))
+    return in_column(ui(name, [0, 1], [0, 1], [200, y], [300, 56], [b]))
 
 
 def small_button(name, label, x, op):
@@ -126,16 +130,16 @@ def small_button(name, label, x, op):
 
 def menu_panel():
     return full("Menu", children=[
-        text("Title", "Kokoro", 96, [1, 1, 1, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(50, -30),
-             dims=(560, 120), pivot=[0, 1]),
-        text("Greeting", "", 30, [1, 0.86, 0.92, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(56, -140),
-             dims=(620, 44), pivot=[0, 1]),
-        menu_button("NewGame", "New game", 150, "ResetGame", extra=binding(MENU, "NewGame")),
-        menu_button("WakeUp", "Wake up", 90, "Wake"),
-        menu_button("Tutorial", "Tutorial", 30, "TutorialButton"),
-        menu_button("Name", "Name", -30, "OpenInput", target=NAME),
-        menu_button("Credits", "Credits", -90, "Credits", arg=True),
-        menu_button("Quit", "Quit", -210, "QuitGame"),  # last, below Settings
+        in_column(text("Title", "Kokoro", 96, [1, 1, 1, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(50, -30),
+                       dims=(560, 120), pivot=[0, 1])),
+        in_column(text("Greeting", "", 30, [1, 0.86, 0.92, 1], align=3, bold=True, anchor=([0, 1], [0, 1]),
+                       pos=(56, -140), dims=(620, 44), pivot=[0, 1])),
+        menu_button("NewGame", "New game", -210, "ResetGame", extra=binding(MENU, "NewGame")),
+        menu_button("WakeUp", "Wake up", -270, "Wake"),
+        menu_button("Tutorial", "Tutorial", -330, "TutorialButton"),
+        menu_button("Name", "Name", -390, "OpenInput", target=NAME),
+        menu_button("Credits", "Credits", -450, "Credits", arg=True),
+        menu_button("Quit", "Quit", -570, "QuitGame"),  # last, below Settings
         small_button("Profile", "Profile", -340, "Twitter"),
         small_button("Channel", "Channel", -214, "Youtube"),
         small_button("Chat", "Chat group", -88, "Discord"),
@@ -143,7 +147,8 @@ def menu_panel():
 
 
 def name_panel():
-    return ui("NamePanel", [0.5, 0.5], [0.5, 0.5], [0, 0], [560, 250], [panel(PANEL), modal()], active=False, children=[
+    return ui("NamePanel", [0.5, 0.5], [0.5, 0.5], [0, 0], [560, 250], [panel(PANEL), modal(light=True)], active=False,
+              children=[
         text("Label", "What is your name?", 28, [1, 1, 1, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
              pos=(0, -20), dims=(0, 40), pivot=[0.5, 1]),
         # 24 characters (code points) at most: a long name still fits the greeting.
@@ -158,7 +163,7 @@ def name_panel():
 def credits_panel():
     lines = ("Kokoro\n\nA game made from code: every room, person and sound is built by the game's own tools.\n\n"
              "Design, code and art: the Kokoro team\nFonts: DejaVu, Droid Sans Fallback, Symbola")
-    return ui("Credits", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 380], [panel(PANEL), modal(MENU, "Credits", False)],
+    return ui("Credits", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 380], [panel(PANEL), modal(MENU, "Credits", False, light=True)],
               active=False, children=[
         text("Text", lines, 24, [1, 1, 1, 1], align=1, pos=(0, -10), dims=(-60, -100)),
         ui("Close", [0.5, 0], [0.5, 0], [0, 44], [200, 52],
@@ -200,8 +205,8 @@ def house_ads():
 
 def settings_button():
     """The shared Settings button, in the menu's column between Credits and Quit."""
-    b = in_column(settings_entry([200, -150]))
-    b["components"][0].update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "sizeDelta": [300, 56]})
+    b = in_column(settings_entry([200, -510]))
+    b["components"][0].update({"anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [300, 56]})
     b["components"][1].update({"fontSize": 26, "color": BUTTON, "labelColor": INK})
     return b
 

@@ -180,7 +180,9 @@ void AdService::Show(const std::string& placement, AdShowListener listener) {
     const HousePoster& poster = posters()[nextPoster_++ % posters().size()];
     // A canvas above every other, whose full-screen card takes every press.
     GameObject& root = scene->CreateGameObject("HouseAd");
-    root.AddComponent<Canvas>().sortingOrder = 1000;
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.sortingOrder = 1000;
+    canvas.wholeScreen = true;  // over the banner too
     root.AddComponent<RectTransform>();
     GameObject& cardObj = Child(root, "Card", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     cardObj.AddComponent<Image>().color = ColorOf(poster);

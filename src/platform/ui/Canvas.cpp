@@ -38,7 +38,7 @@ float Canvas::currentScale() const { return ScaleFor(screenSize()); }
 
 Rect Canvas::layoutArea() const {
     Vector2 screen = screenSize();
-    if (reservesScreenEdge) return {0, 0, screen.x, screen.y};
+    if (reservesScreenEdge || wholeScreen) return {0, 0, screen.x, screen.y};
     const UiSystem* ui = scene().FindSystem<UiSystem>();
     return ui ? ui->FreeArea() : Rect{0, 0, screen.x, screen.y};
 }
@@ -53,6 +53,7 @@ void Canvas::Describe(Schema<Canvas>& s) {
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("showTouchControls", &Canvas::showTouchControls)
         .Field("reservesScreenEdge", &Canvas::reservesScreenEdge)
+        .Field("wholeScreen", &Canvas::wholeScreen)
         .Field("followsInterfaceSize", &Canvas::followsInterfaceSize);
 }
 

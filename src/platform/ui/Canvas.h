@@ -28,6 +28,8 @@ public:
     // for itself: every other canvas lays out in the rest of the screen, so no panel's button
     // sits under it.
     bool reservesScreenEdge = false;
+    // Lays out over the whole screen, over such strips too (a full-screen card).
+    bool wholeScreen = false;
     // Grows with the player's interface size; a banner keeps the size it was served at.
     bool followsInterfaceSize = true;
 
@@ -46,7 +48,7 @@ public:
     // The whole screen, in pixels.
     static Vector2 screenSize();
     // Where what lies on this canvas lays out, in pixels: the screen less the strips that other
-    // canvases keep (the whole screen for a canvas that keeps one itself).
+    // canvases keep (the whole screen for a canvas that keeps one itself, or asks for it).
     Rect layoutArea() const;
 
     void OnAttached() override;

@@ -290,6 +290,13 @@ void Modal::Close() {
     else onClose.Invoke();
 }
 
-void Modal::Describe(Schema<Modal>& s) { s.Field("onClose", &Modal::onClose); }
+bool Modal::OnPointerDown(int, Vector2 p) {
+    if (closeOnPressOutside && !screenRect().Contains(p)) Close();
+    return true;
+}
+
+void Modal::Describe(Schema<Modal>& s) {
+    s.Field("onClose", &Modal::onClose).Field("closeOnPressOutside", &Modal::closeOnPressOutside);
+}
 
 }  // namespace kokoro

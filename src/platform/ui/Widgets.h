@@ -264,9 +264,13 @@ public:
     static constexpr WidgetKind kKind = WidgetKind::Modal;
     Modal() : Widget(kKind) {}
     Event onClose;
+    // A small window over a screen left undimmed (the name, the credits): a press outside its
+    // rect closes it too, as the menu's buttons around it look as if they answered.
+    bool closeOnPressOutside = false;
 
     bool BlocksPointer() const override { return true; }
     bool Hits(Vector2) const override { return true; }
+    bool OnPointerDown(int pointer, Vector2 p) override;
     void Close();
     static void Describe(Schema<Modal>& s);
 };
