@@ -124,8 +124,11 @@ def menu_button(name, label, y, op, target=MENU, arg=None, extra=()):
 
 
 def small_button(name, label, x, op):
+    """One of the game's pages, in the row at the top-right corner; the row fits the screen as one."""
     b = {"type": "Button", "label": label, "fontSize": 18, "color": SOFT, "labelColor": INK, "onClick": binding(MENU, op)}
-    return ui(name, [1, 1], [1, 1], [x, -40], [118, 42], [b])
+    o = ui(name, [1, 1], [1, 1], [x, -40], [118, 42], [b])
+    o["components"][0]["fitGroup"] = "Pages"
+    return o
 
 
 def menu_panel():
