@@ -218,6 +218,23 @@ TEST(Panels, EscapeClosesEveryMainMenuPanelOneLevelAPress) {
     EXPECT_EQ(end["store"]["Name"]["value"], "Sakura");
 }
 
+// At the mirror of the wake-up walk, Escape leaves the outfit view as its Done button does: she
+// walks again and the walk's hints come back.
+TEST(Panels, EscapeLeavesTheOutfitView) {
+    std::string dir = TempDir();
+    std::string s = AtFrame(10, "press Escape") + AtFrame(18, "click Canvas/Menu/WakeUp") +
+                    AtFrame(24, "warp Player @Spots/Mirror") + AtFrame(30, "hold E") + AtFrame(42, "release E") +
+                    AtFrame(50, "dump " + dir + "/view.json") + AtFrame(52, "press Escape");
+    json end = RunScenario("MainMenu", s, 60);
+    json view = ReadJson(dir + "/view.json");
+    ASSERT_TRUE(Comp(view, "MirrorPoint", "CustomPoint")["isCustom"]);
+    ASSERT_TRUE(Shown(view, "Canvas/Outfit"));
+    EXPECT_FALSE(Comp(end, "MirrorPoint", "CustomPoint")["isCustom"]);
+    EXPECT_FALSE(Shown(end, "Canvas/Outfit"));
+    EXPECT_TRUE(Shown(end, "Canvas/Walk"));
+    EXPECT_TRUE(Comp(end, "Player", "PlayerController")["enabled"]);
+}
+
 // The mouse, at 16:9 and 16:10: a press on Settings opens them; a press on New game behind the
 // open panel does nothing; Controls opens the page, whose Back and then the settings' Back close
 // them. Where each button is comes from a first run's dump, as the player sees it drawn.
