@@ -26,7 +26,7 @@ const std::string kCard = "Canvas/Pause/Panel/Card/";
 
 // On screen: the object and every object above it active.
 bool Shown(const json& d, const std::string& path) {
-    for (size_t end = path.find('/'); ; end = path.find('/', end + 1)) {
+    for (size_t end = path.find('/');; end = path.find('/', end + 1)) {
         std::string prefix = path.substr(0, end);
         if (!d["objects"].contains(prefix) || !d["objects"][prefix]["active"].get<bool>()) return false;
         if (end == std::string::npos) return true;
@@ -35,7 +35,9 @@ bool Shown(const json& d, const std::string& path) {
 
 struct Box {
     float x0, y0, x1, y1;
-    bool Meets(const Box& o) const { return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f; }
+    bool Meets(const Box& o) const {
+        return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f;
+    }
     float cx() const { return (x0 + x1) / 2; }
     float cy() const { return (y0 + y1) / 2; }
 };
@@ -80,9 +82,8 @@ struct Window {
     bool phone;
 };
 const Window kShapes[] = {
-    {"1024x768", false},  {"1280x720", false},  {"1920x1080", false}, {"1280x800", false},
-    {"1440x900", false},  {"1680x1050", false}, {"2560x1080", false}, {"800x480", false},
-    {"1080x2340", true},  {"720x1280", true},
+    {"1024x768", false},  {"1280x720", false},  {"1920x1080", false}, {"1280x800", false}, {"1440x900", false},
+    {"1680x1050", false}, {"2560x1080", false}, {"800x480", false},   {"1080x2340", true}, {"720x1280", true},
 };
 const float kUiSizes[] = {1, 1.25f, 1.5f, 2};
 
@@ -147,12 +148,8 @@ TEST(Panels, ThePauseMenusPanelsLieOnTheScreenInEveryShapeAndSize) {
     struct Case {
         const char* scene;
         Window win;
-    } cases[] = {{"School", {"1280x720", false}},
-                 {"School", {"1280x800", false}},
-                 {"School", {"2560x1080", false}},
-                 {"School", {"1080x2340", true}},
-                 {"City", {"800x480", false}},
-                 {"City", {"720x1280", true}}};
+    } cases[] = {{"School", {"1280x720", false}}, {"School", {"1280x800", false}}, {"School", {"2560x1080", false}},
+                 {"School", {"1080x2340", true}}, {"City", {"800x480", false}},    {"City", {"720x1280", true}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.win.size);
         std::string dir = TempDir();
@@ -175,9 +172,9 @@ TEST(Panels, ThePauseMenusPanelsLieOnTheScreenInEveryShapeAndSize) {
             for (const char* v : {"settings", "controls", "pause"}) {
                 json d = ReadJson(dir + "/" + v + tag + ".json");
                 EXPECT_FLOAT_EQ(d["screen"]["uiScale"].get<float>(), kUiSizes[i]);
-                std::string view = v == std::string("settings") ? kSettings
+                std::string view = v == std::string("settings")   ? kSettings
                                    : v == std::string("controls") ? kControls
-                                                                   : "Canvas/Pause/Panel";
+                                                                  : "Canvas/Pause/Panel";
                 EXPECT_TRUE(Comp(d, "Canvas/Pause", "PauseMenu")["isPaused"]) << v;
                 ExpectControlsPlaced(d, {view}, v + size);
             }
@@ -245,7 +242,8 @@ TEST(Panels, TheMouseReachesTheSettingsButtonsWhereTheyAreDrawn) {
         std::vector<std::string> args = {"--windowed", size};
         RunScenario("MainMenu",
                     AtFrame(10, "press Escape") + AtFrame(12, "click Canvas/SettingsButton") +
-                        AtFrame(13, "click Canvas/Settings/Panel/Card/Controls") + AtFrame(14, "dump " + dir + "/at.json"),
+                        AtFrame(13, "click Canvas/Settings/Panel/Card/Controls") +
+                        AtFrame(14, "dump " + dir + "/at.json"),
                     15, args);
         json at = ReadJson(dir + "/at.json");
         int f = 20;

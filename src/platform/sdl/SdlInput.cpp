@@ -109,8 +109,7 @@ void SdlInputSource::Poll() {
                 // While a name is typed its letters are text, not E, Q, F or C; a key let go
                 // still goes up so that nothing stays held, and Escape, which types nothing,
                 // still closes the panel the field is on.
-                if (!e.key.repeat &&
-                    (e.type == SDL_KEYUP || !Input::typingText() || e.key.keysym.sym == SDLK_ESCAPE))
+                if (!e.key.repeat && (e.type == SDL_KEYUP || !Input::typingText() || e.key.keysym.sym == SDLK_ESCAPE))
                     Input::SetKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             // Touches arrive as the mouse too (SDL's default), which makes a finger the pointer.

@@ -119,9 +119,9 @@ RectTransform::Laid RectTransform::Layout(const Canvas* c, const Rect& area) con
     // A panel of its own size (or a group of them) that would not fit the layout area is cut
     // down to fit it, with what lies on it; a panel that reaches past the area is moved into it.
     auto spansOf = [](const RectTransform& r, const Rect& in) {
-        return Spans{SpanOf(r.anchorMin.x, r.anchorMax.x, in.x, in.width, r.anchoredPosition.x, r.pivot.x, r.sizeDelta.x),
-                     SpanOf(r.anchorMin.y, r.anchorMax.y, in.y, in.height, r.anchoredPosition.y, r.pivot.y,
-                            r.sizeDelta.y)};
+        return Spans{
+            SpanOf(r.anchorMin.x, r.anchorMax.x, in.x, in.width, r.anchoredPosition.x, r.pivot.x, r.sizeDelta.x),
+            SpanOf(r.anchorMin.y, r.anchorMax.y, in.y, in.height, r.anchoredPosition.y, r.pivot.y, r.sizeDelta.y)};
     };
     Spans own = spansOf(*this, parent);
     std::vector<Spans> members;

@@ -53,8 +53,7 @@ Widget* FrontAt(const Transform& t, bool root, Vector2 p) {
         if (Widget* w = FrontAt(**it, false, p)) return w;
     const auto& comps = go.components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it)
-        if (Widget* w = AsWidget(it->get()); w && w->isShown() && w->BlocksPointer() && w->Hits(p))
-            return w;
+        if (Widget* w = AsWidget(it->get()); w && w->isShown() && w->BlocksPointer() && w->Hits(p)) return w;
     return nullptr;
 }
 }  // namespace

@@ -229,7 +229,8 @@ TEST_F(LayoutTest, ABannersStripIsKeptAndTheRestLaysOutAboveIt) {
 
     GameObject& cardGo = scene->CreateGameObject("Card", canvasObject);
     auto& card = cardGo.AddComponent<RectTransform>();
-    card.anchoredPosition = {0, -20};  // a little below the middle, as the settings card sits
+    // A little below the middle, as the settings card sits.
+    card.anchoredPosition = {0, -20};
     const float room = 630 * RectTransform::kFitShare;  // 604.8 px above the strip
     struct Case {
         float ui, height, scale;
