@@ -92,6 +92,18 @@ def warnings(count=5):
                 children=[marker(i) for i in range(count)])
 
 
+def modal(target=None, op=None, arg=None, light=False):
+    """What makes a panel a view over the rest: presses that miss it go nowhere behind it, and
+    Escape closes it through `op` (or hides it when there is none). A `light` one, a small window
+    over an undimmed screen, also closes at a press outside it."""
+    m = {"type": "Modal"}
+    if op:
+        m["onClose"] = binding(target, op, arg)
+    if light:
+        m["closeOnPressOutside"] = True
+    return m
+
+
 CARD = [0.12, 0.08, 0.18, 0.94]
 SHADE = [0.04, 0.02, 0.06, 0.55]
 WHITE_TEXT = [1, 1, 1, 1]
@@ -148,7 +160,7 @@ def pause():
                     ui("Button", [0.5, 1], [0.5, 1], [0, -24], [76, 64],
                        [{"type": "Button", "label": "II", "fontSize": 30, "color": [0.1, 0.07, 0.16, 0.75],
                          "labelColor": [1, 1, 1, 1], "onClick": binding(me, "Pause", True)}], pivot=[0.5, 1]),
-                    full("Panel", [panel(SHADE, shape=0)], active=False, children=[card]),
+                    full("Panel", [panel(SHADE, shape=0), modal(me, "Pause", False)], active=False, children=[card]),
                 ])
 
 
@@ -166,7 +178,9 @@ def settings(fov=True):
     cfg = "@.:ConfigMenu"
     snd = "@.:MainSound"
     last = -440 if fov else -380
-    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -20], [640, 680], [panel(CARD[:3] + [1])], children=[
+    # As tall as its rows: the last row, then the Controls and Back buttons on the card's bottom edge.
+    height = -(last - 60) + 160
+    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -20], [640, height], [panel(CARD[:3] + [1])], children=[
         text("Title", "Settings", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24), dims=(0, 60),
              pivot=[0.5, 1]),
         row_label("ResolutionLabel", "Resolution", -120),
@@ -189,8 +203,10 @@ def settings(fov=True):
         row_label("UiScaleLabel", "Interface size", last - 60),
         control("UiScale", last - 60, {"type": "Dropdown", "options": UI_SCALES, "value": 0, "fontSize": 20,
                                        "onValueChanged": binding(cfg, "ChangeUiScale")}),
-        button("Controls", "Controls", [-160, -280], [280, 64], "@Canvas/Controls:ControlsMenu", "OpenControls"),
-        button("Back", "Back", [160, -280], [280, 64], cfg, "OpenConfig", color=BUTTON_PINK, label_color=BUTTON_INK),
+        button("Controls", "Controls", [-160, 60], [280, 64], "@Canvas/Controls:ControlsMenu", "OpenControls",
+               anchor=(0.5, 0)),
+        button("Back", "Back", [160, 60], [280, 64], cfg, "OpenConfig", color=BUTTON_PINK, label_color=BUTTON_INK,
+               anchor=(0.5, 0)),
     ])
     card["children"][-2]["components"][1]["onClick"][0]["arg"] = True
     card["children"][-1]["components"][1]["onClick"][0]["arg"] = False
@@ -202,7 +218,7 @@ def settings(fov=True):
         {"type": "ShowFPS", "_toggle": card_path + "FPS:Toggle", "_readout": "@./FPS"},
         {"type": "WindowNote", "_note": card_path + "WindowNote"},
     ], children=[
-        full("Panel", [panel(SHADE, shape=0)], active=False, children=[card]),
+        full("Panel", [panel(SHADE, shape=0), modal(cfg, "OpenConfig", False)], active=False, children=[card]),
         ui("FPS", [0.5, 1], [0.5, 1], [0, -96], [160, 30],
            [{"type": "Text", "text": "", "fontSize": 20, "alignment": 4, "bold": True, "color": [1, 1, 0.7, 0.9]},
             {"type": "FPS", "refresh": 0.5, "m_Text": "@./FPS:Text"}], pivot=[0.5, 1], active=False),
@@ -224,8 +240,8 @@ def outfit_panel(point):
                           pos=(0, y), dims=(150, 40)),
                      button_(label + "Back", "<", -130, y, op + "Back"), button_(label + "Next", ">", 130, y, op + "Next")]
     children.append(button_("Exit", "Done", 0, -170, "Exit", w=200, color=[1, 0.93, 0.96, 0.95]))
-    return ui("Outfit", [1, 0.5], [1, 0.5], [-40, 0], [380, 420], [panel(PANEL)], pivot=[1, 0.5], active=False,
-              children=children)
+    return ui("Outfit", [1, 0.5], [1, 0.5], [-40, 0], [380, 420], [panel(PANEL), modal(point, "Exit")], pivot=[1, 0.5],
+              active=False, children=children)
 
 
 # The actions in the order of the bindings, each with the name its row's objects carry.
@@ -268,7 +284,8 @@ def controls():
          "_keys": [card_path + name + "Key:Button" for name, _ in ACTIONS],
          "_pads": [card_path + name + "Pad:Button" for name, _ in ACTIONS],
          "_status": card_path + "Status:Text"},
-    ], children=[full("Panel", [panel(SHADE, shape=0)], active=False, children=[card])])
+    ], children=[full("Panel", [panel(SHADE, shape=0), modal(me, "OpenControls", False)], active=False,
+                      children=[card])])
 
 
 PREFABS = {"HUD": hud, "Touch": touch, "Flash": flash, "GameOver": game_over, "Pause": pause, "Settings": settings,

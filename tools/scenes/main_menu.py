@@ -5,7 +5,7 @@ view are on the canvas."""
 import math
 
 from kit import *
-from canvases import key_hint, main_menu_extras, outfit_panel, settings_entry
+from canvases import key_hint, main_menu_extras, modal, outfit_panel, settings_entry
 
 ROOM_X, ROOM_Z = 4.0, 3.0  # half sizes of the bedroom's floor
 PLAYER_R = 0.3  # her controller's radius
@@ -117,29 +117,44 @@ def menu_camera():
             {"type": "AudioListener"}] + markers + [rig], rot=cam_rot, tag="MainCamera")])])
 
 
+# The title, the greeting and the menu's buttons down the left side hang from the top-left corner
+# and are fitted to the screen as one panel: at any size they stay in line, under the title and
+# above a banner.
+COLUMN = "MenuColumn"
+
+
+def in_column(o):
+    o["components"][0]["fitGroup"] = COLUMN
+    return o
+
+
 def menu_button(name, label, y, op, target=MENU, arg=None, extra=()):
+    """A button of the column, its centre `y` down from the top."""
     b = {"type": "Button", "label": label, "fontSize": 26, "color": BUTTON, "labelColor": INK,
          "onClick": binding(target, op, arg) + list(extra)}
-    return ui(name, [0, 0.5], [0, 0.5], [200, y], [300, 56], [b])
+    return in_column(ui(name, [0, 1], [0, 1], [200, y], [300, 56], [b]))
 
 
 def small_button(name, label, x, op):
+    """One of the game's pages, in the row at the top-right corner; the row fits the screen as one."""
     b = {"type": "Button", "label": label, "fontSize": 18, "color": SOFT, "labelColor": INK, "onClick": binding(MENU, op)}
-    return ui(name, [1, 1], [1, 1], [x, -40], [118, 42], [b])
+    o = ui(name, [1, 1], [1, 1], [x, -40], [118, 42], [b])
+    o["components"][0]["fitGroup"] = "Pages"
+    return o
 
 
 def menu_panel():
     return full("Menu", children=[
-        text("Title", "Kokoro", 96, [1, 1, 1, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(50, -30),
-             dims=(560, 120), pivot=[0, 1]),
-        text("Greeting", "", 30, [1, 0.86, 0.92, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(56, -140),
-             dims=(620, 44), pivot=[0, 1]),
-        menu_button("NewGame", "New game", 150, "ResetGame", extra=binding(MENU, "NewGame")),
-        menu_button("WakeUp", "Wake up", 90, "Wake"),
-        menu_button("Tutorial", "Tutorial", 30, "TutorialButton"),
-        menu_button("Name", "Name", -30, "OpenInput", target=NAME),
-        menu_button("Credits", "Credits", -90, "Credits", arg=True),
-        menu_button("Quit", "Quit", -210, "QuitGame"),  # last, below Settings
+        in_column(text("Title", "Kokoro", 96, [1, 1, 1, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(50, -30),
+                       dims=(560, 120), pivot=[0, 1])),
+        in_column(text("Greeting", "", 30, [1, 0.86, 0.92, 1], align=3, bold=True, anchor=([0, 1], [0, 1]),
+                       pos=(56, -140), dims=(620, 44), pivot=[0, 1])),
+        menu_button("NewGame", "New game", -210, "ResetGame", extra=binding(MENU, "NewGame")),
+        menu_button("WakeUp", "Wake up", -270, "Wake"),
+        menu_button("Tutorial", "Tutorial", -330, "TutorialButton"),
+        menu_button("Name", "Name", -390, "OpenInput", target=NAME),
+        menu_button("Credits", "Credits", -450, "Credits", arg=True),
+        menu_button("Quit", "Quit", -570, "QuitGame"),  # last, below Settings
         small_button("Profile", "Profile", -340, "Twitter"),
         small_button("Channel", "Channel", -214, "Youtube"),
         small_button("Chat", "Chat group", -88, "Discord"),
@@ -147,7 +162,8 @@ def menu_panel():
 
 
 def name_panel():
-    return ui("NamePanel", [0.5, 0.5], [0.5, 0.5], [0, 0], [560, 250], [panel(PANEL)], active=False, children=[
+    return ui("NamePanel", [0.5, 0.5], [0.5, 0.5], [0, 0], [560, 250], [panel(PANEL), modal(light=True)], active=False,
+              children=[
         text("Label", "What is your name?", 28, [1, 1, 1, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
              pos=(0, -20), dims=(0, 40), pivot=[0.5, 1]),
         # 24 characters (code points) at most: a long name still fits the greeting.
@@ -162,7 +178,8 @@ def name_panel():
 def credits_panel():
     lines = ("Kokoro\n\nA game made from code: every room, person and sound is built by the game's own tools.\n\n"
              "Design, code and art: the Kokoro team\nFonts: DejaVu, Droid Sans Fallback, Symbola")
-    return ui("Credits", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 380], [panel(PANEL)], active=False, children=[
+    return ui("Credits", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 380], [panel(PANEL), modal(MENU, "Credits", False, light=True)],
+              active=False, children=[
         text("Text", lines, 24, [1, 1, 1, 1], align=1, pos=(0, -10), dims=(-60, -100)),
         ui("Close", [0.5, 0], [0.5, 0], [0, 44], [200, 52],
            [{"type": "Button", "label": "Close", "fontSize": 26, "color": BUTTON, "labelColor": INK,
@@ -209,8 +226,8 @@ def house_ads():
 
 def settings_button():
     """The shared Settings button, in the menu's column between Credits and Quit."""
-    b = settings_entry([-440, -150])
-    b["components"][0]["sizeDelta"] = [300, 56]
+    b = in_column(settings_entry([200, -510]))
+    b["components"][0].update({"anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [300, 56]})
     b["components"][1].update({"fontSize": 26, "color": BUTTON, "labelColor": INK})
     return b
 

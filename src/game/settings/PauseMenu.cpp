@@ -37,14 +37,9 @@ void PauseMenu::Start() {
 }
 
 void PauseMenu::Update() {
-    if (!Input::GetKeyDown(KeyCode::Escape)) return;
-    if (isPaused)
-        for (auto it = _overPanels.rbegin(); it != _overPanels.rend(); ++it)
-            if ((*it)->activeSelf()) {
-                (*it)->SetActive(false);  // back one panel, still paused
-                return;
-            }
-    Pause(!isPaused);
+    // While a page over the card is open, Escape is the interface's: it closes that page (the
+    // card's views take the key before the frame's updates), so what reaches here toggles.
+    if (Input::GetKeyDown(KeyCode::Escape)) Pause(!isPaused);
 }
 
 void PauseMenu::OnDestroy() {

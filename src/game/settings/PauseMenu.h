@@ -19,8 +19,8 @@ public:
     static constexpr float kPausedScale = 0.05f;  // not 0: the school goes on slowly behind the panel
 
     Ref<GameObject> _pauseMenu;
-    // Panels opened over the pause card (settings, controls), innermost last: Escape closes the
-    // innermost open one before it resumes, and resuming closes them all, so none is left over play.
+    // Panels opened over the pause card (settings, controls): resuming closes them all, so none
+    // is left over play. Escape steps back through them first, as it does through every view.
     std::vector<Ref<GameObject>> _overPanels;
     Ref<FreeLookCamera> _freeLook;
     Ref<Toggle> _yToggle;

@@ -180,10 +180,14 @@ void AdService::Show(const std::string& placement, AdShowListener listener) {
     const HousePoster& poster = posters()[nextPoster_++ % posters().size()];
     // A canvas above every other, whose full-screen card takes every press.
     GameObject& root = scene->CreateGameObject("HouseAd");
-    root.AddComponent<Canvas>().sortingOrder = 1000;
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.sortingOrder = 1000;
+    canvas.wholeScreen = true;  // over the banner too
     root.AddComponent<RectTransform>();
     GameObject& cardObj = Child(root, "Card", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     cardObj.AddComponent<Image>().color = ColorOf(poster);
+    // Escape closes it as its button does: no card needs a mouse.
+    cardObj.AddComponent<Modal>().onClose.AddListener([this](const Arg&) { CloseInterstitial(); });
     auto& title = Child(cardObj, "Title", {0.1f, 0.55f}, {0.9f, 0.8f}, {0, 0}, {0, 0}).AddComponent<Text>();
     title.text = poster.title;
     title.fontSize = 56;
@@ -237,7 +241,12 @@ void AdService::ShowBanner(const std::string& placement, BannerShowOptions optio
     static const Vector2 kAnchors[] = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0}, {0.5f, 0}, {1, 0}, {0.5f, 0.5f}};
     Vector2 a = kAnchors[int(bannerPosition_)];
     GameObject& root = scene->CreateGameObject("HouseBanner");
-    root.AddComponent<Canvas>().sortingOrder = 999;
+    // The banner keeps its strip of the screen, at the size it was served at: the game's panels
+    // lay out in the rest, so none of their buttons is under it.
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.sortingOrder = 999;
+    canvas.reservesScreenEdge = true;
+    canvas.followsInterfaceSize = false;
     root.AddComponent<RectTransform>();
     const HousePoster& poster = posters()[nextPoster_++ % posters().size()];
     GameObject& strip = Child(root, "Strip", a, a, {640, 90}, {(0.5f - a.x) * 640, (0.5f - a.y) * 90});

@@ -223,6 +223,15 @@ KeyCode Input::capturedKey() {
         if (gKeys.pressed[i] && Bindings::Bindable(KeyCode(i))) return KeyCode(i);
     return KeyCode::None;
 }
+bool Input::BackPressed() {
+    return !gCapturing && (At(gKeys.pressed, KeyCode::Escape) || Logical(KeyCode::Escape, gKeys.pressed, gPad.pressed));
+}
+void Input::ConsumeBack() {
+    for (KeyCode k : {KeyCode::Escape, Bindings::Key(Action::Pause)})
+        if (size_t(k) < kKeys) gKeys.pressed[size_t(k)] = false;
+    PadButton b = Bindings::Pad(Action::Pause);
+    if (size_t(b) < kPads) gPad.pressed[size_t(b)] = false;
+}
 PadButton Input::capturedPad() { return gPad.first ? PadButton(gPad.first) : PadButton::None; }
 bool Input::GetPadDown(PadButton b) { return AtPad(gPad.pressed, b); }
 void Input::SetPointerOverUi(bool over) { gOverUi = over; }

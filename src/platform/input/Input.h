@@ -141,6 +141,12 @@ public:
     // key that ends it (Escape) does not also pause.
     static void SetCapturing(bool capturing);
     static bool capturing();
+    // The back key of the interface pressed this frame: Escape, or the key and button the pause
+    // action has. It reads through a card and the pause panel (it is what closes them), but not
+    // while the Controls page waits for a key. ConsumeBack takes the press, so that nothing else
+    // reads it this frame: the step back a view took does not also pause the game.
+    static bool BackPressed();
+    static void ConsumeBack();
     static KeyCode capturedKey();         // the first bindable key pressed this frame, or None
     static PadButton capturedPad();       // the first button pressed this frame, or None
     static bool GetPadDown(PadButton b);  // raw, for the page

@@ -107,8 +107,8 @@ void SdlInputSource::Poll() {
                 [[fallthrough]];
             case SDL_KEYUP:
                 // While a name or an answer is typed its letters are text, not E, Q, F or C; a
-                // key let go still goes up so that nothing stays held, and Escape (which also
-                // leaves the field) still pauses.
+                // key let go still goes up so that nothing stays held, and Escape, which types
+                // nothing, still closes the panel the field is on.
                 if (e.type == SDL_KEYDOWN && !e.key.repeat && Input::typingText() &&
                     (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
                     Input::SetEnterTyped();

@@ -21,7 +21,9 @@ float Canvas::interfaceScale() { return gInterfaceScale; }
 
 void Canvas::SetInterfaceScale(float scale) { gInterfaceScale = std::isfinite(scale) && scale > 0 ? scale : 1.f; }
 
-float Canvas::ScaleFor(Vector2 screen) const { return BaseScaleFor(screen) * gInterfaceScale; }
+float Canvas::ScaleFor(Vector2 screen) const {
+    return BaseScaleFor(screen) * (followsInterfaceSize ? gInterfaceScale : 1.f);
+}
 
 float Canvas::BaseScaleFor(Vector2 screen) const {
     if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
@@ -34,6 +36,13 @@ float Canvas::BaseScaleFor(Vector2 screen) const {
 
 float Canvas::currentScale() const { return ScaleFor(screenSize()); }
 
+Rect Canvas::layoutArea() const {
+    Vector2 screen = screenSize();
+    if (reservesScreenEdge || wholeScreen) return {0, 0, screen.x, screen.y};
+    const UiSystem* ui = scene().FindSystem<UiSystem>();
+    return ui ? ui->FreeArea() : Rect{0, 0, screen.x, screen.y};
+}
+
 void Canvas::OnAttached() { scene().GetSystem<UiSystem>().Add(this); }
 
 void Canvas::Describe(Schema<Canvas>& s) {
@@ -42,7 +51,10 @@ void Canvas::Describe(Schema<Canvas>& s) {
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("showTouchControls", &Canvas::showTouchControls);
+        .Field("showTouchControls", &Canvas::showTouchControls)
+        .Field("reservesScreenEdge", &Canvas::reservesScreenEdge)
+        .Field("wholeScreen", &Canvas::wholeScreen)
+        .Field("followsInterfaceSize", &Canvas::followsInterfaceSize);
 }
 
 }  // namespace kokoro

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
 
 namespace kokoro {
 
@@ -23,6 +24,14 @@ public:
     int sortingOrder = 0;
     // Shows the on-screen joystick and buttons on a desktop too (they always show on a phone).
     bool showTouchControls = false;
+    // What lies on this canvas along the screen's top or bottom edge (a banner) keeps that strip
+    // for itself: every other canvas lays out in the rest of the screen, so no panel's button
+    // sits under it.
+    bool reservesScreenEdge = false;
+    // Lays out over the whole screen, over such strips too (a full-screen card).
+    bool wholeScreen = false;
+    // Grows with the player's interface size; a banner keeps the size it was served at.
+    bool followsInterfaceSize = true;
 
     // Pixels per canvas unit on a screen of this size: the canvas's own scale times the
     // player's interface size.
@@ -38,6 +47,9 @@ public:
     static void SetInterfaceScale(float scale);
     // The whole screen, in pixels.
     static Vector2 screenSize();
+    // Where what lies on this canvas lays out, in pixels: the screen less the strips that other
+    // canvases keep (the whole screen for a canvas that keeps one itself, or asks for it).
+    Rect layoutArea() const;
 
     void OnAttached() override;
     static void Describe(Schema<Canvas>& s);

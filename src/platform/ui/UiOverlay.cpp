@@ -405,6 +405,7 @@ void DrawInterface(UiSystem& ui) {
             case WidgetKind::InputField: DrawInputField(dl, *w->As<InputField>(), a, b); break;
             case WidgetKind::Joystick: DrawJoystick(dl, *w->As<OnScreenJoystick>(), a, b); break;
             case WidgetKind::OnScreenButton: DrawOnScreenButton(dl, *w->As<OnScreenButton>(), a, b); break;
+            case WidgetKind::Modal: break;  // a view's catch for presses: nothing to draw
         }
     }
     if (editing && editing->isShown()) {

@@ -53,8 +53,7 @@ Widget* FrontAt(const Transform& t, bool root, Vector2 p) {
         if (Widget* w = FrontAt(**it, false, p)) return w;
     const auto& comps = go.components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it)
-        if (Widget* w = AsWidget(it->get()); w && w->isShown() && w->BlocksPointer() && w->screenRect().Contains(p))
-            return w;
+        if (Widget* w = AsWidget(it->get()); w && w->isShown() && w->BlocksPointer() && w->Hits(p)) return w;
     return nullptr;
 }
 }  // namespace
@@ -88,6 +87,32 @@ Widget* UiSystem::HitTest(Vector2 p) const {
     const auto& order = CanvasOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (Widget* w = FrontAt((*it)->transform(), true, p)) return w;
+    return nullptr;
+}
+
+Rect UiSystem::FreeArea() const {
+    Vector2 screen = Canvas::screenSize();
+    float bottom = 0, top = screen.y;
+    for (Canvas* c : canvases_) {
+        if (!c->reservesScreenEdge || !c->isActiveAndEnabled()) continue;
+        for (Transform* child : c->transform().children()) {
+            const GameObject& go = child->gameObject();
+            auto* rt = go.activeInHierarchy() ? go.GetComponent<RectTransform>() : nullptr;
+            if (!rt) continue;
+            Rect r = rt->screenRect();
+            if (r.width <= 0 || r.height <= 0) continue;
+            if (r.y <= 0.5f) bottom = std::max(bottom, r.y + r.height);
+            else if (r.y + r.height >= screen.y - 0.5f) top = std::min(top, r.y);
+        }
+    }
+    if (top - bottom < screen.y * 0.5f) return {0, 0, screen.x, screen.y};
+    return {0, bottom, screen.x, top - bottom};
+}
+
+Modal* UiSystem::FrontModal() const {
+    std::vector<Widget*> order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (Modal* m = (*it)->As<Modal>()) return m;
     return nullptr;
 }
 
@@ -189,6 +214,16 @@ void UiSystem::PollInput() {
         }
     }
     Refresh();
+    if (Input::BackPressed()) {
+        if (openDropdown_) {
+            SetOpenDropdown(nullptr);
+            Input::ConsumeBack();
+        } else if (Modal* m = FrontModal()) {
+            Input::ConsumeBack();
+            m->Close();
+            Refresh();  // a field or a press on the view that went is let go now
+        }
+    }
     bool over = !captured_.empty() || openDropdown_ || HitTest(Input::mousePosition());
     Input::SetPointerOverUi(over);
 }

@@ -18,6 +18,8 @@ class Canvas;
 class Widget;
 class Dropdown;
 class InputField;
+class Modal;
+struct Rect;
 
 struct PointerEvent {
     enum Kind { Down, Move, Up, Cancel } kind = Down;
@@ -38,6 +40,12 @@ public:
     std::vector<Widget*> DrawOrder() const;
     // The front-most shown widget that takes presses at this point, or nullptr.
     Widget* HitTest(Vector2 p) const;
+    // The screen less the strips along its top and bottom edges that canvases reserving one (a
+    // banner) cover: where every other canvas lays out. A strip that would leave less than half
+    // the screen's height is not kept, so that something can always be laid out.
+    Rect FreeArea() const;
+    // The front-most shown view, or nullptr: what the back key (Escape) closes next.
+    Modal* FrontModal() const;
 
     // Pointer input, applied at once (tests and the queue use these).
     void PointerDown(int pointer, Vector2 p);
@@ -50,7 +58,9 @@ public:
     static void SetQueueObserver(std::function<void(const PointerEvent&)> observer);
 
     // Applies the queued pointer events, drops captures of widgets that went away, and tells
-    // Input whether the pointer is over the interface.
+    // Input whether the pointer is over the interface. Then the back key (Escape, the
+    // gamepad's Start) goes one step back: an open list closes, else the front-most view; a
+    // press used so reaches nothing else this frame (the pause menu does not also open).
     void PollInput() override;
 
     Dropdown* openDropdown() const { return openDropdown_; }

@@ -20,6 +20,7 @@ void RegisterUiTypes() {
     r.Register<Toggle>("Toggle");
     r.Register<Dropdown>("Dropdown");
     r.Register<InputField>("InputField");
+    r.Register<Modal>("Modal");
     r.Register<OnScreenJoystick>("OnScreenJoystick");
     r.Register<OnScreenButton>("OnScreenButton");
 }

@@ -197,8 +197,10 @@ Rect Dropdown::ItemRect(int index) const {
     Rect r = screenRect();
     float h = r.height;
     float below = r.y - h * float(options.size());
-    // Open downwards while the list fits on screen, upwards otherwise.
-    if (below >= 0) return {r.x, r.y - h * float(index + 1), r.width, h};
+    // Open downwards while the list fits in the layout area (above a banner), upwards otherwise.
+    RectTransform* rt = rectTransform();
+    float floor = rt ? rt->layoutArea().y : 0.f;
+    if (below >= floor) return {r.x, r.y - h * float(index + 1), r.width, h};
     return {r.x, r.y + r.height + h * float(index), r.width, h};
 }
 
@@ -319,6 +321,22 @@ void InputField::Describe(Schema<InputField>& s) {
         .Field("onValueChanged", &InputField::onValueChanged)
         .Field("onEndEdit", &InputField::onEndEdit)
         .Field("onSubmit", &InputField::onSubmit);
+}
+
+// --- Modal ------------------------------------------------------------------------------------
+
+void Modal::Close() {
+    if (onClose.empty()) gameObject().SetActive(false);
+    else onClose.Invoke();
+}
+
+bool Modal::OnPointerDown(int, Vector2 p) {
+    if (closeOnPressOutside && !screenRect().Contains(p)) Close();
+    return true;
+}
+
+void Modal::Describe(Schema<Modal>& s) {
+    s.Field("onClose", &Modal::onClose).Field("closeOnPressOutside", &Modal::closeOnPressOutside);
 }
 
 }  // namespace kokoro

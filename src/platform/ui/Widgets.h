@@ -16,7 +16,7 @@
 namespace kokoro {
 
 // Every kind of widget, so that drawing and scripts pick a kind with one switch.
-enum class WidgetKind { Text, Image, Button, Slider, Toggle, Dropdown, InputField, Joystick, OnScreenButton };
+enum class WidgetKind { Text, Image, Button, Slider, Toggle, Dropdown, InputField, Joystick, OnScreenButton, Modal };
 
 // Something drawn on a canvas that may take the pointer. Pointer positions are screen pixels.
 class Widget : public Component {
@@ -35,6 +35,8 @@ public:
     virtual bool isShown() const;
     // Takes presses (and so keeps drags from turning the camera).
     virtual bool BlocksPointer() const { return false; }
+    // Whether a press at this point lands on the widget: inside its rect.
+    virtual bool Hits(Vector2 p) const { return screenRect().Contains(p); }
     // A press inside the rect; true keeps the pointer for the drag and release.
     virtual bool OnPointerDown(int pointer, Vector2 p) { return BlocksPointer(); }
     virtual void OnDrag(int pointer, Vector2 p) {}
@@ -268,6 +270,28 @@ private:
     friend class UiSystem;
     std::string Limit(const std::string& t) const;
     bool focused_ = false;
+};
+
+// A view over the rest of the screen (a settings page, the pause card, a dialog), on the object
+// that shows and hides it. While it shows, a press that misses what lies on the view lands on it
+// and goes no further, so nothing behind the view stays live; and the back key (Escape, the
+// gamepad's Start) closes it: through its onClose bindings when it has some (the operation that
+// closes the view properly), otherwise by hiding its object. The front-most view closes first,
+// one a press. It draws nothing.
+class Modal : public Widget {
+public:
+    static constexpr WidgetKind kKind = WidgetKind::Modal;
+    Modal() : Widget(kKind) {}
+    Event onClose;
+    // A small window over a screen left undimmed (the name, the credits): a press outside its
+    // rect closes it too, as the menu's buttons around it look as if they answered.
+    bool closeOnPressOutside = false;
+
+    bool BlocksPointer() const override { return true; }
+    bool Hits(Vector2) const override { return true; }
+    bool OnPointerDown(int pointer, Vector2 p) override;
+    void Close();
+    static void Describe(Schema<Modal>& s);
 };
 
 }  // namespace kokoro

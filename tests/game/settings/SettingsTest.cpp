@@ -77,12 +77,18 @@ TEST_F(PauseTest, EscapePausesThroughTheGameSpeedAndResumesWhatWasInForce) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
 }
 
-// Settings and controls open over the pause card: Escape steps back one panel at a time and only
-// then resumes, and resuming never leaves one of them over play.
+// Settings and controls open over the pause card, each a view of the interface: Escape steps
+// back one panel at a time and only then resumes, and resuming never leaves one of them over play.
 TEST_F(PauseTest, EscapeClosesThePanelsOverThePauseBeforeItResumes) {
     PauseMenu& pm = MakePause();
-    GameObject& settings = Point("SettingsPanel", {});
-    GameObject& controls = Point("ControlsPanel", {});
+    auto view = [&](const std::string& name) -> GameObject& {
+        GameObject& go = world->Make(name, &MakeCanvas());
+        go.AddComponent<RectTransform>();
+        go.AddComponent<Modal>();
+        return go;
+    };
+    GameObject& settings = view("SettingsPanel");
+    GameObject& controls = view("ControlsPanel");
     settings.SetActive(false);
     controls.SetActive(false);
     pm._overPanels = {&settings, &controls};

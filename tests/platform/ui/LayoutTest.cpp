@@ -157,9 +157,9 @@ TEST_F(LayoutTest, InterfaceSizeMultipliesTheCanvasScale) {
     }
 }
 
-// A card that the interface size would push past the screen is cut down to 96 % of it, with
-// what lies on it, and kept on the screen; one just inside keeps the full size; the cut never
-// goes below the canvas's own scale, and rects stretched over their parent are never cut.
+// A card that the interface size (or a screen too small for it) would push past the screen is
+// cut down to 96 % of it, with what lies on it, and kept on the screen; one just inside keeps the
+// full size, and rects stretched over their parent are never cut.
 TEST_F(LayoutTest, APanelTooLargeForTheScreenIsCutDownToFitIt) {
     GameObject& cardGo = scene->CreateGameObject("Card", canvasObject);
     auto& card = cardGo.AddComponent<RectTransform>();
@@ -179,8 +179,8 @@ TEST_F(LayoutTest, APanelTooLargeForTheScreenIsCutDownToFitIt) {
         {2, 345, 2},               // 690 px
         {2, 346, room / 346},      // 692 px
         {2, 680, room / 680},      // the settings card
-        {1, 1000, 1},              // too tall at 100 %: the canvas's own layout stands
-        {1.5f, 1000, 1},           // never below the canvas's own scale
+        {1, 1000, room / 1000},    // too tall at 100 %: cut below the canvas's own scale too
+        {1.5f, 1000, room / 1000},
     };
     for (const auto& c : cases) {
         Canvas::SetInterfaceScale(c.ui);
@@ -209,6 +209,124 @@ TEST_F(LayoutTest, APanelTooLargeForTheScreenIsCutDownToFitIt) {
     Canvas::SetInterfaceScale(2);
     EXPECT_FLOAT_EQ(shade.scaleFactor(), 2.f);
     ExpectRect(shade.screenRect(), 0, 0, 1280, 720, "shade");
+}
+
+// A banner along the bottom edge keeps its strip: every other canvas lays out above it. A card
+// that fits what is left keeps its size and is moved up clear of the banner; one a unit taller
+// than 96 % of it is cut down. The banner keeps its served size at any interface size, a
+// full-screen card lays out over the strip, and a hidden banner gives the strip back.
+TEST_F(LayoutTest, ABannersStripIsKeptAndTheRestLaysOutAboveIt) {
+    GameObject& bannerGo = scene->CreateGameObject("Banner");
+    auto& banner = bannerGo.AddComponent<Canvas>();
+    banner.reservesScreenEdge = true;
+    banner.followsInterfaceSize = false;
+    bannerGo.AddComponent<RectTransform>();
+    GameObject& stripGo = scene->CreateGameObject("Strip", &bannerGo);
+    auto& strip = stripGo.AddComponent<RectTransform>();
+    strip.anchorMin = strip.anchorMax = {0.5f, 0};
+    strip.pivot = {0.5f, 0};
+    strip.sizeDelta = {640, 90};
+
+    GameObject& cardGo = scene->CreateGameObject("Card", canvasObject);
+    auto& card = cardGo.AddComponent<RectTransform>();
+    // A little below the middle, as the settings card sits.
+    card.anchoredPosition = {0, -20};
+    const float room = 630 * RectTransform::kFitShare;  // 604.8 px above the strip
+    struct Case {
+        float ui, height, scale;
+    } cases[] = {{1, 604, 1}, {1, 604.8f, 1}, {1, 605, room / 605}, {2, 302, 2}, {2, 303, room / 303}};
+    for (const auto& c : cases) {
+        Canvas::SetInterfaceScale(c.ui);
+        card.sizeDelta = {300, c.height};
+        std::string what = std::to_string(c.ui) + " x " + std::to_string(c.height);
+        ExpectRect(strip.screenRect(), 320, 0, 640, 90, "the banner, " + what);
+        ExpectRect(card.layoutArea(), 0, 90, 1280, 630, "the area, " + what);
+        EXPECT_NEAR(card.scaleFactor(), c.scale, 1e-4f) << what;
+        Rect r = card.screenRect();
+        EXPECT_GE(r.y, 90 - 1e-3f) << what;
+        EXPECT_LE(r.y + r.height, 720 + 1e-3f) << what;
+    }
+    // A card that already clears the strip is not moved.
+    Canvas::SetInterfaceScale(1);
+    card.sizeDelta = {300, 400};
+    ExpectRect(card.screenRect(), 490, 90 + 315 - 20 - 200, 300, 400, "a smaller card");
+
+    canvas->wholeScreen = true;
+    ExpectRect(card.layoutArea(), 0, 0, 1280, 720, "a full-screen card's canvas");
+    canvas->wholeScreen = false;
+    bannerGo.SetActive(false);
+    ExpectRect(card.layoutArea(), 0, 0, 1280, 720, "the banner gone");
+}
+
+// A strip is kept while it leaves at least half the screen's height, so that a panel can always
+// be laid out; a strip along the top edge is kept the same way.
+TEST_F(LayoutTest, AStripIsKeptOnlyWhileHalfTheScreenIsLeft) {
+    GameObject& bannerGo = scene->CreateGameObject("Banner");
+    bannerGo.AddComponent<Canvas>().reservesScreenEdge = true;
+    bannerGo.AddComponent<RectTransform>();
+    GameObject& stripGo = scene->CreateGameObject("Strip", &bannerGo);
+    auto& strip = stripGo.AddComponent<RectTransform>();
+    strip.anchorMin = strip.anchorMax = strip.pivot = {0.5f, 1};  // along the top
+    struct Case {
+        float height, top;
+    } cases[] = {{359, 361}, {360, 360}, {361, 720}};
+    for (const auto& c : cases) {
+        strip.sizeDelta = {640, c.height};
+        Rect area = ui().FreeArea();
+        EXPECT_NEAR(area.y, 0, 1e-3f) << c.height;
+        EXPECT_NEAR(area.y + area.height, c.top, 1e-3f) << c.height;
+    }
+}
+
+// The rects of one group, under different parents but hanging from the same corner, are cut by
+// one scale when together they would not fit, and moved by one step: the column of the menu stays
+// in line and apart. Alone, the lower button would be cut and moved on its own.
+TEST_F(LayoutTest, RectsOfOneGroupFitAsOnePanel) {
+    GameObject& menuGo = scene->CreateGameObject("Menu", canvasObject);
+    auto& menu = menuGo.AddComponent<RectTransform>();
+    menu.anchorMin = {0, 0};
+    menu.anchorMax = {1, 1};
+    menu.sizeDelta = {0, 0};
+    auto hang = [&](const std::string& name, GameObject* parent, float y) -> RectTransform& {
+        GameObject& go = scene->CreateGameObject(name, parent);
+        auto& rt = go.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = {0, 1};
+        rt.anchoredPosition = {200, y};
+        rt.sizeDelta = {300, 56};
+        rt.fitGroup = "Column";
+        return rt;
+    };
+    RectTransform& top = hang("NewGame", &menuGo, -210);
+    RectTransform& bottom = hang("Settings", canvasObject, -510);
+    Canvas::SetInterfaceScale(2);
+    // The column runs from 182 to 538 units below the top edge: 356 units fill 96 % of the screen,
+    // and it is moved up until its foot is on it.
+    const float k = 720 * RectTransform::kFitShare / 356;
+    EXPECT_NEAR(top.scaleFactor(), k, 1e-4f);
+    EXPECT_NEAR(bottom.scaleFactor(), k, 1e-4f);
+    Rect a = top.screenRect(), b = bottom.screenRect();
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y - b.y, 300 * k, 1e-2f) << "the gap scales with the buttons";
+    EXPECT_NEAR(b.y, 0, 1e-2f);
+    EXPECT_NEAR(a.y + a.height, 720 * RectTransform::kFitShare, 1e-2f);
+
+    bottom.fitGroup.clear();
+    EXPECT_NEAR(top.scaleFactor(), 2, 1e-4f) << "alone it fits";
+    EXPECT_NEAR(bottom.scaleFactor(), 2, 1e-4f);
+    EXPECT_GE(bottom.screenRect().y, -1e-3f) << "moved onto the screen on its own";
+}
+
+// A rect put at a screen point (a marker following the world) stays exactly where it is put,
+// half off the screen if so, frame after frame: the layout moves only the rects it places.
+TEST_F(LayoutTest, ARectPutAtAScreenPointStaysThere) {
+    auto& img = Add<Image>("Marker", 0, 0, 60, 60);
+    auto& rt = *img.rectTransform();
+    rt.pivot = {0.5f, 0.5f};
+    for (int i = 0; i < 3; ++i) {
+        rt.SetScreenPosition({10, 700});
+        EXPECT_NEAR(rt.screenPosition().x, 10, 1e-3f) << i;
+        EXPECT_NEAR(rt.screenPosition().y, 700, 1e-3f) << i;
+    }
 }
 
 // A corner card with a share of its own stops at that share of the screen's width as the
