@@ -14,6 +14,8 @@ const char* const kRivalName = "Rival1";
 // Pointing in at her name from both sides; the labels' font has them.
 const char* const kRivalOpen = "\u00BB ";
 const char* const kRivalClose = " \u00AB";
+// How much nearer the camera than the player a named student may stand (beside her, a little back).
+constexpr float kNearerThanHer = 0.5f;
 }  // namespace
 
 void StudentNameLabel::Start() {
@@ -42,6 +44,10 @@ bool StudentNameLabel::Shown() const {
         p.y > float(cam->pixelHeight()))
         return false;
     Vector3 eye = cam->transform().position();
+    // A student between the camera and the player fills the foreground: her name would cover
+    // the view, so only those seen no nearer than the player are named.
+    auto flat = [&](Vector3 v) { return Vector2{v.x - eye.x, v.z - eye.z}.magnitude(); };
+    if (flat(at) < flat(_player->transform().position()) - kNearerThanHer) return false;
     Vector3 toLabel = anchor - eye;
     return !Physics::Raycast(eye, toLabel, toLabel.magnitude(), _wallLayer);
 }

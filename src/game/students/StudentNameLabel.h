@@ -1,5 +1,6 @@
-// The name over a student's head while she is near the player and in the camera's view; the day's
-// rival wears hers marked out, as the objective names her.
+// The name over a student's head while she is near the player and in the camera's view (on the
+// screen, not hidden by the scenery, and no nearer the camera than the player); the day's rival
+// wears hers marked out, as the objective names her.
 #pragma once
 
 #include "platform/core/Component.h"

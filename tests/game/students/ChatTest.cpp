@@ -1,5 +1,7 @@
 // Conversations with students: when one opens, what it holds still, counting each student once,
 // Follow me and Stop following, what isTalk refuses meanwhile, and the names over their heads.
+#include <cmath>
+
 #include "game/GameFixture.h"
 #include "game/state/Statics.h"
 #include "game/students/StudentChat.h"
@@ -250,6 +252,25 @@ TEST_F(ChatTest, StudentsNearAndInViewAreNamedAndTheRivalIsMarkedOut) {
     wall.SetActive(false);
     Step(2);
     EXPECT_TRUE(aikoLabel.enabled);
+
+    // Seen no nearer the camera than the player, give or take half a metre, measured along
+    // the ground: a student in the foreground is not named.
+    player->transform().SetPosition({3, 0, -3});
+    Step(1);
+    Vector3 eye = camera.transform().position();
+    auto flat = [&](Vector3 v) { return Vector2{v.x - eye.x, v.z - eye.z}.magnitude(); };
+    const float herFlat = flat(player->transform().position());
+    for (Case c : {Case{0.49f, true}, Case{0.5f, true}, Case{0.51f, false}}) {
+        // Aiko beside the player, `c.distance` nearer the camera than she is.
+        Vector3 at{2.2f, 0, 0};
+        at.z = eye.z + std::sqrt(std::pow(herFlat - c.distance, 2.f) - std::pow(at.x - eye.x, 2.f));
+        for (int i = 0; i < 16 && flat(at) != herFlat - c.distance; ++i)
+            at.z = std::nextafter(at.z, flat(at) > herFlat - c.distance ? -1e9f : 1e9f);
+        aiko.go->transform().SetPosition(at);
+        Step(1);
+        ASSERT_EQ(flat(aiko.go->transform().position()), herFlat - c.distance);
+        EXPECT_EQ(aikoLabel.enabled, c.shown) << c.distance << " m nearer the camera";
+    }
 
     // A body carries no name.
     aiko.kill->Kill();
