@@ -154,6 +154,24 @@ Student GameFixture::MakeStudent(const std::string& name, Vector3 at, std::vecto
     return s;
 }
 
+Student GameFixture::MakeSchoolStudent(const std::string& name, Vector3 at) {
+    GameObject& go = SceneLoader::Instantiate(world->scene(), "Student");
+    go.name = name;
+    go.transform().SetPosition(at);
+    go.transform().SetEulerAngles({0, 180, 0});
+    Student s{};
+    s.go = &go;
+    s.npc = go.GetComponent<NPC>();
+    s.kill = go.GetComponent<KillNpc>();
+    s.carry = go.GetComponent<Carry>();
+    s.talk = go.GetComponent<Talk>();
+    s.hips = &go.transform().Find("Hips")->gameObject();
+    s.marker = s.talk->_letraE.get();
+    s.killPrompt = s.kill->_letra.get();
+    s.npc->_movePosition = {player ? &player->transform() : nullptr};  // no route: she stands
+    return s;
+}
+
 GameManager& GameFixture::MakeGameManager() {
     auto& gm = world->Make("GameManager").AddComponent<GameManager>();
     gm._weaponManager = weapons;

@@ -86,6 +86,9 @@ protected:
 
     GameObject& MakePlayer(Vector3 at);
     Student MakeStudent(const std::string& name, Vector3 at, std::vector<Vector3> route);
+    // A student from the prefab the school ships (her probe target, prompts and name label
+    // as the scene has them), standing still at `at` facing -Z, toward a player south of her.
+    Student MakeSchoolStudent(const std::string& name, Vector3 at);
     GameObject& Point(const std::string& name, Vector3 at);
     GameManager& MakeGameManager();
     // What the game-over view needs: a main camera, the camera rig and where the camera goes.

@@ -38,6 +38,13 @@ RAGDOLL = {
 }
 
 
+# The probe: the ray leaves her chest at this height, and what it meets on a student is a ball
+# there as wide as both girls' shoulders together, so a student whose shoulders overlap hers
+# straight ahead is found, whether or not they stand on one line.
+PROBE_HEIGHT = 1.1
+PROBE_RADIUS = 0.45
+
+
 def bone_path(name):
     parts = [name]
     while BONES[parts[0]]:
@@ -180,7 +187,7 @@ def player_prefab():
                                                    "spread": 80}], layer="Player")
     children = [
         hips,                                                             # 0: the rig
-        obj("RayOrigin", [0, 1.1, 0.1], layer="Player"),                  # 1: the probe's eye, chest high
+        obj("RayOrigin", [0, PROBE_HEIGHT, 0.1], layer="Player"),         # 1: the probe's eye, chest high
         # 2: where a carried body's hips sit, in her arms, so a dropped body falls from there
         obj("CarryPoint", [0, 1.0, 0.5], tag="carry", layer="Player"),
         obj("CarryLook", [2, 1.0, 0.5], tag="carry look", layer="Player"),  # 3: what she faces, across the arms
@@ -241,11 +248,19 @@ def student_prefab():
         prompt("KillPrompt", "F", [0, 0, 0], active=False, color=[1, 0.45, 0.5, 1], offset=[0, 1.95, 0]),
         prompt("TalkPrompt", "E", [0, 0, 0], enabled=False, offset=[0, 1.95, 0]),
         skin_,
+        # Her name, over the prompts; a scene that names its students switches it on.
+        obj("NameLabel", [0, 0, 0], [
+            {"type": "PromptLabel", "text": "", "size": 0.26, "enabled": False, "color": [1, 0.8, 0.88, 1],
+             "offset": [0, 2.3, 0]},
+            {"type": "StudentNameLabel", "_student": "@.", "_wallLayer": WALL_MASK, "enabled": False},
+            {"type": "LookAt"}]),
     ]
     for c in children[2:]:
         c["layer"] = "Student"
     comps = [
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0]},
+        # What the player's probe meets: only rays see it, so nobody walks, falls or looks into it.
+        {"type": "SphereCollider", "rayOnly": True, "radius": PROBE_RADIUS, "center": [0, PROBE_HEIGHT, 0]},
         {"type": "NavMeshAgent", "speed": 1, "acceleration": 8, "angularSpeed": 360, "radius": 0.3, "height": 1.6},
         {"type": "HumanoidRig"},
         {"type": "Animator", "controller": "Student"},

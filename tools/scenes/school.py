@@ -408,9 +408,6 @@ def missions():
         solid("Plate", [0, 2.2, -0.62], [1.2, 0.25, 0.04], [0.98, 0.9, 0.72, 1], nav=False),
         prompt("Prompt", "E", [0, 2.0, 0], size=0.3),
     ]))
-    out.append(obj("NameLabel", [0, -5, 0], [{"type": "PromptLabel", "text": "", "size": 0.3, "enabled": False,
-                                              "color": [1, 0.8, 0.88, 1]}, {"type": "StudentNameLabel"},
-                                             {"type": "LookAt"}]))
     return out
 
 
@@ -616,6 +613,7 @@ def school(students=None):
         ov = student_overrides(look_)
         ov[""] = {"NPC": {"_movePosition": ["@Player"] + ["@Routes/%s/P%d" % (name, i + 1)
                                                           for i in day_route(name, start, route)]}}
+        ov["NameLabel"] = {"StudentNameLabel": {"enabled": True}}  # the school knows its students by name
         inst = {"prefab": "Student", "name": name, "position": r3(start), "scale": [scale, scale, scale],
                 "overrides": ov}
         if len(route):

@@ -45,7 +45,9 @@ void NPC::Start() {
     _rigids.clear();
     for (Rigidbody* r : gameObject().GetComponentsInChildren<Rigidbody>(true)) _rigids.emplace_back(r);
     _colliders.clear();
-    for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true)) _colliders.emplace_back(c);
+    // The ragdoll's colliders and the living capsule; the probe's ray-only target is neither.
+    for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
+        if (!c->rayOnly) _colliders.emplace_back(c);
     _agent = GetComponent<NavMeshAgent>();
     _anim = GetComponent<Animator>();
     _capsule = GetComponent<CapsuleCollider>();

@@ -47,13 +47,31 @@ void StudentChat::Update() {
         if (!s.activeInHierarchy() || (kill && kill->isDead) || (npc && npc->isAway)) Close();
         return;
     }
-    if (!ButtonLayer::GetKeyDown(KeyCode::E)) return;
+    GameObject* s = TalkTarget();
+    ShowPrompt(s);
+    if (s && ButtonLayer::GetKeyDown(KeyCode::E)) Open(*s);
+}
+
+GameObject* StudentChat::TalkTarget() {
     GameObject* s = FacedObject(gameObject());
-    if (!s) return;
+    if (!s) return nullptr;
     bool armed = Ref<WeaponManager>(GetComponent<WeaponManager>())->isArmed;
-    if (!CanTalkTo(*s, armed)) return;
-    if (std::any_of(_ownMenus.begin(), _ownMenus.end(), [&](auto& r) { return r.get() == s; })) return;
-    Open(*s);
+    if (!CanTalkTo(*s, armed)) return nullptr;
+    if (std::any_of(_ownMenus.begin(), _ownMenus.end(), [&](auto& r) { return r.get() == s; })) return nullptr;
+    if (!(Vector3::Distance(transform().position(), s->transform().position()) < reach)) return nullptr;
+    return s;
+}
+
+void StudentChat::ShowPrompt(GameObject* s) {
+    if (_prompted.get() == s) return;
+    if (_prompted) {
+        // A body's marker is its pick-up prompt now, and Carry's to show.
+        KillNpc* kill = _prompted->GetComponent<KillNpc>();
+        Talk* talk = _prompted->GetComponent<Talk>();
+        if (talk && talk->_letraE && !(kill && kill->isDead)) SetMarkerShown(*talk->_letraE, false);
+    }
+    _prompted = s;
+    if (s) Ref<Talk>(s->GetComponent<Talk>())->LetraAc();
 }
 
 void StudentChat::Open(GameObject& s) {
@@ -66,6 +84,7 @@ void StudentChat::Open(GameObject& s) {
     _stopButton->SetActive(npc->isPlayerFollow);
     _chatPanel->SetActive(true);
 
+    ShowPrompt(nullptr);  // she is talking to her now
     _student = &s;
     Ref<Talk>(s.GetComponent<Talk>())->isTalking = true;
     GameManager::isTalk = true;
@@ -125,9 +144,11 @@ void StudentChat::Describe(Schema<StudentChat>& s) {
         .Field("_followButton", &StudentChat::_followButton)
         .Field("_stopButton", &StudentChat::_stopButton)
         .Field("_lines", &StudentChat::_lines)
+        .Field("reach", &StudentChat::reach)
         .Field("_student", &StudentChat::_student)
         .Field("_ownMenus", &StudentChat::_ownMenus)
-        .Field("_talkedTo", &StudentChat::_talkedTo);
+        .Field("_talkedTo", &StudentChat::_talkedTo)
+        .Field("_prompted", &StudentChat::_prompted);
     s.Op("FollowMe", &StudentChat::FollowMe)
         .Op("StopFollowing", &StudentChat::StopFollowing)
         .Op("Bye", &StudentChat::Bye);

@@ -1,25 +1,32 @@
-// Floats the name of the student the player faces, within her probe's reach, over her head.
+// The name over a student's head while she is near the player and in the camera's view (on the
+// screen, not hidden by the scenery, and no nearer the camera than the player); the day's rival
+// wears hers marked out, as the objective names her.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Registry.h"
 
 namespace kokoro {
 
-// Floats the name of the student the player faces, within her probe's reach, over that
-// student's head. Sits on an object with a PromptLabel.
+// Sits on a child of the student with a PromptLabel, whose offset puts the name over her head.
 class StudentNameLabel : public Component {
 public:
-    float height = 2.1f;  // above the student's feet
-    Ref<GameObject> _player;
+    Ref<GameObject> _student;  // whose name it shows
+    Ref<GameObject> _player;   // found by tag before the first frame
+    float Distance = 5;        // from the player, strictly below
+    int _wallLayer = 0;        // the scenery that hides her from the camera
+    // The rival's label: the objective's name between marks, light on red.
+    Color rivalColor{1, 1, 1, 1};
+    Color rivalBackground{0.78f, 0.08f, 0.16f, 0.9f};
 
     void Start() override;
     void LateUpdate() override;
     static void Describe(Schema<StudentNameLabel>& s);
+
+    // Whether she is alive, near and in view this frame.
+    bool Shown() const;
 };
 
 }  // namespace kokoro

@@ -16,7 +16,8 @@ namespace kokoro {
 
 void Carry::Start() {
     _colliders.clear();
-    for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true)) _colliders.emplace_back(c);
+    for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
+        if (!c->rayOnly) _colliders.emplace_back(c);  // the probe's target is no part of the body
     _rigids.clear();
     for (Rigidbody* r : gameObject().GetComponentsInChildren<Rigidbody>(true)) _rigids.emplace_back(r);
     _carryPos = scene().FindWithTag("carry");

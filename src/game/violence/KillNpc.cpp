@@ -42,6 +42,9 @@ Routine KillNpc::KillFase() {
     transform().LookAt(_player->transform().position());
     agent->enabled = false;
     Ref<CapsuleCollider>(GetComponent<CapsuleCollider>())->enabled = false;
+    // Her probe target goes with her living body: a body stands in no probe's way.
+    for (Collider* c : gameObject().GetComponents<Collider>())
+        if (c->rayOnly) c->enabled = false;
     _player->transform().SetPosition(_killPos->position());
     co_await WaitForSeconds{0.2f};
 

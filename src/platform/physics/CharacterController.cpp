@@ -47,7 +47,7 @@ struct Sweeper {
     };
 
     bool Ignores(PhysicsEntry* e) const {
-        if (!e || e == self || e->kind == EntryKind::Trigger || !e->Live()) return true;
+        if (!e || e == self || !e->Tangible() || !e->Live()) return true;
         // Its own body's parts (a rig's bones under it) never stop a controller.
         return e->owner().transform().IsChildOf(*owner);
     }

@@ -30,7 +30,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 bool Collider::isStatic() const {
-    return !isTrigger && !dynamic_cast<const CharacterController*>(this) && !attachedRigidbody();
+    return !isTrigger && !rayOnly && !dynamic_cast<const CharacterController*>(this) && !attachedRigidbody();
 }
 
 bool Collider::isLive() const {

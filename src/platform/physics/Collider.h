@@ -18,12 +18,15 @@ struct PhysicsEntry;
 class Collider : public Component {
 public:
     Switch isTrigger = false;
+    // Met by ray casts alone: what a probe aims at, wider than the body it stands for. No body,
+    // controller, sweep, trigger volume or navigation mesh meets it.
+    Switch rayOnly = false;
     Vector3 center;  // in the object's local space
 
     // The body it moves with: a Rigidbody on its own object, else on the nearest parent.
     Rigidbody* attachedRigidbody() const;
-    // Part of the unmoving world: no Rigidbody on it or a parent, not a trigger, not a
-    // character controller. The navigation builder reads these.
+    // Part of the unmoving world: no Rigidbody on it or a parent, not a trigger, not ray-only,
+    // not a character controller. The navigation builder reads these.
     bool isStatic() const;
     // Takes part in physics right now: enabled, its object alive and active in hierarchy.
     bool isLive() const;

@@ -26,11 +26,13 @@ enum PhysicsGroup : int {
     kGroupKinematic = 4,
     kGroupTrigger = 16,
     kGroupCharacter = 32,
+    kGroupRayTarget = 64,  // pairs with nothing: only ray casts look at it
 };
 
 enum class EntryKind {
     Solid,       // a collider without a body of its own: static, or carried by a parent's body
     Trigger,     // a trigger volume
+    RayTarget,   // a ray-only collider: its own object, seen by ray casts alone
     Part,        // a collider inside its object's Rigidbody: no Bullet object of its own
     Body,        // a Rigidbody and the colliders on its object
     Controller,  // a character controller's capsule
@@ -122,6 +124,8 @@ struct PhysicsEntry {
     Collider* ColliderAt(int childIndex) const;
     // Alive and taking part: its collider (or, for a body, any part) is live.
     bool Live() const;
+    // Met by sweeps, controllers and trigger volumes: neither a trigger nor ray-only.
+    bool Tangible() const { return kind != EntryKind::Trigger && kind != EntryKind::RayTarget; }
 };
 
 inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }

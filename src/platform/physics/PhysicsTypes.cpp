@@ -19,6 +19,7 @@ namespace {
 template <class T>
 void DescribeCollider(Schema<T>& s) {
     s.Field("isTrigger", static_cast<Switch T::*>(&T::isTrigger))
+        .Field("rayOnly", static_cast<Switch T::*>(&T::rayOnly))
         .Field("center", static_cast<Vector3 T::*>(&T::center));
 }
 

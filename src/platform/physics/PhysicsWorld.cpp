@@ -45,7 +45,7 @@ bool PhysicsEntry::Live() const {
     const GameObject& go = body->gameObject();
     if (!go.activeInHierarchy() || go.destroyed()) return false;
     for (Collider* c : parts)
-        if (c->isLive() && !c->isTrigger) return true;
+        if (c->isLive() && !c->isTrigger && !c->rayOnly) return true;
     return false;
 }
 
@@ -81,6 +81,7 @@ static void SyncColliderEntry(PhysicsWorld::Impl& w, PhysicsEntry& e) {
     }
     EntryKind kind = e.isController ? EntryKind::Controller
                      : c.isTrigger  ? EntryKind::Trigger
+                     : c.rayOnly    ? EntryKind::RayTarget
                      : e.onBody     ? EntryKind::Part
                                     : EntryKind::Solid;
     if (e.settledPart != (kind == EntryKind::Part)) w.relist = true;
@@ -116,6 +117,10 @@ static void SyncColliderEntry(PhysicsWorld::Impl& w, PhysicsEntry& e) {
         if (kind == EntryKind::Trigger) {
             flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
             e.group = kGroupTrigger;
+            e.mask = 0;
+        } else if (kind == EntryKind::RayTarget) {
+            flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            e.group = kGroupRayTarget;
             e.mask = 0;
         } else if (kind == EntryKind::Controller) {
             flags = btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -162,10 +167,10 @@ static void SyncBodyEntry(PhysicsWorld::Impl& w, PhysicsEntry& e, Vector3 gravit
     std::vector<Collider*>& parts = w.scratchParts;
     parts.clear();
     for (Collider* c : e.candidates) {
-        if (!c->isTrigger) {
+        if (!c->isTrigger && !c->rayOnly) {
             if (c->isLive()) parts.push_back(c);
         } else if (c->entry_ && c->entry_->settledPart) {
-            c->entry_->settledPart = false;  // it becomes a volume of its own: look at it again
+            c->entry_->settledPart = false;  // it becomes an object of its own: look at it again
             w.relist = true;
         }
     }
@@ -310,7 +315,7 @@ bool PhysicsWorld::Impl::StillParked(const PhysicsEntry& e) {
     if (!e.parked || !e.body->isKinematic) return false;
     if (e.seenComponents != e.body->gameObject().components().size()) return false;
     for (const Collider* c : e.candidates)
-        if (c->enabled || c->isTrigger) return false;
+        if (c->enabled || c->isTrigger || c->rayOnly) return false;
     return true;
 }
 
@@ -509,7 +514,7 @@ void PhysicsWorld::FixedStep(float dt) {
         std::vector<std::pair<int, Collider*>> found;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            if (!e || e == self || e->kind == EntryKind::Trigger || !e->Live()) return false;
+            if (!e || e == self || !e->Tangible() || !e->Live()) return false;
             // The unmoving world is never reported to an unmoving volume: skip the narrow test.
             return selfHasBody || e->kind != EntryKind::Solid || e->collider->attachedRigidbody();
         }

@@ -15,7 +15,7 @@ namespace {
 constexpr float kMaxSweepLength = 10000;
 
 bool Accepts(const PhysicsEntry* e, int layers) {
-    if (!e || e->kind == EntryKind::Trigger || !e->Live()) return false;
+    if (!e || !e->Tangible() || !e->Live()) return false;
     int layer = e->owner().layer;
     return layer >= 0 && layer < 32 && (layers & (1 << layer));
 }

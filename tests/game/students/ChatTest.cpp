@@ -1,5 +1,7 @@
 // Conversations with students: when one opens, what it holds still, counting each student once,
-// Follow me and Stop following, what isTalk refuses meanwhile, and the name over her head.
+// Follow me and Stop following, what isTalk refuses meanwhile, and the names over their heads.
+#include <cmath>
+
 #include "game/GameFixture.h"
 #include "game/state/Statics.h"
 #include "game/students/StudentChat.h"
@@ -187,38 +189,93 @@ TEST_F(ChatTest, WhileTalkingNoCrouchNoCarryNoKillPrompt) {
     EXPECT_FALSE(GameManager::isTalk);
 }
 
-TEST_F(ChatTest, TheStudentFacedWithinReachIsNamed) {
+// Names over heads: every student near the player and in the camera's view, faced or not; the
+// rival's marked out as the objective names her.
+TEST_F(ChatTest, StudentsNearAndInViewAreNamedAndTheRivalIsMarkedOut) {
     MakeChat();
-    Student s = MakeStudent("Senpai", {0, 0, 3}, {});
-    auto& tag = Point("NameLabel", {});
-    auto& label = tag.AddComponent<PromptLabel>();
-    tag.AddComponent<StudentNameLabel>();
-    Step(1);
+    Camera& camera = MakeMainCamera({0, 2, -9}, {5, 0, 0});  // looking north at the students
+    Student aiko = MakeSchoolStudent("Aiko", {0, 0, 0});
+    Student rival = MakeSchoolStudent("Rival1", {2, 0, 0});
+    Student senpai = MakeSchoolStudent("Senpai", {-2, 0, 0});
+    auto labelOf = [](Student& s) -> PromptLabel& {
+        GameObject& label = s.go->transform().Find("NameLabel")->gameObject();
+        label.GetComponent<StudentNameLabel>()->enabled = true;  // as the school switches it on
+        return *label.GetComponent<PromptLabel>();
+    };
+    PromptLabel& aikoLabel = labelOf(aiko);
+    PromptLabel& rivalLabel = labelOf(rival);
+    PromptLabel& senpaiLabel = labelOf(senpai);
+    player->transform().SetPosition({0, 0, -3});
+    player->transform().SetEulerAngles({0, 90, 0});  // faces none of them
+    Step(2);
+    EXPECT_TRUE(aikoLabel.enabled);
+    EXPECT_EQ(aikoLabel.text, "Aiko");
+    EXPECT_TRUE(senpaiLabel.enabled);
+    EXPECT_EQ(senpaiLabel.text, "Akira");
+    EXPECT_TRUE(rivalLabel.enabled);
+    EXPECT_EQ(rivalLabel.text, "\u00BB Harumi \u00AB");
+    EXPECT_NE(rivalLabel.background.r, aikoLabel.background.r) << "her label is told apart";
+    EXPECT_NE(rivalLabel.color.g, aikoLabel.color.g);
+    // Over her head and the E and F prompts.
+    EXPECT_GT((aikoLabel.transform().position() + aikoLabel.offset).y,
+              aiko.marker->transform().position().y + aiko.marker->GetComponent<PromptLabel>()->offset.y + 0.25f);
+
+    // Near: within 5 m of the player, strictly.
     struct Case {
-        const char* what;
         float distance;
-        float yaw;
         bool shown;
     };
-    // The probe reaches 10 units from its ray origin; the student's capsule is 0.3 thick.
-    std::vector<Case> cases = {
-        {"close, facing", 1.2f, 0, true},
-        {"within reach", 10.2f, 0, true},
-        {"beyond reach", 10.4f, 0, false},
-        {"facing away", 1.2f, 180, false},
-    };
-    // Distances are from the probe's ray origin, which sits a little ahead of the player.
-    float ahead = player->transform().Find("RayOrigin")->localPosition.z;
-    for (auto& c : cases) {
-        player->transform().SetPosition({0, 0, 3 - c.distance - ahead});
-        player->transform().SetEulerAngles({0, c.yaw, 0});
+    for (Case c : {Case{4.99f, true}, Case{5.0f, false}, Case{5.01f, false}}) {
+        player->transform().SetPosition({0, 0, -c.distance});
         Step(1);
-        EXPECT_EQ(label.enabled, c.shown) << c.what;
-        if (c.shown) {
-            EXPECT_EQ(label.text, "Akira") << c.what;
-            EXPECT_EQ(tag.transform().position(), s.go->transform().position() + Vector3(0, 2.1f, 0)) << c.what;
-        }
+        ASSERT_EQ(Vector3::Distance(player->transform().position(), aiko.go->transform().position()), c.distance);
+        EXPECT_EQ(aikoLabel.enabled, c.shown) << "at " << c.distance;
     }
+    player->transform().SetPosition({0, 0, -3});
+    Step(1);
+    ASSERT_TRUE(aikoLabel.enabled);
+
+    // In view: not behind the camera, off the screen, or behind the scenery.
+    camera.transform().SetEulerAngles({5, 180, 0});
+    Step(1);
+    EXPECT_FALSE(aikoLabel.enabled) << "behind the camera";
+    camera.transform().SetEulerAngles({5, 60, 0});
+    Step(1);
+    EXPECT_FALSE(aikoLabel.enabled) << "off the screen";
+    camera.transform().SetEulerAngles({5, 0, 0});
+    auto& wall = world->Make("Wall");
+    wall.transform().SetPosition({0, 1.5f, -5});
+    wall.AddComponent<BoxCollider>().size = {1, 3, 0.2f};
+    Step(2);
+    EXPECT_FALSE(aikoLabel.enabled) << "behind a wall";
+    EXPECT_TRUE(rivalLabel.enabled) << "beside the wall";
+    wall.SetActive(false);
+    Step(2);
+    EXPECT_TRUE(aikoLabel.enabled);
+
+    // Seen no nearer the camera than the player, give or take half a metre, measured along
+    // the ground: a student in the foreground is not named.
+    player->transform().SetPosition({3, 0, -3});
+    Step(1);
+    Vector3 eye = camera.transform().position();
+    auto flat = [&](Vector3 v) { return Vector2{v.x - eye.x, v.z - eye.z}.magnitude(); };
+    const float herFlat = flat(player->transform().position());
+    for (Case c : {Case{0.49f, true}, Case{0.5f, true}, Case{0.51f, false}}) {
+        // Aiko beside the player, `c.distance` nearer the camera than she is.
+        Vector3 at{2.2f, 0, 0};
+        at.z = eye.z + std::sqrt(std::pow(herFlat - c.distance, 2.f) - std::pow(at.x - eye.x, 2.f));
+        for (int i = 0; i < 16 && flat(at) != herFlat - c.distance; ++i)
+            at.z = std::nextafter(at.z, flat(at) > herFlat - c.distance ? -1e9f : 1e9f);
+        aiko.go->transform().SetPosition(at);
+        Step(1);
+        ASSERT_EQ(flat(aiko.go->transform().position()), herFlat - c.distance);
+        EXPECT_EQ(aikoLabel.enabled, c.shown) << c.distance << " m nearer the camera";
+    }
+
+    // A body carries no name.
+    aiko.kill->Kill();
+    Step(1);
+    EXPECT_FALSE(aikoLabel.enabled);
 }
 
 }  // namespace

@@ -480,3 +480,79 @@ TEST_F(ColliderQueries, StaticnessAndWorldTriangles) {
     EXPECT_EQ(hit.collider, &mesh);
     EXPECT_NEAR(hit.point.y, 3, 1e-3f);
 }
+
+// A ray-only collider (what the player's probe aims at on a student): rays meet it where it
+// stands, as it moves and while it is switched on; nothing else does.
+using RayOnly = PhysicsFixture;
+
+TEST_F(RayOnly, RaysMeetItWhereItStandsAndNothingElseDoes) {
+    Floor();
+    int student = scene->NameToLayer("Student");
+    GameObject& walker = scene->CreateGameObject("Walker");
+    walker.layer = student;
+    walker.transform().SetPosition({0, 0, 3});
+    auto& ball = walker.AddComponent<SphereCollider>();
+    ball.rayOnly = true;
+    ball.radius = 0.45f;
+    ball.center = {0, 1.1f, 0};
+    EXPECT_FALSE(ball.isStatic()) << "the navigation mesh leaves it out";
+    Step();
+
+    // Rays along its middle, at its edge (a grazing ray counts) and a step either side of it.
+    struct Case {
+        float side;
+        bool met;
+    };
+    for (Case c : {Case{0.44f, true}, Case{0.45f, true}, Case{0.46f, false}, Case{0, true}}) {
+        RaycastHit hit;
+        bool got = Physics::Raycast({c.side, 1.1f, 0}, {0, 0, 1}, 10, LayerMask::GetMask({"Student"}), hit);
+        EXPECT_EQ(got, c.met) << "side " << c.side;
+        if (got) {
+            EXPECT_EQ(hit.gameObject, &walker);
+        }
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 1.1f, 0}, {0, 0, 1}, 10, LayerMask::GetMask({"Default"}), hit))
+        << "only rays on its layer";
+    walker.transform().SetPosition({2, 0, 3});
+    Step();
+    EXPECT_FALSE(Physics::Raycast({0, 1.1f, 0}, {0, 0, 1}, 10, LayerMask::Everything, hit)) << "moved away";
+    EXPECT_TRUE(Physics::Raycast({2, 1.1f, 0}, {0, 0, 1}, 10, LayerMask::Everything, hit));
+    ball.enabled = false;
+    EXPECT_FALSE(Physics::Raycast({2, 1.1f, 0}, {0, 0, 1}, 10, LayerMask::Everything, hit)) << "switched off";
+    ball.enabled = true;
+
+    // Balls swept at it and the nearest-surface query pass through it.
+    EXPECT_FALSE(physics().SphereCast({2, 1.1f, 0}, 0.2f, {0, 0, 1}, 10, LayerMask::Everything, hit));
+    std::vector<RaycastHit> all;
+    EXPECT_EQ(physics().SphereCastAll({2, 1.1f, 0}, 0.2f, {0, 0, 1}, 10, LayerMask::Everything, all), 0);
+    EXPECT_GT(physics().NearestSurface({2, 1.1f, 3}, 0.3f, LayerMask::Everything), 0.29f) << "only the floor, far";
+
+    // A controller walks straight through it.
+    auto& cc = Controller("Player", {2, 0, 1.5f});
+    Step();
+    for (int i = 0; i < 60; ++i) {
+        cc.Move({0, -0.02f, 0.05f});
+        Step();
+    }
+    EXPECT_GT(cc.transform().position().z, 4.4f);
+    EXPECT_NEAR(cc.transform().position().x, 2, 1e-3f);
+
+    // A falling body drops through it onto the floor.
+    GameObject& crate = scene->CreateGameObject("Crate");
+    crate.transform().SetPosition({2, 3, 3});
+    crate.AddComponent<BoxCollider>().size = {0.3f, 0.3f, 0.3f};
+    crate.AddComponent<Rigidbody>();
+    Step(150);
+    EXPECT_NEAR(crate.transform().position().y, 0.15f, 0.03f);
+
+    // A trigger volume around it reports nothing, even when it rides on a body.
+    walker.AddComponent<Rigidbody>().isKinematic = true;
+    auto& volume = Box("Volume", {2, 1, 3}, {2, 2, 2});
+    volume.isTrigger = true;
+    auto& seen = volume.gameObject().AddComponent<StayRecorder>();
+    Step(3);
+    for (const std::string& n : seen.seen) EXPECT_NE(n, "Walker");
+    EXPECT_TRUE(Physics::Raycast({2, 1.1f, 0}, {0, 0, 1}, 10, LayerMask::Everything, hit)) << "still met by rays";
+    EXPECT_EQ(hit.collider, &ball);
+}

@@ -1,0 +1,194 @@
+// Finding the student in front of her, played on the school: a student walking past within reach
+// shows her E prompt and E talks to her; F kills Harumi as she walks past, Sakura beside her path
+// and not on its line; five conversations by a player who stands where students pass and presses
+// E when a prompt shows; and names over the heads of students near and in view, Harumi's marked
+// out as the objective names her.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "scenarios/Dump.h"
+#include "support/Runner.h"
+
+using namespace kokoro::test;
+using nlohmann::json;
+
+namespace {
+
+std::string At(double t, const std::string& command) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "at %.2f ", t);
+    return buf + command + "\n";
+}
+
+// Dumps every tenth of a second over [from, to): the script's lines and the files' times.
+std::string Dumps(const std::string& dir, double from, double to, std::vector<double>& times) {
+    std::string s;
+    for (int k = 0; from + k * 0.1 < to - 1e-6; ++k) {
+        double t = from + k * 0.1;
+        times.push_back(t);
+        s += At(t, "dump " + dir + "/" + std::to_string(k) + ".json");
+    }
+    return s;
+}
+
+// A prompt (or name) drawn this frame over the student: the label's text at her place.
+bool DrawnOver(const json& dump, const std::string& student, const std::string& text) {
+    const json& at = Obj(dump, "Students/" + student)["position"];
+    for (const json& l : dump.at("labels")) {
+        float dx = l["anchor"][0].get<float>() - at[0].get<float>();
+        float dz = l["anchor"][2].get<float>() - at[2].get<float>();
+        if (l["text"] == text && dx * dx + dz * dz < 0.01f && l["alpha"].get<float>() > 0.5f) return true;
+    }
+    return false;
+}
+
+float Apart(const json& dump, const std::string& student) {
+    return Distance(Obj(dump, "Player")["position"], Obj(dump, "Students/" + student)["position"]);
+}
+
+// How far the student stands beside the line the player faces along: the probe ray's line.
+float OffHerLine(const json& dump, const std::string& student) {
+    const json& p = Obj(dump, "Player");
+    const json& s = Obj(dump, "Students/" + student)["position"];
+    float yaw = p["rotation"][1].get<float>() * 3.14159265f / 180;
+    float dx = s[0].get<float>() - p["position"][0].get<float>();
+    float dz = s[2].get<float>() - p["position"][2].get<float>();
+    return std::fabs(dx * std::cos(yaw) - dz * std::sin(yaw));
+}
+
+// The widest body a thin ray could meet: a student's capsule of 0.3 m at the school's largest
+// scale, 1.12.
+const float kWidestBody = 0.34f;
+
+// Sakura stands a metre south of the hallway line Rin walks westward along, facing north across
+// it: Rin walks past in front of her. The first frame the E prompt shows, Rin is still beside
+// the ray's line, beyond her own body's width; E then talks to her.
+TEST(Aim, AStudentWalkingPastWithinReachShowsTheEPromptAndETalksToHer) {
+    const std::string setUp = At(0.2, "warp Player 10 0 -1.9");
+    std::string dir = TempDir();
+    std::vector<double> times;
+    RunScenario("School", setUp + Dumps(dir, 6.0, 9.0, times), int(9.1 * 60));
+    double shownAt = -1;
+    for (size_t k = 0; k < times.size(); ++k) {
+        json d = ReadJson(dir + "/" + std::to_string(k) + ".json");
+        bool shown = DrawnOver(d, "Rin", "E");
+        EXPECT_EQ(shown, Comp(d, "Students/Rin/TalkPrompt", "PromptLabel")["enabled"].get<bool>());
+        if (Apart(d, "Rin") >= 2.f) {
+            EXPECT_FALSE(shown) << "beyond reach at " << times[k];
+        }
+        if (shown && shownAt < 0) {
+            shownAt = times[k];
+            EXPECT_LT(Apart(d, "Rin"), 2.f);
+            EXPECT_GT(OffHerLine(d, "Rin"), kWidestBody) << "a thin ray along her line misses Rin";
+        }
+    }
+    ASSERT_GT(shownAt, 0) << "Rin walked past without a prompt";
+
+    // The player sees it and presses E.
+    json talked = RunScenario("School", setUp + At(shownAt, "press E"), int((shownAt + 0.5) * 60));
+    EXPECT_TRUE(Active(talked, "Canvas/Chat"));
+    EXPECT_EQ(Comp(talked, "Canvas/Chat/Name", "Text")["text"], "Rin");
+    EXPECT_EQ(talked["statics"]["Statics"]["TalkStudants"], 1);
+    EXPECT_TRUE(Comp(talked, "Students/Rin", "Talk")["isTalking"]);
+    EXPECT_FALSE(DrawnOver(talked, "Rin", "E")) << "no prompt over the student she talks to";
+}
+
+// With the knife, Sakura stands a metre beside the path Harumi walks eastward along the lawn,
+// facing across it. F's prompt shows while Harumi is still beyond her body's width from the ray's
+// line, and F kills her there.
+TEST(Aim, FKillsHarumiWalkingPastWithoutSakuraOnHerPathLine) {
+    const std::string setUp =
+        At(0.3, "warp Player @Spots/Knife 0 0 -0.6") + At(0.4, "press E") + At(0.8, "warp Player 17 0 -9.5");
+    std::string dir = TempDir();
+    std::vector<double> times;
+    RunScenario("School", setUp + Dumps(dir, 2.0, 5.0, times), 5 * 60 + 6);
+    double shownAt = -1;
+    for (size_t k = 0; k < times.size() && shownAt < 0; ++k) {
+        json d = ReadJson(dir + "/" + std::to_string(k) + ".json");
+        ASSERT_TRUE(Comp(d, "Player", "WeaponManager")["isArmed"]);
+        if (!DrawnOver(d, "Rival1", "F")) continue;
+        shownAt = times[k];
+        EXPECT_LT(Apart(d, "Rival1"), 1.3f);
+        EXPECT_GT(OffHerLine(d, "Rival1"), kWidestBody) << "a thin ray along her line misses Harumi";
+        // Sakura is not on Harumi's path line (z = -8.5) either: she stands a metre off it.
+        EXPECT_GT(std::fabs(Obj(d, "Player")["position"][2].get<float>() + 8.5f), 0.9f);
+    }
+    ASSERT_GT(shownAt, 0) << "Harumi walked past without F's prompt";
+
+    std::string after = TempDir();
+    json end = RunScenario("School", setUp + At(shownAt, "press F") + At(shownAt + 1.5, "dump " + after + "/k.json"),
+                           int((shownAt + 1.6) * 60));
+    json killed = ReadJson(after + "/k.json");
+    EXPECT_TRUE(Comp(killed, "Students/Rival1", "KillNpc")["isDead"]);
+    EXPECT_EQ(Obj(killed, "Students/Rival1")["tag"], "Dead");
+    EXPECT_TRUE(Logged(killed, "Kill"));
+    EXPECT_FALSE(killed["statics"]["GameManager"]["isKill"]) << "the kill has run its course";
+    EXPECT_FALSE(DrawnOver(killed, "Rival1", "\u00BB Harumi \u00AB")) << "a body carries no name";
+}
+
+// A player stands at the west end of the hallway, where students pass on their way to the
+// stairs, facing east with the camera behind her; whenever an E prompt shows over someone she has not talked to, she presses
+// E, reads the line and says Bye a second later. (The press times are the first frames their
+// prompts showed, each checked below.) Five conversations in twenty seconds.
+TEST(Aim, FiveChatsByAPlayerWhoPressesEWhenAPromptShows) {
+    struct Chat {
+        double at;
+        const char* who;
+    };
+    const Chat chats[] = {{5.4, "Chika"}, {11.4, "Tomo"}, {12.9, "Kaori"}, {16.7, "Momo"}, {19.7, "Airi"}};
+    std::string dir = TempDir();
+    // She turns east, and turns the camera to look along the hallway with her.
+    std::string s = At(0.2, "warp Player -24.5 0 -0.6") + At(0.4, "hold D") + At(0.6, "release D") +
+                    At(0.6, "stick look 1 0") + At(0.9, "stick look 0 0");
+    for (size_t i = 0; i < 5; ++i) {
+        std::string n = std::to_string(i);
+        s += At(chats[i].at, "dump " + dir + "/seen" + n + ".json") + At(chats[i].at, "press E") +
+             At(chats[i].at + 0.5, "dump " + dir + "/talk" + n + ".json") + At(chats[i].at + 1.0, "click Canvas/Chat/Bye");
+    }
+    json end = RunScenario("School", s, int(21.5 * 60));
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(chats[i].who);
+        json seen = ReadJson(dir + "/seen" + std::to_string(i) + ".json");
+        EXPECT_TRUE(DrawnOver(seen, chats[i].who, "E")) << "the prompt she reacts to";
+        EXPECT_LT(Apart(seen, chats[i].who), 2.f);
+        json talk = ReadJson(dir + "/talk" + std::to_string(i) + ".json");
+        EXPECT_TRUE(Active(talk, "Canvas/Chat"));
+        EXPECT_EQ(Comp(talk, "Canvas/Chat/Name", "Text")["text"], chats[i].who);
+        EXPECT_EQ(talk["statics"]["Statics"]["TalkStudants"], int(i) + 1);
+    }
+    EXPECT_EQ(end["statics"]["Statics"]["TalkStudants"], 5);
+    EXPECT_FALSE(Active(end, "Canvas/Chat"));
+    EXPECT_TRUE(Comp(end, "Player", "PlayerController")["enabled"]);
+}
+
+// Sakura stands on the lawn 4.3 m south of the line Harumi walks along, facing north, the camera
+// behind her: Harumi's name shows, marked out, while she is within 5 m, and not beyond.
+TEST(Aim, NamesShowOverStudentsNearAndInViewAndHarumisIsMarkedOut) {
+    std::string dir = TempDir();
+    std::vector<double> times;
+    RunScenario("School", At(0.2, "warp Player 17 0 -12.8") + Dumps(dir, 0.5, 8.0, times), 8 * 60 + 6);
+    int near = 0, far = 0;
+    for (size_t k = 0; k < times.size(); ++k) {
+        json d = ReadJson(dir + "/" + std::to_string(k) + ".json");
+        float apart = Apart(d, "Rival1");
+        if (std::fabs(apart - 5.f) < 0.05f) continue;  // a frame's walk either side of the number
+        bool shown = DrawnOver(d, "Rival1", "\u00BB Harumi \u00AB");
+        EXPECT_EQ(shown, apart < 5.f) << "at " << times[k] << ", " << apart << " m apart";
+        (apart < 5.f ? near : far) += 1;
+    }
+    EXPECT_GT(near, 5);
+    EXPECT_GT(far, 5);
+    json d = ReadJson(dir + "/20.json");
+    EXPECT_EQ(Comp(d, "Canvas/HUD/Objective/Text", "Text")["text"], "Kill Harumi");
+    const json& rival = Comp(d, "Students/Rival1/NameLabel", "PromptLabel");
+    const json& other = Comp(d, "Students/Rin/NameLabel", "PromptLabel");
+    EXPECT_EQ(other["text"], "Rin");
+    EXPECT_NE(rival["background"], other["background"]) << "her label is told apart from the others";
+    EXPECT_NE(rival["color"], other["color"]);
+}
+
+}  // namespace
