@@ -111,6 +111,19 @@ TEST(TownTrip, TheBuriedRivalStaysBuriedAndTheClockRunsOn) {
     EXPECT_FALSE(end["statics"]["GameManager"]["_endGame"]);
 }
 
+// A witness running from her (or still startled) is not left behind by walking out to the town:
+// holding E at the fence door lets her get away, and the day is lost there and then.
+TEST(TownTrip, LeavingWhileAWitnessRunsLosesTheDay) {
+    std::string dir = TempDir();
+    std::string s = At(0.5, "call @Students/Rin:NPC RunAway") + At(1.0, "dump " + dir + "/alarmed.json") +
+                    At(1.2, "warp Player @Spots/TownDoor") + At(1.3, "hold E") + At(1.6, "release E");
+    json end = RunScenario("School", s, 2 * 60);
+    EXPECT_TRUE(Comp(ReadJson(dir + "/alarmed.json"), "Students/Rin", "NPC")["isAway"]);
+    EXPECT_EQ(end["scene"], "School");
+    EXPECT_TRUE(end["statics"]["GameManager"]["_endGame"]);
+    EXPECT_TRUE(Active(end, "Canvas/GameOver"));
+}
+
 // Harumi killed with the knife and left lying; the knife still in hand at the door. Back from the
 // town the body lies where it fell and the knife is in her hand again (in the town it stays put
 // away: the town holds no weapons).

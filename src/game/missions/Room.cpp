@@ -2,6 +2,8 @@
 #include "game/missions/Room.h"
 
 #include "game/state/DayKeeper.h"
+#include "game/state/GameManager.h"
+#include "game/students/NPC.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterController.h"
@@ -11,6 +13,16 @@ namespace kokoro {
 
 void Room::OnTriggerStay(Collider& other) {
     if (!other.gameObject().CompareTag("Player") || !ButtonLayer::GetKey(KeyCode::E)) return;
+    if (GameManager::_endGame) return;
+    // A witness who is startled or already running is not left behind at school: walking out
+    // of it is letting her get away, so the day is lost rather than kept for later.
+    for (GameObject* student : scene().ObjectsTagged("Studant")) {
+        NPC* npc = student->GetComponent<NPC>();
+        if (npc && npc->isAway && student->activeInHierarchy()) {
+            GameManager::_endGame = true;
+            return;
+        }
+    }
     if (_dayKeeper) _dayKeeper->Keep(gameObject());
     SceneManager::LoadScene("City");
 }

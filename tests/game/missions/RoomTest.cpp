@@ -2,6 +2,8 @@
 #include "game/GameFixture.h"
 #include "game/missions/ActiveTrigger.h"
 #include "game/missions/Room.h"
+#include "game/state/GameManager.h"
+#include "game/students/NPC.h"
 #include "platform/app/SceneDoor.h"
 
 using namespace kokoro;
@@ -60,6 +62,45 @@ TEST_F(RoomTest, DoorsLoadTheirSceneForThePlayerHoldingE) {
         keys.Release(KeyCode::E);
         Step(1);
     }
+}
+
+// A witness startled or running when Sakura walks out is let go: the town is not loaded and the
+// day is lost; one who is calm, or was alarmed and is no longer in the school, changes nothing.
+TEST_F(RoomTest, TheTownDoorLosesTheDayWhileAWitnessIsAlarmed) {
+    struct Case {
+        const char* what;
+        bool away;
+        bool active;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a calm student", false, true, true},
+        {"an alarmed witness", true, true, false},
+        {"an alarmed student who is gone", true, false, true},
+    };
+    for (const Case& c : cases) {
+        world = std::make_unique<World>("School");
+        Engine::Instance().AddSystem(&InputSystem::Instance());
+        loaded.clear();
+        GameManager::_endGame = false;
+        auto& walker = Point("Walker", {0, 0, 0});
+        walker.tag = "Player";
+        walker.AddComponent<CharacterController>().center = {0, 1, 0};
+        auto& witness = Point("Witness", {20, 0, 0});
+        witness.tag = "Studant";
+        auto& npc = witness.AddComponent<NPC>();
+        npc.enabled = false;  // only her alarm matters here
+        npc.isAway = c.away;
+        witness.SetActive(c.active);
+        MakeTrigger("Door", {0, 1, 0}, {2, 2, 2}).AddComponent<Room>();
+        keys.Hold(KeyCode::E);
+        Step(3);
+        EXPECT_EQ(loaded.size(), c.loads ? 1u : 0u) << c.what;
+        EXPECT_EQ(GameManager::_endGame, !c.loads) << c.what;
+        keys.Release(KeyCode::E);
+        Step(1);
+    }
+    GameManager::_endGame = false;
 }
 
 TEST_F(RoomTest, TagProbeKeepsTheLastResult) {
