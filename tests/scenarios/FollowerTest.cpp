@@ -139,4 +139,17 @@ TEST(Follower, AWitnessOfAKillIsWarnedOfForHerFiveStartledSeconds) {
     EXPECT_FALSE(Comp(after, "Students/Yui", "NPC")["isReact"]);
 }
 
+// In the town too: a townsperson startled is warned of, and the warning goes with her alarm.
+TEST(Follower, AStartledTownspersonIsWarnedOfToo) {
+    std::string dir = TempDir();
+    RunScenario("City", At(0.5, "call @Townspeople/Aya:NPC RunAway") + At(1.0, "dump " + dir + "/startled.json") +
+                            At(6.0, "dump " + dir + "/after.json"),
+                7 * 60);
+    json startled = ReadJson(dir + "/startled.json"), after = ReadJson(dir + "/after.json");
+    EXPECT_TRUE(Comp(startled, "Townspeople/Aya", "NPC")["isReact"]);
+    EXPECT_TRUE(Active(startled, "Canvas/Warnings/Witness0"));
+    EXPECT_FALSE(Comp(after, "Townspeople/Aya", "NPC")["isReact"]);
+    EXPECT_FALSE(Active(after, "Canvas/Warnings/Witness0"));
+}
+
 }  // namespace

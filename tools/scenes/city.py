@@ -3,7 +3,7 @@ to the school."""
 import math
 
 from kit import *
-from canvases import camera_settings, follow_rig, game_canvas, music, sun_shadows
+from canvases import camera_settings, follow_rig, game_canvas, music, sun_shadows, warnings
 from prefabs import student_overrides
 from rides import bicycle, seat
 from school import CHAT_REFS, chat_panel
@@ -161,5 +161,5 @@ def city():
     objects.append(obj("CurrentMission", comps=[
         {"type": "CurrentMission", "_text": "@Canvas/Pause/Panel/Card/Mission/Text:Text"}]))
     objects.append(obj("Spots", children=[obj(name, p) for name, p in SPOTS.items()]))
-    objects.append(game_canvas("Back to school", "", [chat_panel()]))
+    objects.append(game_canvas("Back to school", "", [warnings(), chat_panel()]))
     return {"layers": LAYERS, "objects": objects}
