@@ -12,6 +12,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
 
 extern char** environ;
 
@@ -81,6 +84,12 @@ bool Application::OpenURL(const std::string& url) {
         Log::Info("OpenURL (headless, not opened): " + url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the page opens in a new tab; the game's own tab stays.
+    web::OpenInNewTab(url);
+    opened_.push_back(url);
+    return true;
+#else
     char prog[] = "xdg-open";
     std::string arg = url;
     char* argv[] = {prog, arg.data(), nullptr};
@@ -97,6 +106,7 @@ bool Application::OpenURL(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 void Application::Reset() {

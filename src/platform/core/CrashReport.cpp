@@ -161,10 +161,12 @@ void CrashReport::Install(const std::string& dataDir, std::string_view version) 
     void* warm[4];
     backtrace(warm, 4);
 
+#ifndef __EMSCRIPTEN__  // a page has no signal stack of its own to set
     stack_t ss{};
     ss.ss_sp = gAltStack;
     ss.ss_size = sizeof gAltStack;
     sigaltstack(&ss, nullptr);
+#endif
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
