@@ -23,6 +23,11 @@
 #include "runner/Recorder.h"
 #include "runner/Types.h"
 #ifdef __EMSCRIPTEN__
+#include <nlohmann/json.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Widgets.h"
 #include "platform/web/Browser.h"
 #endif
 
@@ -41,6 +46,9 @@ void ConfigureServices(const Options& o) {
     if (!o.headless && web::InPage() && web::TouchDevice()) mobile = true;
 #endif
     Application::Configure(mobile, o.dev, o.headless);
+#ifdef __EMSCRIPTEN__
+    Application::SetBrowser(!o.headless && web::InPage());
+#endif
     if (o.headless) {
         Audio::Open(Audio::Kind::Silent);
         Screen::SetHeadlessSize(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 720, o.width > 0);
@@ -85,12 +93,30 @@ void LoadPlayerControls() {
 
 #ifdef __EMSCRIPTEN__
 namespace {
+// The page's questions: "dump" for the whole dump, "object PATH" for the screen, the scene and
+// that one object (null when the scene has none by that path) as the dump writes them, with
+// "shown": whether its widget is drawn this frame.
+std::string PageAnswer(const std::string& question) {
+    if (question == "dump") return BuildDump();
+    const std::string kObject = "object ";
+    if (question.rfind(kObject, 0) != 0) return "null";
+    nlohmann::json dump = nlohmann::json::parse(BuildDump());
+    nlohmann::json out = {{"scene", dump["scene"]}, {"screen", dump["screen"]}, {"frame", dump["frame"]}};
+    std::string path = question.substr(kObject.size());
+    out["object"] = dump["objects"].contains(path) ? dump["objects"][path] : nlohmann::json();
+    Scene* scene = Engine::Instance().activeScene();
+    GameObject* object = scene ? scene->Find(path) : nullptr;
+    Widget* widget = object ? object->GetComponent<Widget>() : nullptr;
+    out["shown"] = widget && widget->isShown();
+    return out.dump();
+}
+
 // The page's frame loop: one frame per animation frame, the thread handed back between them.
 // The page may ask about the game between frames (its tests do), and fetches the wide font
 // after the menu is up.
 [[noreturn]] void RunInPage() {
     web::SetTitle("Kokoro");
-    web::SetQueryHandler([](const std::string& question) { return question == "dump" ? BuildDump() : std::string("{}"); });
+    web::SetQueryHandler(PageAnswer);
     web::SetLateFileHandler([](const std::string&) { ui::ReloadFonts(); });
     static double last = Time::realtimeSinceStartup();
     static bool shown = false;

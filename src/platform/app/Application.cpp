@@ -110,7 +110,7 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 void Application::Reset() {
-    mobile_ = editor_ = headless_ = false;
+    mobile_ = editor_ = headless_ = browser_ = false;
     targetFrameRate_ = -1;
     vSyncCount_ = 1;
     opened_.clear();
