@@ -30,8 +30,10 @@ char gDir[1024];
 char gVersion[64];
 char gScene[256];
 volatile sig_atomic_t gReporting = 0;
+#ifndef __EMSCRIPTEN__
 // The handler runs on its own stack, so a stack overflow still gets its report.
 alignas(16) char gAltStack[64 * 1024];
+#endif
 
 void Put(int fd, const char* s) {
     size_t n = std::strlen(s);

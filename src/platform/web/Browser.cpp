@@ -16,19 +16,20 @@ std::function<void(const std::string&)> gLateFile;
 void OneFrame() { gFrame(); }
 }  // namespace
 
-EM_JS(int, kokoro_web_in_page, (), { return typeof window !== 'undefined' && typeof document !== 'undefined'; });
+// (JavaScript strings in double quotes: the preprocessor reads these bodies too.)
+EM_JS(int, kokoro_web_in_page, (), { return typeof window !== "undefined" && typeof document !== "undefined"; });
 
 EM_JS(int, kokoro_web_touch_device, (), {
-    if (typeof window === 'undefined' || !window.matchMedia) return 0;
-    var touch = (navigator.maxTouchPoints || 0) > 0 || ('ontouchstart' in window);
-    return touch && !window.matchMedia('(pointer: fine)').matches;
+    if (typeof window === "undefined" || !window.matchMedia) return 0;
+    var touch = (navigator.maxTouchPoints || 0) > 0 || ("ontouchstart" in window);
+    return touch && !window.matchMedia("(pointer: fine)").matches;
 });
 
 EM_JS(void, kokoro_web_renderer, (char* out, int size), {
-    var name = '';
-    if (typeof GLctx !== 'undefined' && GLctx) {
-        var ext = GLctx.getExtension('WEBGL_debug_renderer_info');
-        if (ext) name = String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) || '');
+    var name = "";
+    if (typeof GLctx !== "undefined" && GLctx) {
+        var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+        if (ext) name = String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) || "");
     }
     stringToUTF8(name, out, size);
 });
@@ -36,13 +37,13 @@ EM_JS(void, kokoro_web_renderer, (char* out, int size), {
 EM_JS(void, kokoro_web_persist, (), { if (Module.kokoroPersist) Module.kokoroPersist(); });
 
 EM_JS(void, kokoro_web_open, (const char* url), {
-    if (typeof window !== 'undefined') window.open(UTF8ToString(url), '_blank', 'noopener');
+    if (typeof window !== "undefined") window.open(UTF8ToString(url), "_blank", "noopener");
 });
 
 EM_JS(void, kokoro_web_first_frame, (), { if (Module.kokoroFirstFrame) Module.kokoroFirstFrame(); });
 
 EM_JS(void, kokoro_web_title, (const char* title), {
-    if (typeof document !== 'undefined') document.title = UTF8ToString(title);
+    if (typeof document !== "undefined") document.title = UTF8ToString(title);
 });
 
 bool InPage() { return kokoro_web_in_page() != 0; }

@@ -36,14 +36,18 @@ Module.kokoroQuery = function (question) {
   return ccall('kokoro_query', 'string', ['string'], [question || 'dump']);
 };
 
-// Files the menu does not need, fetched once its first frame is up; the game hears of each.
+// Files the menu does not need, fetched once its first frame is up; the game hears of each. The
+// interface's two faces came cut down to the common scripts; these are them whole.
 Module.kokoroLateFiles = Module.kokoroLateFiles || [
   ['fonts/DroidSansFallbackFull.ttf', '/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf'],
+  ['fonts/DejaVuSans.ttf', '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'],
+  ['fonts/DejaVuSans-Bold.ttf', '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'],
 ];
 
 Module.kokoroFirstFrame = function () {
   if (Module.kokoroFirstFrameMs !== undefined) return;
   Module.kokoroFirstFrameMs = performance.now();
+  Module.kokoroLateArrived = [];
   if (Module.kokoroShown) Module.kokoroShown();
   Module.kokoroLateFiles.forEach(function (entry) {
     fetch(entry[0]).then(function (r) {
@@ -54,6 +58,7 @@ Module.kokoroFirstFrame = function () {
       FS.mkdirTree(dir);
       FS.writeFile(entry[1], new Uint8Array(bytes));
       ccall('kokoro_late_file', null, ['string'], [entry[1]]);
+      Module.kokoroLateArrived.push(entry[1]);
     }).catch(function (err) {
       console.warn('kokoro: ' + entry[0] + ' could not be fetched (' + err + ')');
     });
