@@ -22,6 +22,14 @@
 #include "runner/Dump.h"
 #include "runner/Recorder.h"
 #include "runner/Types.h"
+#ifdef __EMSCRIPTEN__
+#include <nlohmann/json.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Widgets.h"
+#include "platform/web/Browser.h"
+#endif
 
 namespace kokoro {
 
@@ -32,7 +40,15 @@ const char* kWindowKey = "Window";
 }  // namespace
 
 void ConfigureServices(const Options& o) {
-    Application::Configure(o.mobile, o.dev, o.headless);
+    bool mobile = o.mobile;
+#ifdef __EMSCRIPTEN__
+    // A phone or tablet in the browser gets the on-screen controls without being told.
+    if (!o.headless && web::InPage() && web::TouchDevice()) mobile = true;
+#endif
+    Application::Configure(mobile, o.dev, o.headless);
+#ifdef __EMSCRIPTEN__
+    Application::SetBrowser(!o.headless && web::InPage());
+#endif
     if (o.headless) {
         Audio::Open(Audio::Kind::Silent);
         Screen::SetHeadlessSize(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 720, o.width > 0);
@@ -75,6 +91,48 @@ void LoadPlayerControls() {
     for (const std::string& problem : Bindings::Parse(SettingsStore::GetString(key))) Log::Warn(problem);
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The page's questions: "dump" for the whole dump, "object PATH" for the screen, the scene and
+// that one object (null when the scene has none by that path) as the dump writes them, with
+// "shown": whether its widget is drawn this frame.
+std::string PageAnswer(const std::string& question) {
+    if (question == "dump") return BuildDump();
+    const std::string kObject = "object ";
+    if (question.rfind(kObject, 0) != 0) return "null";
+    nlohmann::json dump = nlohmann::json::parse(BuildDump());
+    nlohmann::json out = {{"scene", dump["scene"]}, {"screen", dump["screen"]}, {"frame", dump["frame"]}};
+    std::string path = question.substr(kObject.size());
+    out["object"] = dump["objects"].contains(path) ? dump["objects"][path] : nlohmann::json();
+    Scene* scene = Engine::Instance().activeScene();
+    GameObject* object = scene ? scene->Find(path) : nullptr;
+    Widget* widget = object ? object->GetComponent<Widget>() : nullptr;
+    out["shown"] = widget && widget->isShown();
+    return out.dump();
+}
+
+// The page's frame loop: one frame per animation frame, the thread handed back between them.
+// The page may ask about the game between frames (its tests do), and fetches the wide font
+// after the menu is up.
+[[noreturn]] void RunInPage() {
+    web::SetTitle("Kokoro");
+    web::SetQueryHandler(PageAnswer);
+    web::SetLateFileHandler([](const std::string&) { ui::ReloadFonts(); });
+    static double last = Time::realtimeSinceStartup();
+    static bool shown = false;
+    web::RunFrames([] {
+        double now = Time::realtimeSinceStartup();
+        Engine::Instance().Frame(now - last);
+        last = now;
+        if (!shown) {
+            shown = true;
+            web::FirstFrameDrawn();
+        }
+    });
+}
+}  // namespace
+#endif
+
 int RunWindowed(const Options& o) {
     WindowOptions w;
     bool screenshot = !o.screenshot.empty();
@@ -88,6 +146,11 @@ int RunWindowed(const Options& o) {
         w.fullscreen = true;
     }
     w.keepWindowed = o.width > 0 || screenshot;
+#ifdef __EMSCRIPTEN__
+    // In a page the canvas fills the window and follows it; full screen is the player's to ask.
+    w.fullscreen = false;
+    w.keepWindowed = true;
+#endif
     // A plain start opens the window as the player left it; a window she chose keeps its size.
     const bool remember = o.width == 0 && !screenshot;
     if (remember && SettingsStore::HasKey(kWindowKey)) {
@@ -152,6 +215,9 @@ int RunWindowed(const Options& o) {
         return 2;
     }
 
+#ifdef __EMSCRIPTEN__
+    if (web::InPage() && !screenshot && o.record.empty()) RunInPage();  // never returns
+#endif
     const int frames = o.frames > 0 ? o.frames : (screenshot ? 60 : -1);
     double last = Time::realtimeSinceStartup();
     for (int i = 0; frames < 0 || i < frames; ++i) {

@@ -160,6 +160,12 @@ def desktop_only(o):
     return o
 
 
+def browser_quits_not(o):
+    # A web page cannot end the game: the tab is the player's to close.
+    o["components"].append({"type": "PlatformOnly", "browser": False})
+    return o
+
+
 def panel(color, shape=1):
     return {"type": "Image", "color": color, "shape": shape, "raycastTarget": False}
 

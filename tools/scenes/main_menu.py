@@ -154,7 +154,7 @@ def menu_panel():
         menu_button("Tutorial", "Tutorial", -330, "TutorialButton"),
         menu_button("Name", "Name", -390, "OpenInput", target=NAME),
         menu_button("Credits", "Credits", -450, "Credits", arg=True),
-        menu_button("Quit", "Quit", -570, "QuitGame"),  # last, below Settings
+        browser_quits_not(menu_button("Quit", "Quit", -570, "QuitGame")),  # last, below Settings
         small_button("Profile", "Profile", -340, "Twitter"),
         small_button("Channel", "Channel", -214, "Youtube"),
         small_button("Chat", "Chat group", -88, "Discord"),

@@ -13,6 +13,9 @@
 #include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
 
 extern char** environ;
 
@@ -83,6 +86,12 @@ bool Application::OpenURL(const std::string& url) {
         Log::Info("OpenURL (headless, not opened): " + url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the page opens in a new tab; the game's own tab stays.
+    web::OpenInNewTab(url);
+    opened_.push_back(url);
+    return true;
+#else
     char prog[] = "xdg-open";
     std::string arg = url;
     char* argv[] = {prog, arg.data(), nullptr};
@@ -99,10 +108,11 @@ bool Application::OpenURL(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 void Application::Reset() {
-    mobile_ = editor_ = headless_ = false;
+    mobile_ = editor_ = headless_ = browser_ = false;
     Input::SetTouchScreen(false);
     targetFrameRate_ = -1;
     vSyncCount_ = 1;

@@ -20,6 +20,10 @@ public:
     static std::string platform();
     static bool isEditor() { return editor_; }
     static bool isHeadless() { return headless_; }
+    // A run inside a web page: it cannot quit (the tab is the player's to close) and opens the
+    // game's pages in a new tab. Set by main in the browser build.
+    static bool isBrowser() { return browser_; }
+    static void SetBrowser(bool browser) { browser_ = browser; }
 
     // Frames per second the main loop paces to; -1 means the platform's default (vsync on a
     // desktop, 30 on a phone as phones do to save battery).
@@ -61,7 +65,7 @@ public:
     static void Reset();
 
 private:
-    static inline bool mobile_ = false, editor_ = false, headless_ = false;
+    static inline bool mobile_ = false, editor_ = false, headless_ = false, browser_ = false;
     static inline int targetFrameRate_ = -1, vSyncCount_ = 1;
     static inline std::vector<std::string> opened_;
     static inline bool focused_ = true;

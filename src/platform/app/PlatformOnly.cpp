@@ -7,7 +7,9 @@
 namespace kokoro {
 
 void PlatformOnly::Awake() {
-    if (!(Application::isMobilePlatform() ? phone : desktop)) gameObject().SetActive(false);
+    bool kept = Application::isMobilePlatform() ? phone : desktop;
+    if (Application::isBrowser() && !browser) kept = false;
+    if (!kept) gameObject().SetActive(false);
 }
 
 }  // namespace kokoro

@@ -8,7 +8,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__  // a page plays through Web Audio, without ALSA
 #include <alsa/asoundlib.h>
+#endif
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr int kMaxChannels = 128;
 
 namespace {
+#ifndef __EMSCRIPTEN__
 // The sound libraries speak to the log, not the player's terminal: a machine without a sound
 // card starts silently, its reasons kept in the log.
 void AlsaToLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
@@ -34,6 +37,7 @@ void AlsaToLog(const char* file, int line, const char* function, int err, const 
     (void)file;
     (void)line;
 }
+#endif
 
 void SdlToLog(void*, int category, SDL_LogPriority priority, const char* message) {
     std::string line = "sdl (" + std::to_string(category) + "): " + (message ? message : "");
@@ -52,7 +56,9 @@ public:
     }
 
     bool Open() {
+#ifndef __EMSCRIPTEN__
         snd_lib_error_set_handler(AlsaToLog);
+#endif
         SDL_LogSetOutputFunction(SdlToLog, nullptr);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silent");

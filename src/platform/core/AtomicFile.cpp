@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
+
 namespace kokoro {
 
 namespace {
@@ -77,6 +81,10 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, std::
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the folder is memory: the browser's storage keeps it once written through.
+    web::Persist();
+#endif
     return true;
 }
 

@@ -30,8 +30,10 @@ char gDir[1024];
 char gVersion[64];
 char gScene[256];
 volatile sig_atomic_t gReporting = 0;
+#ifndef __EMSCRIPTEN__
 // The handler runs on its own stack, so a stack overflow still gets its report.
 alignas(16) char gAltStack[64 * 1024];
+#endif
 
 void Put(int fd, const char* s) {
     size_t n = std::strlen(s);
@@ -161,10 +163,12 @@ void CrashReport::Install(const std::string& dataDir, std::string_view version) 
     void* warm[4];
     backtrace(warm, 4);
 
+#ifndef __EMSCRIPTEN__  // a page has no signal stack of its own to set
     stack_t ss{};
     ss.ss_sp = gAltStack;
     ss.ss_size = sizeof gAltStack;
     sigaltstack(&ss, nullptr);
+#endif
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);

@@ -36,6 +36,7 @@ struct WindowState {
     bool imgui = false;
     WindowPlacement windowed;  // the last windowed place, kept while full screen
     std::function<void()> displayLost;
+    bool sizeAsked = false;  // the page's first size request is the start, not the player's choice
 };
 WindowState& W() {
     static WindowState s;
@@ -50,9 +51,16 @@ void RefreshSize() {
 }
 
 SDL_Window* CreateWith(const WindowOptions& o, int samples, SDL_GLContext& ctx) {
+#ifdef __EMSCRIPTEN__
+    // A page's SDL makes only ES contexts: WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -191,6 +199,15 @@ void Window::SetSize(int width, int height, bool fullscreen) {
     w.askedW = width;
     w.askedH = height;
     w.askedFull = fullscreen;
+#ifdef __EMSCRIPTEN__
+    // The canvas follows the page. A resolution the player picks in the settings asks the
+    // browser for full screen, which it grants at her next tap or key.
+    if (w.options.keepWindowed) {
+        if (fullscreen && !w.fullscreen && w.sizeAsked) SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        w.sizeAsked = true;
+        return;
+    }
+#endif
     if (w.options.keepWindowed) return;
     if (fullscreen) {
         // A real mode change to the nearest mode the display offers.

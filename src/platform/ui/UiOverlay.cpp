@@ -526,6 +526,10 @@ bool AttachToWindow() {
     return true;
 }
 
+void ReloadFonts() {
+    if (gState.attached) gState.rebuild = true;
+}
+
 void DetachFromWindow() {
     if (!gState.attached) return;
     Window::RemovePointerListener(gState.listener);

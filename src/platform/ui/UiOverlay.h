@@ -8,4 +8,7 @@ namespace kokoro::ui {
 // False (with a log line) when no window is open.
 bool AttachToWindow();
 void DetachFromWindow();
+// Builds the interface's fonts again before the next frame: a font file that was missing at
+// the start (the browser's page fetches the wide one later) is taken in.
+void ReloadFonts();
 }  // namespace kokoro::ui

@@ -89,18 +89,23 @@ TEST_F(ApplicationTest, QuitAsksTheLoopToEndAndVersionComesFromTheBuild) {
 namespace {
 TEST(PlatformOnly, KeepsAnObjectOnlyOnItsDevices) {
     struct Case {
-        bool mobile, desktop, phone, kept;
+        bool mobile, browser, desktop, phone, inBrowser, kept;
     };
-    for (Case c : {Case{false, true, false, true}, Case{true, true, false, false}, Case{true, false, true, true},
-                   Case{false, false, true, false}}) {
+    for (Case c : {Case{false, false, true, false, true, true}, Case{true, false, true, false, true, false},
+                   Case{true, false, false, true, true, true}, Case{false, false, false, true, true, false},
+                   // In a web page: what cannot work there (Quit) goes, on a desktop or a phone.
+                   Case{false, true, true, true, false, false}, Case{true, true, true, true, false, false},
+                   Case{false, true, true, true, true, true}, Case{false, false, true, true, false, true}}) {
         kokoro::Application::Configure(c.mobile, false, true);
+        kokoro::Application::SetBrowser(c.browser);
         kokoro::test::World w;
         auto& hint = w.Make("Hint");
         auto& only = hint.AddComponent<kokoro::PlatformOnly>();
         only.desktop = c.desktop;
         only.phone = c.phone;
+        only.browser = c.inBrowser;
         w.Step(1);
-        EXPECT_EQ(hint.activeSelf(), c.kept) << c.mobile << c.desktop << c.phone;
+        EXPECT_EQ(hint.activeSelf(), c.kept) << c.mobile << c.browser << c.desktop << c.phone << c.inBrowser;
     }
     kokoro::Application::Reset();
 }

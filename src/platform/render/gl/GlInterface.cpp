@@ -8,7 +8,11 @@ namespace kokoro::gl {
 
 bool GlRenderer::InitInterface() {
     if (interface_) return true;
+#ifdef __EMSCRIPTEN__
+    interface_ = ImGui_ImplOpenGL3_Init("#version 300 es");  // WebGL 2
+#else
     interface_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
     return interface_;
 }
 

@@ -3,7 +3,14 @@
 // prompt labels as camera-facing sprites. Meshes are drawn instanced, one call per primitive.
 #include "platform/render/gl/GlRenderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#include "platform/web/WebGl.h"  // WebGL 2: OpenGL ES 3.0, and the few desktop calls' ES forms
+#define epoxy_gl_version kokoro::web::GlVersion
+#define epoxy_has_gl_extension kokoro::web::HasGlExtension
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -360,6 +367,10 @@ void main() {
 
 GLuint Compile(GLenum type, const char* src, std::string* error) {
     GLuint s = glCreateShader(type);
+#ifdef __EMSCRIPTEN__
+    std::string es = web::EsShader(src);
+    src = es.c_str();
+#endif
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -798,7 +809,11 @@ struct GlRenderer::Impl {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+#ifdef __EMSCRIPTEN__
+        web::DrawBufferNone();
+#else
         glDrawBuffer(GL_NONE);
+#endif
         glReadBuffer(GL_NONE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -1382,7 +1397,9 @@ void GlRenderer::Draw(const FramePacket& f) {
     }
     d.target = d.samples > 0 && !f.flat && f.width > 0 && f.height > 0 ? d.MultisampledTarget(f.width, f.height) : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, d.target);
+#ifndef __EMSCRIPTEN__  // WebGL multisamples a multisampled target without being asked
     if (d.target) glEnable(GL_MULTISAMPLE);
+#endif
     for (const CameraPass& pass : f.passes) {
         if (f.flat) {
             if (pass.clearFlags == CameraClearFlags::Nothing) continue;
@@ -1429,10 +1446,14 @@ bool GlRenderer::ReadShadowMap(std::vector<float>& depth, int& size) const {
     if (!d.shadowTex) return false;
     size = d.shadowSize;
     depth.assign(size_t(size) * size_t(size), 0.f);
+#ifdef __EMSCRIPTEN__
+    return false;  // WebGL cannot read a depth texture back
+#else
     glBindTexture(GL_TEXTURE_2D, d.shadowTex);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
     return glGetError() == GL_NO_ERROR;
+#endif
 }
 
 int GlRenderer::lastShadowRestoreCopies() const { return impl_->lastRestoreBlits; }
@@ -1449,6 +1470,15 @@ void GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& r
 }
 
 std::string GlRenderer::gpuName() const {
+#ifdef __EMSCRIPTEN__
+    // WebGL names itself ("WebKit WebGL"), not the driver that draws: the quality for a CPU
+    // rasterizer must see the real one.
+    static const std::string unmasked = web::UnmaskedRenderer();
+    if (!unmasked.empty()) {
+        const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return unmasked + " (" + (v ? v : "WebGL") + ")";
+    }
+#endif
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return std::string(r ? r : "?") + " (OpenGL " + (v ? v : "?") + ")";
