@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
 #include "platform/store/SettingsStore.h"
@@ -368,7 +369,13 @@ TEST_F(StoreTest, AFailedSaveWaitsLongerEachTimeAndIsToldOnce) {
     s.Open(file);
     s.saveDelay = 0;
     const std::string tmp = file + ".tmp";
-    auto diskFull = [&] { fs::create_symlink("/dev/full", tmp); };  // every write there fails: ENOSPC
+    // Every write fails as on a full disk; a file left under the temp name shows whether a save
+    // was tried (each try clears it away).
+    AtomicFile::FailWritesForTest(ENOSPC);
+    struct Room {
+        ~Room() { AtomicFile::FailWritesForTest(0); }
+    } room;
+    auto diskFull = [&] { std::ofstream(tmp) << "left"; };
     diskFull();
     SettingsStore::SetInt("Money", 10);
     s.EndFrame();
@@ -385,17 +392,18 @@ TEST_F(StoreTest, AFailedSaveWaitsLongerEachTimeAndIsToldOnce) {
         s.EndFrame();
         usleep(5000);
     }
-    EXPECT_TRUE(fs::is_symlink(tmp)) << "a save was tried before its wait was over";
+    EXPECT_TRUE(fs::exists(tmp)) << "a save was tried before its wait was over";
     while (since() < SettingsStore::kRetryFirst + 0.1) {
         s.EndFrame();
         usleep(5000);
     }
-    EXPECT_FALSE(fs::is_symlink(tmp)) << "no save was tried once its wait was over";
+    EXPECT_FALSE(fs::exists(tmp)) << "no save was tried once its wait was over";
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(Logged("error: settings store:"), 1) << "the same cause is logged once";
     EXPECT_EQ(Notice::All().size(), 1u);
 
     // Room again: the next save (on a scene load or at exit) writes.
+    AtomicFile::FailWritesForTest(0);
     ASSERT_TRUE(s.Save());
     s.Clear();
     s.Open(file);
