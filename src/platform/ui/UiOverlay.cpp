@@ -21,6 +21,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/ImGuiPlatform.h"
+#include "platform/sdl/ImGuiText.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Glyphs.h"
@@ -308,9 +309,10 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
             ImGui::SetKeyboardFocusHere();
             gState.focusRequested = false;
         }
-        std::string buf = f.text;
+        // The editor holds stand-ins for characters past its 16 bits; the field keeps them all.
+        std::string buf = sdl::ToImGuiText(f.text);
         if (ImGui::InputText("##text", &buf)) {
-            f.SetText(buf);
+            f.SetText(sdl::FromImGuiText(buf));
             ui::TellTyped(f.gameObject(), f.text);
         }
         gState.rebuild |= AddWantedGlyphs(f.text, gState.wanted);
@@ -358,6 +360,7 @@ void DrawInterface(UiSystem& ui) {
     if (editing != gState.editing) {
         gState.editing = editing;
         gState.focusRequested = editing != nullptr;
+        sdl::ForgetImGuiStandIns();
     }
     for (Widget* w : ui.DrawOrder()) {
         ImVec2 a, b;
