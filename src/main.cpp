@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "game/settings/ConfigMenu.h"
 #include "platform/ads/AdService.h"
 #include "platform/app/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CrashReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
     Paths::SetDataDir(dataDir);
     Log::SetVerbose(o.verbose);
     Log::Open(dataDir + "/kokoro.log");
+    if (o.fullDiskForTest) AtomicFile::FailWritesForTest(ENOSPC);
     CrashReport::Install(dataDir, Application::version());
     if (std::string report = CrashReport::TakeUntold(dataDir); !report.empty())
         Notice::Show("The game closed unexpectedly last time; a report was kept in " + report);

@@ -160,6 +160,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.crashForTest = how;
+        } else if (a == "--full-disk-for-test") {  // not in --help: the full-disk tests
+            o.fullDiskForTest = true;
         } else if (a == "--record" || a == "--replay") {
             const char* v = value("a file");
             if (!v) return std::nullopt;

@@ -88,7 +88,16 @@ void LoadPlayerControls() {
     const char* key = "Controls";
     Bindings::ResetDefaults();
     if (!SettingsStore::HasKey(key)) return;
-    for (const std::string& problem : Bindings::Parse(SettingsStore::GetString(key))) Log::Warn(problem);
+    // One line however much is wrong: a long broken entry is not a warning per piece at every start.
+    std::vector<std::string> problems = Bindings::Parse(SettingsStore::GetString(key));
+    if (problems.empty()) return;
+    constexpr size_t kNamed = 4;
+    const std::string prefix = "controls: ";
+    std::string line = problems[0];
+    for (size_t i = 1; i < problems.size() && i < kNamed; ++i)
+        line += "; " + (problems[i].rfind(prefix, 0) == 0 ? problems[i].substr(prefix.size()) : problems[i]);
+    if (problems.size() > kNamed) line += "; and " + std::to_string(problems.size() - kNamed) + " more";
+    Log::Warn(line);
 }
 
 #ifdef __EMSCRIPTEN__

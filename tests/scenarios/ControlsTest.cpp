@@ -86,8 +86,21 @@ TEST(Controls, ABadStoredBindingFallsBackToItsDefaultAndIsLogged) {
                            60, {"--data-dir", dir});
     EXPECT_TRUE(Comp(end, "Player", "WeaponManager")["isArmed"]) << "Interact kept E";
     EXPECT_EQ(Comp(end, kCard + "KillKey", "Button")["label"], "G");
-    EXPECT_TRUE(Logged(end, "warn: controls: Interact: unknown key 'Nope', E kept"));
-    EXPECT_TRUE(Logged(end, "warn: controls: unknown action 'Jump'"));
+    EXPECT_TRUE(Logged(end, "warn: controls: Interact: unknown key 'Nope', E kept; unknown action 'Jump'"));
+}
+
+// A stored entry of a hundred thousand broken bindings is one warning a start, not one each.
+TEST(Controls, AHugeBrokenStoredBindingIsOneWarning) {
+    std::string dir = TempDir();
+    std::string value;
+    for (int i = 0; i < 100000; ++i) value += "x;";
+    WriteText(dir + "/settings.json", R"({"keys": {"Controls": {"type": "string", "value": ")" + value + "\"}}}");
+    auto end = RunScenario("Sample", "", 5, {"--data-dir", dir});
+    int warnings = 0;
+    for (const auto& l : end["log"]) warnings += l.get<std::string>().rfind("warn: controls:", 0) == 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(Logged(end, "warn: controls: 'x' is not ACTION=KEY/BUTTON; 'x' is not ACTION=KEY/BUTTON; 'x' is not "
+                            "ACTION=KEY/BUTTON; 'x' is not ACTION=KEY/BUTTON; and 99996 more"));
 }
 
 }  // namespace

@@ -178,11 +178,10 @@ TEST(Failures, ACrashLeavesAReportTheNextStartTellsOfOnce) {
 // the run goes on.
 TEST(Failures, AFullDiskIsToldToThePlayerOnce) {
     std::string dir = TempDir();
-    fs::create_symlink("/dev/full", dir + "/settings.json.tmp");  // every write of the store fails
     // The school stores its keys as it starts; playing again reloads it, and a load saves.
     json d = RunScenario(
         "School", "at 0.5 call @DayManager:DayManager RestartScene\nat 1.0 call @DayManager:DayManager RestartScene\n",
-        90, {"--data-dir", dir});
+        90, {"--data-dir", dir, "--full-disk-for-test"});
     ASSERT_EQ(d["notices"].size(), 1u) << d["log"];
     EXPECT_EQ(d["notices"][0], "Your settings cannot be saved: the disk is full");
     int errors = 0;

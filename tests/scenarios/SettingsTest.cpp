@@ -398,3 +398,24 @@ TEST(Settings, TheInterstitialClosesWithItsButton) {
 }
 
 }  // namespace
+
+// A field of view the slider cannot give (none, negative, past a fish-eye) is not the player's:
+// the camera opens at the default and the store holds it again; one in range is kept.
+TEST(Settings, AStoredFieldOfViewOutsideItsSliderIsPutBackToTheDefault) {
+    struct Case {
+        const char* stored;
+        float seen;
+    } cases[] = {{"0", 40}, {"-5", 40}, {"29.99", 40}, {"30", 30}, {"70", 70}, {"70.01", 40}, {"179.5", 40}, {"1e38", 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::string dir = TempDir();
+        WriteText(dir + "/settings.json",
+                  std::string(R"({"keys": {"FOV": {"type": "float", "value": )") + c.stored + "}}}");
+        json d = RunScenario("School", "", 3, {"--data-dir", dir});
+        EXPECT_NEAR(Comp(d, "MainCamera", "FreeLookCamera")["m_Lens"]["FieldOfView"].get<float>(), c.seen, 1e-4f);
+        EXPECT_NEAR(d["store"]["FOV"]["value"].get<float>(), c.seen, 1e-4f);
+        // The slider offers exactly the range the store keeps.
+        EXPECT_EQ(Comp(d, kSettings + "Fov", "Slider")["minValue"], 30);
+        EXPECT_EQ(Comp(d, kSettings + "Fov", "Slider")["maxValue"], 70);
+    }
+}

@@ -12,7 +12,9 @@ void DeclareStoredKeys() {
     // Volumes come from a slider where 1 is full: anything else is not a volume the game set.
     SettingsStore::DeclareKey("Sound", T::Float, 0, 1);
     SettingsStore::DeclareKey("Music", T::Float, 0, 1);
-    SettingsStore::DeclareKey("FOV", T::Float);
+    // The field of view takes what its slider offers: 0 would leave the world undrawn and a
+    // wide angle bends it, for good, since the value is read at every start.
+    SettingsStore::DeclareKey("FOV", T::Float, kFOVMin, kFOVMax);
     // The other int keys give a meaning to any value (non-zero is true, an unknown resolution or
     // shadow setting is ignored, a mission past the last one leaves the giver exhausted), so
     // they carry no range here.

@@ -6,9 +6,11 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +74,16 @@ const char* SignalName(int sig) {
     }
 }
 
+// A new file of ours under `path`, never one reached through a link someone left there. Signal-safe.
+int CreateNew(const char* path) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+        if (::unlink(path) != 0 && errno != ENOENT) return -1;
+    }
+    return -1;
+}
+
 // Writes the report and the marker the next start reads. Signal-safe.
 void WriteReport(const char* reason) {
     if (!gDir[0]) return;
@@ -86,7 +98,18 @@ void WriteReport(const char* reason) {
     Append(path, sizeof path, gDir);
     Append(path, sizeof path, "/");
     Append(path, sizeof path, name);
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A report of the same second (or a name planted there) is left alone: the next name is used.
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    for (char n = '1'; fd < 0 && errno == EEXIST && n <= '9'; ++n) {
+        char other[] = {'-', n, 0};
+        path[0] = 0;
+        Append(path, sizeof path, gDir);
+        Append(path, sizeof path, "/crash-");
+        Append(path, sizeof path, secs);
+        Append(path, sizeof path, other);
+        Append(path, sizeof path, ".txt");
+        fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }
     if (fd < 0) return;
     Put(fd, "Kokoro crashed: ");
     Put(fd, reason);
@@ -105,7 +128,7 @@ void WriteReport(const char* reason) {
     char marker[1200] = "";
     Append(marker, sizeof marker, gDir);
     Append(marker, sizeof marker, kMarker);
-    int m = ::open(marker, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int m = CreateNew(marker);
     if (m >= 0) {
         Put(m, path);
         ::close(m);
@@ -185,6 +208,13 @@ void CrashReport::SetScene(std::string_view name) {
 
 std::string CrashReport::TakeUntold(const std::string& dataDir) {
     std::string marker = dataDir + kMarker;
+    // A link or anything else under the name is not a marker we left.
+    struct stat st {};
+    if (::lstat(marker.c_str(), &st) != 0) return "";
+    if (!S_ISREG(st.st_mode)) {
+        ::unlink(marker.c_str());
+        return "";
+    }
     std::ifstream in(marker, std::ios::binary);
     if (!in) return "";
     std::stringstream ss;

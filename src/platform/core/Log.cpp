@@ -1,6 +1,8 @@
 // Diagnostic log sinks.
 #include "platform/core/Log.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,7 +59,11 @@ void Log::Error(std::string_view line) {
 
 void Log::Open(const std::string& path) {
     Close();
-    gFile = std::fopen(path.c_str(), "w");
+    // Made afresh, never through a link left under the name: a data folder others can write
+    // must not make the log overwrite some other file.
+    int fd = AtomicFile::CreateNew(path);
+    gFile = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (fd >= 0 && !gFile) ::close(fd);
 }
 void Log::SetVerbose(bool v) { gVerbose = v; }
 void Log::Close() {

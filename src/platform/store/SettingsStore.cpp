@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +41,78 @@ const char* TypeName(SettingsStore::Type t) {
     return "?";
 }
 SettingsStore::Type TypeOf(const SettingsStore::Value& v) { return SettingsStore::Type(v.index()); }
+
+// Text as a JSON string that every reader takes: what is not UTF-8 (a stray byte, a lone
+// surrogate, an overlong form) becomes U+FFFD, one for each byte that is wrong.
+void AppendJsonString(std::string_view s, std::string& out) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    for (size_t i = 0, n = s.size(); i < n;) {
+        unsigned c = b[i];
+        if (c < 0x80) {
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out += hex[c >> 4];
+                        out += hex[c & 15];
+                    } else {
+                        out += char(c);
+                    }
+            }
+            ++i;
+            continue;
+        }
+        size_t len = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool ok = len > 0 && i + len <= n;
+        char32_t cp = len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        for (size_t k = 1; ok && k < len; ++k) {
+            ok = (b[i + k] & 0xC0) == 0x80;
+            cp = (cp << 6) | (b[i + k] & 0x3F);
+        }
+        static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+        ok = ok && cp >= kLeast[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!ok) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        out.append(s.data() + i, len);
+        i += len;
+    }
+    out += '"';
+}
+
+// One entry's line in the file, without its separator.
+std::string Line(const std::string& key, const SettingsStore::Value& v) {
+    std::string line = "  ";
+    AppendJsonString(key, line);
+    if (auto* i = std::get_if<int>(&v)) {
+        line += ": {\"type\": \"int\", \"value\": " + std::to_string(*i) + "}";
+    } else if (auto* f = std::get_if<float>(&v)) {
+        line += ": {\"type\": \"float\", \"value\": " + Json(std::isfinite(*f) ? double(*f) : 0.0).dump() + "}";
+    } else {
+        line += ": {\"type\": \"string\", \"value\": ";
+        AppendJsonString(std::get<std::string>(v), line);
+        line += "}";
+    }
+    return line;
+}
+
+// The file is the head, each entry's line after a new line (a comma between them), and the tail.
+constexpr std::string_view kHead = "{\"keys\": {", kTail = "\n}}\n";
+// Bytes of the whole file, given the sum over its entries of (line + 2) and their number.
+size_t FileBytes(size_t lineBytes, size_t count) {
+    return kHead.size() + kTail.size() + lineBytes - (count > 0 ? 1 : 0);
+}
 }  // namespace
 
 void SettingsStore::DeclareKey(const std::string& key, Type type) { Instance().rules_[key] = Rule{type, {}, {}}; }
@@ -90,15 +164,30 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
 template <class T>
 void SettingsStore::Set(const std::string& key, T value) {
     auto it = values_.find(key);
-    if (it != values_.end()) {
-        // Most writes repeat the stored value every frame: those cost a lookup and nothing more.
+    // Most writes repeat the stored value every frame: those cost a lookup and nothing more.
+    if (it != values_.end())
         if (const T* old = std::get_if<T>(&it->second); old && *old == value) return;
-        it->second = std::move(value);
-    } else {
-        values_.emplace(key, std::move(value));
+    Value next(std::move(value));
+    size_t oldBytes = it != values_.end() ? Line(key, it->second).size() + 2 : 0;
+    size_t newBytes = Line(key, next).size() + 2;
+    size_t count = values_.size() + (it == values_.end() ? 1 : 0);
+    if (FileBytes(lineBytes_ - oldBytes + newBytes, count) > kMaxFileBytes) {
+        // A file the next start would refuse would cost her every setting: this one goes, the
+        // others stay as they were. Told once a key, since some keys are written every frame.
+        if (refused_.insert(key).second) {
+            Log::Warn("settings store: '" + key + "' is not kept: the file would grow past " +
+                      std::to_string(kMaxFileBytes) + " bytes");
+            Notice::Show(kTooLargeWords);
+        }
+        return;
     }
+    lineBytes_ = lineBytes_ - oldBytes + newBytes;
+    if (it != values_.end()) it->second = std::move(next);
+    else values_.emplace(key, std::move(next));
     Changed();
 }
+
+size_t SettingsStore::fileBytes() const { return FileBytes(lineBytes_, values_.size()); }
 
 void SettingsStore::SetInt(const std::string& key, int value) { Instance().Set<int>(key, value); }
 void SettingsStore::SetFloat(const std::string& key, float value) { Instance().Set<float>(key, value); }
@@ -113,6 +202,8 @@ void SettingsStore::Changed() {
 
 void SettingsStore::Clear() {
     values_.clear();
+    lineBytes_ = 0;
+    refused_.clear();
     dirty_ = false;
     setAside_.clear();
     asidePending_ = false;
@@ -155,39 +246,130 @@ bool ParseEntry(const Json& e, SettingsStore::Value& out, std::string& why) {
     return true;
 }
 
-// Reads a store file into `out`. False (and why) when the file as a whole cannot be read;
-// entries that are wrong on their own are left out and named in `bad`.
-template <class Check>
-bool ParseStore(const std::string& text, std::map<std::string, SettingsStore::Value>& out, std::string& why,
-                std::vector<std::string>& bad, const Check& breaks) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        why = "not valid JSON (byte " + std::to_string(e.byte) + ")";
-        return false;
-    } catch (const Json::out_of_range&) {
-        // A number no double holds (1e400) is refused by the reader itself, not as bad syntax.
-        why = "not valid JSON (a number beyond any range)";
+// The file's own syntax, read loosely enough that one entry no reader takes (a number beyond any
+// range, a lone surrogate, a bad escape) costs only itself: the layout is scanned here, and each
+// entry's key and value are handed to the JSON reader alone.
+class Scanner {
+public:
+    explicit Scanner(std::string_view t) : t_(t) {
+        if (t_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;  // a byte-order mark an editor added
+    }
+    size_t at() const { return i_; }
+    void Space() {
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r')) ++i_;
+    }
+    bool Eat(char c) {
+        Space();
+        if (i_ < t_.size() && t_[i_] == c) {
+            ++i_;
+            return true;
+        }
         return false;
     }
-    if (!doc.is_object() || !doc.contains("keys") || !doc["keys"].is_object()) {
+    bool AtEnd() {
+        Space();
+        return i_ == t_.size();
+    }
+    // One string, escapes skipped over but not judged; empty when there is none here.
+    std::string_view String() {
+        Space();
+        if (i_ >= t_.size() || t_[i_] != '"') return {};
+        size_t from = i_++;
+        while (i_ < t_.size() && t_[i_] != '"') i_ += t_[i_] == '\\' ? 2 : 1;
+        if (i_ >= t_.size()) return {};
+        return t_.substr(from, ++i_ - from);
+    }
+    // One whole value, nested objects and arrays included, without recursion; empty when its
+    // brackets or strings never close.
+    std::string_view Value() {
+        Space();
+        size_t from = i_;
+        std::vector<char> open;
+        do {
+            if (i_ >= t_.size()) return {};
+            char c = t_[i_];
+            if (c == '"') {
+                if (String().empty()) return {};
+            } else if (c == '{' || c == '[') {
+                open.push_back(c == '{' ? '}' : ']');
+                ++i_;
+            } else if (c == '}' || c == ']') {
+                if (open.empty() || open.back() != c) return {};
+                open.pop_back();
+                ++i_;
+            } else if (c == ',' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                if (open.empty()) return {};
+                ++i_;
+            } else {  // a number or a word: the reader judges it
+                while (i_ < t_.size() && std::strchr(",:{}[]\" \t\n\r", t_[i_]) == nullptr) ++i_;
+            }
+        } while (!open.empty());
+        return t_.substr(from, i_ - from);
+    }
+
+private:
+    std::string_view t_;
+    size_t i_ = 0;
+};
+
+struct RawEntry {
+    std::string_view key, value;
+};
+
+// Splits a store file into its entries. False (and why) when the file as a whole cannot be read.
+bool ScanStore(std::string_view text, std::vector<RawEntry>& entries, std::string& why) {
+    Scanner in(text);
+    auto fail = [&](const char* what) {
+        why = std::string(what) + " (byte " + std::to_string(in.at()) + ")";
+        return false;
+    };
+    bool sawKeys = false;
+    if (!in.Eat('{')) return fail("not a JSON object");
+    if (!in.Eat('}')) {
+        do {
+            std::string_view name = in.String();
+            if (name.empty() || !in.Eat(':')) return fail("not valid JSON");
+            if (name != "\"keys\"") {
+                if (in.Value().empty()) return fail("not valid JSON");
+                continue;
+            }
+            // Given twice, the last one counts, as a JSON reader would have it.
+            sawKeys = true;
+            entries.clear();
+            if (!in.Eat('{')) return fail("\"keys\" is not an object");
+            if (in.Eat('}')) continue;
+            do {
+                RawEntry e;
+                e.key = in.String();
+                if (e.key.empty() || !in.Eat(':')) return fail("not valid JSON");
+                e.value = in.Value();
+                if (e.value.empty()) return fail("not valid JSON");
+                entries.push_back(e);
+            } while (in.Eat(','));
+            if (!in.Eat('}')) return fail("not valid JSON");
+        } while (in.Eat(','));
+        if (!in.Eat('}')) return fail("not valid JSON");
+    }
+    if (!in.AtEnd()) return fail("not valid JSON");
+    if (!sawKeys) {
         why = "no \"keys\" object";
         return false;
     }
-    for (auto it = doc["keys"].begin(); it != doc["keys"].end(); ++it) {
-        SettingsStore::Value value;
-        std::string entryWhy;
-        if (!ParseEntry(it.value(), value, entryWhy)) {
-            bad.push_back("'" + it.key() + "' is " + entryWhy);
-        } else if (auto broken = breaks(it.key(), value)) {
-            bad.push_back("'" + it.key() + "' is " + *broken);
-        } else {
-            out[it.key()] = std::move(value);
-        }
-    }
     return true;
 }
+
+// One piece of the file through the JSON reader; false when no reader takes it.
+bool ReadPiece(std::string_view piece, Json& out) {
+    try {
+        out = Json::parse(piece);
+        return true;
+    } catch (const Json::exception&) {
+        return false;
+    }
+}
+
+// How many bad entries one warning names; the rest are counted.
+constexpr size_t kNamedBadEntries = 8;
 
 // Moves the bad file to "<path>.corrupt-N" (N one past the newest copy), first removing the
 // oldest copies so that at most kKeptCorruptCopies remain. Empty (errno set) when it cannot.
@@ -266,12 +448,7 @@ bool SettingsStore::SetAsideNow() {
 
 void SettingsStore::Open(const std::string& path) {
     path_ = path;
-    values_.clear();
-    dirty_ = false;
-    setAside_.clear();
-    asidePending_ = false;
-    retryAt_ = retryWait_ = 0;
-    toldCauses_.clear();
+    Clear();
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return;  // a first run
 
@@ -285,19 +462,61 @@ void SettingsStore::Open(const std::string& path) {
         Log::Warn("settings store " + path + " is unreadable (" + why + "); " + aside() + ", starting empty");
         return;
     }
-    std::map<std::string, Value> read;
-    std::vector<std::string> bad;
-    bool whole = ParseStore(text, read, why, bad, [&](const std::string& k, const Value& v) { return Breaks(k, v); });
-    if (!whole) {
+    std::vector<RawEntry> raw;
+    if (!ScanStore(text, raw, why)) {
         Log::Warn("settings store " + path + " is corrupt (" + why + "); " + aside() + ", starting empty");
         return;
     }
-    values_ = std::move(read);
+    // Each entry alone: one that no reader takes, or that breaks its key's declaration, costs
+    // only itself. A key given twice keeps its last entry, as a JSON reader would.
+    std::vector<std::string> bad;
+    std::map<std::string, Value> read;
+    std::vector<std::string> order;
+    for (const RawEntry& e : raw) {
+        Json key, entry;
+        if (!ReadPiece(e.key, key) || !key.is_string()) {
+            bad.push_back("a key no reader takes (" + std::string(e.key.substr(0, 40)) + ")");
+            continue;
+        }
+        std::string name = key.get<std::string>();
+        Value value;
+        std::string entryWhy;
+        if (!ReadPiece(e.value, entry)) {
+            bad.push_back("'" + name + "' is a value no reader takes");
+        } else if (!ParseEntry(entry, value, entryWhy)) {
+            bad.push_back("'" + name + "' is " + entryWhy);
+        } else if (auto broken = Breaks(name, value)) {
+            bad.push_back("'" + name + "' is " + *broken);
+        } else {
+            if (!read.count(name)) order.push_back(name);
+            read[name] = std::move(value);
+            continue;
+        }
+        if (read.erase(name)) order.erase(std::find(order.begin(), order.end(), name));
+    }
+    // What is kept must make a file the next start reads: the game's own keys first, the
+    // shortest first so that as many as can be stay, then the others in the file's order.
+    std::vector<std::pair<std::string, size_t>> admit;
+    for (const std::string& k : order) admit.emplace_back(k, Line(k, read[k]).size() + 2);
+    std::stable_sort(admit.begin(), admit.end(), [&](const auto& a, const auto& b) {
+        bool ga = rules_.count(a.first) > 0, gb = rules_.count(b.first) > 0;
+        if (ga != gb) return ga;
+        return ga && a.second < b.second;
+    });
+    for (const auto& [k, bytes] : admit) {
+        if (FileBytes(lineBytes_ + bytes, values_.size() + 1) > kMaxFileBytes) {
+            bad.push_back("'" + k + "' does not fit in " + std::to_string(kMaxFileBytes) + " bytes");
+            continue;
+        }
+        lineBytes_ += bytes;
+        values_[k] = std::move(read[k]);
+    }
     if (bad.empty()) return;
     // One bad value costs only itself: the player keeps every other setting. The original is
     // kept aside as it was, and the good entries go back under the name at once.
     std::string list;
-    for (const std::string& b : bad) list += (list.empty() ? "" : ", ") + b;
+    for (size_t i = 0; i < bad.size() && i < kNamedBadEntries; ++i) list += (i ? ", " : "") + bad[i];
+    if (bad.size() > kNamedBadEntries) list += " and " + std::to_string(bad.size() - kNamedBadEntries) + " more";
     std::string where = aside();
     Log::Warn("settings store " + path + ": " + list + "; " + where + ", the other " + std::to_string(values_.size()) +
               " entries are kept");
@@ -336,17 +555,20 @@ bool SettingsStore::Save() {
                           "), so it is not written over");
         return false;
     }
-    Json keys = Json::object();
+    std::string text(kHead);
+    bool first = true;
     for (auto& [k, v] : values_) {
-        Json e;
-        if (auto* i = std::get_if<int>(&v)) e = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&v))
-            e = {{"type", "float"}, {"value", std::isfinite(*f) ? double(*f) : 0.0}};
-        else e = {{"type", "string"}, {"value", std::get<std::string>(v)}};
-        keys[k] = std::move(e);
+        text += first ? "\n" : ",\n";
+        text += Line(k, v);
+        first = false;
     }
-    // A name typed by the player may hold bytes that are not UTF-8: they are replaced, not fatal.
-    std::string text = Json{{"keys", keys}}.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    text += kTail;
+    // Set and Open keep the file within what Open reads; this is only the last guard.
+    assert(text.size() == fileBytes());
+    if (text.size() > kMaxFileBytes) {
+        Failed(EFBIG, "the file would be " + std::to_string(text.size()) + " bytes, more than it may be");
+        return false;
+    }
 
     std::string error;
     if (!AtomicFile::Write(path_, text, error)) {

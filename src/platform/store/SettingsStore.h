@@ -20,8 +20,10 @@ public:
     using Value = std::variant<int, float, std::string>;
     enum class Type { Int, Float, String };
 
-    // A file larger than this is not a settings file: it is kept aside unread.
+    // A file larger than this is not a settings file: it is kept aside unread. The store never
+    // grows past it: a value that would take the file over is not kept (the player is told).
     static constexpr size_t kMaxFileBytes = 1 << 20;
+    static constexpr const char* kTooLargeWords = "A setting was not kept: the settings file would be too large";
     // How many "<file>.corrupt-N" copies are kept; the oldest goes when another is kept aside.
     static constexpr int kKeptCorruptCopies = 5;
 
@@ -48,10 +50,11 @@ public:
     // Reads the file at `path` (absent: an empty store). A file that is unreadable as a whole
     // (not a regular file, larger than kMaxFileBytes, not a store) is moved aside to
     // "<path>.corrupt-N", logged, and the store starts empty. A file with some bad entries
-    // (malformed, a value not of its type or its declared type, a number out of range) is moved
-    // aside the same way, but every good entry is kept and written back at once; the bad keys
-    // are absent, so their readers store their defaults. A bad file that cannot be moved aside
-    // is never written over: saving waits until it can be.
+    // (malformed, a token no JSON reader takes, a value not of its type or its declared type, a
+    // number out of range, more than the file may hold once written) is moved aside the same
+    // way, but every good entry is kept and written back at once; the bad keys are absent, so
+    // their readers store their defaults. A bad file that cannot be moved aside is never
+    // written over: saving waits until it can be.
     void Open(const std::string& path);
     // Writes now if anything changed since the last write; false if it could not. A failure is
     // logged once per cause, a full disk or a read-only folder is also told to the player, and
@@ -65,6 +68,8 @@ public:
     void Clear();
     const std::string& path() const { return path_; }
     const std::map<std::string, Value>& values() const { return values_; }
+    // The size of the file the next save writes.
+    size_t fileBytes() const;
     // Where a corrupt file was moved, when Open found one.
     const std::string& setAsidePath() const { return setAside_; }
 
@@ -89,6 +94,8 @@ private:
     void Failed(int cause, const std::string& error);
 
     std::map<std::string, Value> values_;
+    size_t lineBytes_ = 0;         // the entries' lines in the file, each with its separator
+    std::set<std::string> refused_;  // keys not kept for the file's size, told once
     std::map<std::string, Rule> rules_;
     std::string path_;
     std::string setAside_;

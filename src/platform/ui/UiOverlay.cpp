@@ -22,6 +22,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/ImGuiPlatform.h"
+#include "platform/sdl/ImGuiText.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Glyphs.h"
@@ -320,7 +321,8 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
             ImGui::SetKeyboardFocusHere();
             gState.focusRequested = false;
         }
-        std::string buf = f.text;
+        // The editor holds stand-ins for characters past its 16 bits; the field keeps them all.
+        std::string buf = sdl::ToImGuiText(f.text);
         auto filter = [](ImGuiInputTextCallbackData* data) -> int {
             return static_cast<InputField*>(data->UserData)->Accepts(data->EventChar) ? 0 : 1;
         };
@@ -330,7 +332,7 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
         bool changed = ImGui::InputText("##text", &buf, ImGuiInputTextFlags_CallbackCharFilter, filter, &f);
         ImGui::PopID();
         if (changed) {
-            f.SetText(buf);
+            f.SetText(sdl::FromImGuiText(buf));
             ui::TellTyped(f.gameObject(), f.text);
         }
         gState.rebuild |= AddWantedGlyphs(f.text, gState.wanted);
@@ -387,6 +389,7 @@ void DrawInterface(UiSystem& ui) {
     if (editing != gState.editing) {
         gState.editing = editing;
         gState.focusRequested = editing != nullptr;
+        sdl::ForgetImGuiStandIns();
     }
     for (Widget* w : ui.DrawOrder()) {
         ImVec2 a, b;

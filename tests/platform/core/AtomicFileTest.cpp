@@ -103,4 +103,44 @@ TEST_F(AtomicFileTest, AFileWithoutAFolderInItsNameIsWrittenInTheWorkingFolder) 
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(Read((dir / "plain.txt").string()), "text");
 }
+// The data folder may be one others can write: a link planted under the temp name or the name
+// itself is never written through, and the write still lands, as a file of its own.
+TEST_F(AtomicFileTest, APlantedLinkIsNeverWrittenThrough) {
+    const fs::path outside = dir / "outside.txt";
+    struct Case {
+        const char* what;
+        std::string planted;
+    } cases[] = {
+        {"a link as the temp file", file + ".tmp"},
+        {"a link as the file", file},
+        {"a link to nowhere as the temp file", file + ".tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        fs::remove(file + ".tmp");
+        std::ofstream(outside) << "not the game's";
+        bool dangling = std::string(c.what).find("nowhere") != std::string::npos;
+        fs::create_symlink(dangling ? dir / "nowhere" : outside, c.planted);
+        std::string error;
+        ASSERT_TRUE(AtomicFile::Write(file, "the settings", error)) << error;
+        EXPECT_EQ(Read(outside.string()), "not the game's");
+        EXPECT_FALSE(fs::exists(dir / "nowhere"));
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_EQ(Read(file), "the settings");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".tmp")));
+    }
+}
+
+// A file put in place of the temp file while it is written does not take the name.
+TEST_F(AtomicFileTest, ATempFileSwappedBeforeTheRenameIsNotRenamed) {
+    std::ofstream(file) << "old contents";
+    std::string error;
+    EXPECT_FALSE(AtomicFile::Write(file, "new", error, [&] {
+        fs::remove(file + ".tmp");
+        fs::create_symlink("/etc/passwd", file + ".tmp");
+    }));
+    EXPECT_EQ(Read(file), "old contents");
+    EXPECT_FALSE(fs::is_symlink(file));
+}
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
 #include "platform/store/SettingsStore.h"
@@ -103,7 +104,8 @@ TEST_F(StoreTest, CorruptOrTruncatedFileIsKeptAsideAndTheGameStartsEmpty) {
                          "{\"nokeys\": {}}",
                          "{\"keys\": [1, 2]}",
                          "",
-                         "{\"keys\": {\"Money\": {\"type\": \"float\", \"value\": 1e400}}}"};
+                         "{\"keys\": {\"Money\": {\"type\": \"int\", \"value\": 1}}, }",
+                         "{\"keys\": {\"Money\": {\"type\": \"string\", \"value\": \"ten}}}"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         fs::remove_all(dir);
@@ -148,6 +150,17 @@ TEST_F(StoreTest, BadEntriesAreDroppedOneByOneAndEveryGoodEntryIsKept) {
         {"no value", R"("InvertY": {"type": "int"})", false, 0},
         {"no type", R"("InvertY": {"value": 1})", false, 0},
         {"a bare value", R"("InvertY": 1)", false, 0},
+        // Tokens no JSON reader takes cost their own entry, as any other bad entry does.
+        {"a number beyond any range", R"("FOV": {"type": "float", "value": 1e400})", false, 0},
+        {"an int beyond any range", R"("Money": {"type": "int", "value": -1e400})", false, 0},
+        {"a lone surrogate in text", R"("Nick": {"type": "string", "value": "Sa\ud800kura"})", false, 0},
+        {"a lone surrogate in a key", R"("\udc00": {"type": "int", "value": 1})", false, 0},
+        {"an escape JSON does not have", R"("Nick": {"type": "string", "value": "\x41"})", false, 0},
+        {"a raw tab inside text", "\"Nick\": {\"type\": \"string\", \"value\": \"a\tb\"}", false, 0},
+        {"a word JSON does not have", R"("InvertY": {"type": "int", "value": tru})", false, 0},
+        {"a value nested deep", "\"Deep\": " + std::string(5000, '[') + std::string(5000, ']'), false, 0},
+        {"a surrogate pair is one character", R"("Nick": {"type": "string", "value": "\ud83c\udf38"})", true,
+         std::string("\xF0\x9F\x8C\xB8")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -356,7 +369,13 @@ TEST_F(StoreTest, AFailedSaveWaitsLongerEachTimeAndIsToldOnce) {
     s.Open(file);
     s.saveDelay = 0;
     const std::string tmp = file + ".tmp";
-    auto diskFull = [&] { fs::create_symlink("/dev/full", tmp); };  // every write there fails: ENOSPC
+    // Every write fails as on a full disk; a file left under the temp name shows whether a save
+    // was tried (each try clears it away).
+    AtomicFile::FailWritesForTest(ENOSPC);
+    struct Room {
+        ~Room() { AtomicFile::FailWritesForTest(0); }
+    } room;
+    auto diskFull = [&] { std::ofstream(tmp) << "left"; };
     diskFull();
     SettingsStore::SetInt("Money", 10);
     s.EndFrame();
@@ -373,17 +392,18 @@ TEST_F(StoreTest, AFailedSaveWaitsLongerEachTimeAndIsToldOnce) {
         s.EndFrame();
         usleep(5000);
     }
-    EXPECT_TRUE(fs::is_symlink(tmp)) << "a save was tried before its wait was over";
+    EXPECT_TRUE(fs::exists(tmp)) << "a save was tried before its wait was over";
     while (since() < SettingsStore::kRetryFirst + 0.1) {
         s.EndFrame();
         usleep(5000);
     }
-    EXPECT_FALSE(fs::is_symlink(tmp)) << "no save was tried once its wait was over";
+    EXPECT_FALSE(fs::exists(tmp)) << "no save was tried once its wait was over";
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(Logged("error: settings store:"), 1) << "the same cause is logged once";
     EXPECT_EQ(Notice::All().size(), 1u);
 
     // Room again: the next save (on a scene load or at exit) writes.
+    AtomicFile::FailWritesForTest(0);
     ASSERT_TRUE(s.Save());
     s.Clear();
     s.Open(file);
@@ -421,5 +441,116 @@ TEST_F(StoreTest, ABadFileThatCannotBeKeptAsideIsNeverWrittenOver) {
     EXPECT_FALSE(s.Save());
     EXPECT_EQ(Read(file), text) << "the player's file was written over before it was kept aside";
     EXPECT_EQ(Logged("is not written over"), 1);
+}
+// What the store writes, it reads: a value that would take the file past what the next start
+// reads is not kept (the player is told once), and the rest is kept and saved.
+TEST_F(StoreTest, TheFileNeverGrowsPastWhatTheNextStartReads) {
+    auto& s = SettingsStore::Instance();
+    s.Open(file);
+    SettingsStore::SetInt("Money", 55);
+    SettingsStore::SetString("Name", "");
+    // The name that makes the file exactly as large as it may be.
+    const size_t fits = SettingsStore::kMaxFileBytes - s.fileBytes();
+    struct Case {
+        const char* what;
+        size_t length;
+        bool kept;
+    } cases[] = {
+        {"a byte under the limit", fits - 1, true},
+        {"at the limit", fits, true},
+        {"a byte over the limit", fits + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Notice::Clear();
+        Log::ClearGameLines();
+        fs::remove(file);
+        s.Clear();
+        s.Open(file);
+        SettingsStore::SetInt("Money", 55);
+        SettingsStore::SetString("Name", "Sakura");
+        const std::string name(c.length, 'n');
+        for (int frame = 0; frame < 3; ++frame) SettingsStore::SetString("Name", name);  // Name writes every frame
+        EXPECT_TRUE(SettingsStore::GetString("Name") == (c.kept ? name : "Sakura"));
+        ASSERT_EQ(Notice::All().size(), c.kept ? 0u : 1u);
+        if (!c.kept) {
+            EXPECT_EQ(Notice::All()[0], SettingsStore::kTooLargeWords);
+        }
+        EXPECT_EQ(Logged("'Name' is not kept"), c.kept ? 0 : 1);
+        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(fs::file_size(file), s.fileBytes());
+        EXPECT_LE(fs::file_size(file), SettingsStore::kMaxFileBytes);
+
+        s.Clear();
+        s.Open(file);
+        EXPECT_TRUE(s.setAsidePath().empty()) << "the store could not read what it wrote";
+        EXPECT_TRUE(SettingsStore::GetString("Name") == (c.kept ? name : "Sakura"));
+        EXPECT_EQ(SettingsStore::GetInt("Money"), 55);
+    }
+}
+
+// A file of the largest size read, written compact by something else, is written back within
+// it: the game's own keys are kept first, and what does not fit costs only itself.
+TEST_F(StoreTest, ACompactFileAtTheLimitIsWrittenBackWithinIt) {
+    SettingsStore::DeclareKey("Name", SettingsStore::Type::String);
+    SettingsStore::DeclareKey("Money", SettingsStore::Type::Int);
+    SettingsStore::DeclareKey("Mission", SettingsStore::Type::Int);
+    std::string text = R"({"keys":{)";
+    for (int i = 0; text.size() < SettingsStore::kMaxFileBytes - 200; ++i)
+        text += "\"x" + std::to_string(i) + R"(":{"type":"int","value":1},)";
+    text += R"("Name":{"type":"string","value":"Hikari"},"Money":{"type":"int","value":55},)"
+            R"("Mission":{"type":"int","value":2}})";
+    text += std::string(SettingsStore::kMaxFileBytes - text.size() - 1, ' ') + "}";
+    ASSERT_EQ(text.size(), SettingsStore::kMaxFileBytes);
+    std::ofstream(file) << text;
+
+    auto& s = SettingsStore::Instance();
+    s.Open(file);
+    EXPECT_EQ(SettingsStore::GetString("Name"), "Hikari");
+    EXPECT_EQ(SettingsStore::GetInt("Money"), 55);
+    EXPECT_EQ(SettingsStore::GetInt("Mission"), 2);
+    ASSERT_FALSE(s.setAsidePath().empty()) << "entries were dropped: the original is kept aside";
+    EXPECT_EQ(Read(s.setAsidePath()), text);
+    EXPECT_EQ(Logged("does not fit in"), 1) << "one warning names them";
+    EXPECT_LE(fs::file_size(file), SettingsStore::kMaxFileBytes);
+
+    s.Clear();
+    s.Open(file);
+    EXPECT_TRUE(s.setAsidePath().empty());
+    EXPECT_EQ(SettingsStore::GetString("Name"), "Hikari");
+    EXPECT_EQ(SettingsStore::GetInt("Money"), 55);
+}
+
+// Text that is not UTF-8 is written as something every reader takes.
+TEST_F(StoreTest, TextThatIsNotUtf8IsWrittenSoThatItReadsBack) {
+    struct Case {
+        const char* what;
+        std::string stored, read;
+    } cases[] = {
+        {"a stray continuation byte", "a\x80z", "a\xEF\xBF\xBDz"},
+        {"a lone surrogate in CESU form", "a\xED\xA0\x80z", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},
+        {"an overlong slash", "a\xC0\xAFz", "a\xEF\xBF\xBD\xEF\xBF\xBDz"},
+        {"past the last code point", "a\xF4\x90\x80\x80z",
+         "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},
+        {"cut short at the end", "a\xF0\x9F\x8C", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"control characters", std::string("a\x01\x1f\n\t\"\\z", 9), std::string("a\x01\x1f\n\t\"\\z", 9)},
+        {"every plane", "\xC3\xA9\xE3\x81\x95\xF0\x9F\x8C\xB8\xF4\x8F\xBF\xBF", "\xC3\xA9\xE3\x81\x95\xF0\x9F\x8C\xB8\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& s = SettingsStore::Instance();
+        s.Clear();
+        s.Open(file);
+        SettingsStore::SetString("Name", c.stored);
+        SettingsStore::SetString(c.stored, "as a key");
+        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(fs::file_size(file), s.fileBytes());
+        s.Clear();
+        s.Open(file);
+        EXPECT_TRUE(s.setAsidePath().empty());
+        EXPECT_EQ(SettingsStore::GetString("Name"), c.read);
+        EXPECT_EQ(SettingsStore::GetString(c.read), "as a key");
+        fs::remove(file);
+    }
 }
 }  // namespace
