@@ -57,6 +57,20 @@ TEST(NameEntry, AnEmojiNameTypedInTheMenuIsStoredAsTypedAndGreetsHerAfterARestar
         {"a CJK name with a character past 16 bits", "\xE6\xA1\x9C\xF0\xA0\x80\x8B"},
         {"combining marks", "Ame\xCC\x81lie"},
     };
+    // The name panel's field and Enter button on a 1280x720 screen, from a headless run of the
+    // same opening (a dump's rects are in pixels from the bottom left).
+    struct Point {
+        std::string x, y;
+    };
+    json laid = RunScenario("MainMenu", "at 0 ads fail load\nat 0.3 click Canvas/Menu/Name\n", 80);
+    ASSERT_EQ(laid["screen"]["height"], 720);
+    auto centre = [&](const std::string& path) {
+        const json& rt = Comp(laid, path, "RectTransform");
+        float x = (rt["screenMin"][0].get<float>() + rt["screenMax"][0].get<float>()) / 2;
+        float y = 720 - (rt["screenMin"][1].get<float>() + rt["screenMax"][1].get<float>()) / 2;
+        return Point{std::to_string(int(x)), std::to_string(int(y))};
+    };
+    const Point field = centre("Canvas/NamePanel/Input"), enter = centre("Canvas/NamePanel/Enter");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string dir = TempDir();
@@ -74,13 +88,13 @@ TEST(NameEntry, AnEmojiNameTypedInTheMenuIsStoredAsTypedAndGreetsHerAfterARestar
         ASSERT_FALSE(window.empty()) << "the game's window never showed: " << game.err();
         window = window.substr(0, window.find('\n'));
         Sleep(1500);
-        // Into the field, type, then Enter.
+        // Into the field, type, then Enter: where the panel lays them out on this screen.
         Tool({"xdotool", "windowfocus", "--sync", window});
-        Tool({"xdotool", "mousemove", "--window", window, "640", "360", "click", "1"});
+        Tool({"xdotool", "mousemove", "--window", window, field.x, field.y, "click", "1"});
         Sleep(400);
         Tool({"xdotool", "type", "--delay", "80", c.typed});
         Sleep(400);
-        Tool({"xdotool", "mousemove", "--window", window, "640", "440", "click", "1"});
+        Tool({"xdotool", "mousemove", "--window", window, enter.x, enter.y, "click", "1"});
         Sleep(800);
         game.Signal(SIGTERM);
         ASSERT_EQ(game.Wait(20), 0) << game.err();
