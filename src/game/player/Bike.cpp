@@ -1,8 +1,10 @@
 // The bicycle.
 #include "game/player/Bike.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "game/player/Footing.h"
 #include "game/player/PlayerController.h"
 #include "game/state/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -58,6 +60,7 @@ void Bike::Update() {
 }
 
 void Bike::PlayBike() {
+    mountedFrom_ = _player->transform().position();
     isPlay = true;
     GameManager::isRide = true;
     Ref<PlayerController>(_player->GetComponent<PlayerController>())->enabled = false;
@@ -72,9 +75,37 @@ void Bike::PlayBike() {
 void Bike::ExitBike() {
     isPlay = false;
     GameManager::isRide = false;
-    _player->transform().SetPosition(_positionExit->position());
+    _player->transform().SetPosition(PlaceToGetOff());
     Ref<Animator>(_player->GetComponent<Animator>())->SetBool("Sit", false);
     Ref<PlayerController>(_player->GetComponent<PlayerController>())->enabled = true;
+}
+
+Vector3 Bike::PlaceToGetOff() const {
+    // She may step down a kerb or onto a step, no further.
+    constexpr float kClimb = 0.5f, kDrop = 1.0f, kLift = 0.02f;
+    Ref<CharacterController> her = _player->GetComponent<CharacterController>();
+    Counts counts = AllBut(_player.get(), &gameObject());
+    // The way off starts inside the bicycle's own capsule, which its moves keep clear of walls.
+    Vector3 from = transform().TransformPoint(controller->center);
+    float rise = from.y - transform().position().y;
+    float wayRadius = std::min(0.2f, controller->radius * 0.75f);
+    Vector3 ground;
+    auto standsAt = [&](Vector3 p, bool steppedTo) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+        if (!GroundUnder(p, kClimb, kDrop, counts, ground) || !CapsuleFits(*her, ground, counts)) return false;
+        // Across at the bicycle's own height (or a step's): stepping down off a kerb is no wall.
+        Vector3 to{ground.x, std::max(from.y, ground.y + rise), ground.z};
+        return !steppedTo || ClearWay(from, to, wayRadius, counts);
+    };
+    // Her side of the bicycle first, then the other side (the dismount point mirrored across
+    // the frame), then back where she got on.
+    Vector3 exit = _positionExit->position();
+    Vector3 mirrored = transform().InverseTransformPoint(exit);
+    mirrored.x = -mirrored.x;
+    mirrored = transform().TransformPoint(mirrored);
+    if (standsAt(exit, true) || standsAt(mirrored, true) || standsAt(mountedFrom_, false)) return ground;
+    // Nowhere to stand beside it: up on the bicycle itself, clear of its frame, to climb down.
+    return from + Vector3::up() * (std::max(controller->height / 2, controller->radius) + kLift);
 }
 
 void Bike::calculateGravity() {
