@@ -7,12 +7,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace kokoro {
 namespace {
 // Standing means the scenery is right under the feet: a step down is still standing, a seat or
 // a saddle above the floor is not.
-constexpr float kAbove = 0.1f, kBelow = 0.3f;
+constexpr float kAbove = 0.1f, kBelow = 0.3f, kAround = 0.15f;
 
 bool Finite(Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 }  // namespace
@@ -24,9 +25,18 @@ void FallGuard::LateUpdate() {
     Vector3 p = transform().position();
     if (Finite(p) && p.y >= lastFooting.y - Depth) {
         Counts others = AllBut(&gameObject());
-        Counts scenery = [&others](const Collider& c) { return c.isStatic() && others(c); };
+        // People stand still often enough to look like scenery: they never are.
+        int people = LayerMask::NameToLayer("Student");
+        Counts scenery = [&others, people](const Collider& c) {
+            return c.isStatic() && c.gameObject().layer != people && others(c);
+        };
+        // Under her middle and half a stride's width round it, so that a place at the very
+        // edge of a floor, which she would slide off again, is not taken.
         Vector3 ground;
-        if (GroundUnder(p, kAbove, kBelow, scenery, ground)) lastFooting = p;
+        for (Vector3 off : {Vector3{}, Vector3{kAround, 0, 0}, Vector3{-kAround, 0, 0}, Vector3{0, 0, kAround},
+                            Vector3{0, 0, -kAround}})
+            if (!GroundUnder(p + off, kAbove, kBelow, scenery, ground)) return;
+        lastFooting = p;
         return;
     }
     transform().SetPosition(lastFooting);
