@@ -49,7 +49,15 @@ void Bike::Update() {
     if (direction.magnitude() >= 0.1f) {
         speed += Time::deltaTime();
         float targetAngle = std::atan2(direction.x, direction.z) * 57.29578f + _cam->eulerAngles().y;
+        // Its capsule sits over the front wheel, so a turn swings it sideways: that swing is
+        // swept like any move, so turning against a wall slides along it instead of through.
+        Vector3 before = transform().TransformPoint(controller->center);
         TurnTowards(transform(), targetAngle, TurnSmoothVelocity, TurnSmoothTime);
+        Vector3 swing = transform().TransformPoint(controller->center) - before;
+        if (swing.sqrMagnitude() > 0) {
+            transform().SetPosition(transform().position() - swing);
+            controller->Move(swing);
+        }
         Vector3 moveDirection = (Quaternion::Euler(0, targetAngle, 0) * Vector3::forward()).normalized();
         controller->Move(moveDirection * speed * Time::deltaTime());
     } else {
@@ -104,6 +112,13 @@ Vector3 Bike::PlaceToGetOff() const {
     mirrored.x = -mirrored.x;
     mirrored = transform().TransformPoint(mirrored);
     if (standsAt(exit, true) || standsAt(mirrored, true) || standsAt(mountedFrom_, false)) return ground;
+    // Then anywhere close round it, her side first.
+    Vector3 right = transform().right(), ahead = transform().forward();
+    for (float reach : {0.7f, 1.1f})
+        for (Vector3 way : {right, -right, ahead, -ahead, right + ahead, right - ahead, -right + ahead, -right - ahead}) {
+            Vector3 flat = Vector3{way.x, 0, way.z}.normalized() * reach;
+            if (standsAt({from.x + flat.x, transform().position().y, from.z + flat.z}, true)) return ground;
+        }
     // Nowhere to stand beside it: up on the bicycle itself, clear of its frame, to climb down.
     return from + Vector3::up() * (std::max(controller->height / 2, controller->radius) + kLift);
 }

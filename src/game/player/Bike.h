@@ -49,7 +49,7 @@ private:
     void ExitBike();
     // Where she is put down on getting off: the dismount point where she stands there on
     // ground with room to spare and nothing between it and the bicycle; else the other side;
-    // else where she got on; else on top of the bicycle.
+    // else where she got on; else anywhere close round it; else on top of the bicycle.
     Vector3 PlaceToGetOff() const;
     void calculateGravity();
     bool IsGrounded() const;

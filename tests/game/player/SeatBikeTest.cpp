@@ -12,6 +12,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/OnScreenControls.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -352,6 +353,15 @@ TEST_F(BikeTest, GetsOffOnlyWhereSheCanStandAndReachOtherwiseTheOtherSideOrWhere
              wallAt("WallL", -0.9f, -1);
          },
          [&] { box("Crate", {0, 0.4f, -0.8f}, {0.6f, 0.8f, 0.6f}); },
+         // Close round it: ahead of it, between the walls.
+         Vector3{0, 0, 0.7f}},
+        {"a pen round it, closed while she rides", {}, [] {},
+         [&] {
+             wallAt("WallR", 0.75f, 1);
+             wallAt("WallL", -0.75f, -1);
+             box("WallF", {0, 1, 0.8f}, {3, 2, 0.1f});
+             box("WallB", {0, 1, -0.8f}, {3, 2, 0.1f});
+         },
          // Up on the bicycle: its capsule (1 high) and a hair.
          Vector3{0, 1.02f, 0}},
     };
@@ -380,6 +390,35 @@ TEST_F(BikeTest, GetsOffOnlyWhereSheCanStandAndReachOtherwiseTheOtherSideOrWhere
         EXPECT_TRUE(cc->isGrounded) << c.what;
         TearDown();
     }
+}
+
+// Its capsule sits over the front wheel, as in the scenes, so a turn swings it sideways: turned
+// hard toward a wall beside it, it slides along the wall and never ends up beyond it.
+TEST_F(BikeTest, TurningAgainstAWallNeverSwingsItThrough) {
+    const float face = -0.6f;
+    auto& wall = Point("Wall", {face - 0.05f, 1, 0});
+    wall.AddComponent<BoxCollider>().size = {0.1f, 2, 40};
+    MakePlayer({0.3f, 0, -0.6f});
+    cam->transform().SetEulerAngles({0, 0, 0});
+    Bike& bike = MakeBike({face + 0.31f, 0, -0.55f});
+    auto* bikeCc = bike.GetComponent<CharacterController>();
+    bikeCc->radius = 0.28f;
+    bikeCc->center = {0, 0.5f, 0.55f};
+    Step(1);
+    keys.Hold(KeyCode::E);
+    Step(1);
+    keys.Release(KeyCode::E);
+    ASSERT_TRUE(bike.isPlay);
+    // Back the way it came, turning left: its front swings toward the wall.
+    Joystick::Set(-0.17f, -0.98f);
+    float nearest = 1e9f;
+    for (int i = 0; i < 60; ++i) {
+        Step(1);
+        nearest = std::min(nearest, bike.transform().TransformPoint(bikeCc->center).x);
+    }
+    EXPECT_GE(nearest, face + 0.28f - 0.01f);
+    EXPECT_GT(bike.transform().position().x, face);
+    EXPECT_LT(bike.transform().position().z, -2.f);  // and it did ride back
 }
 
 TEST_F(BikeTest, OwnGravityRiddenOrNot) {
