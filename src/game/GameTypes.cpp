@@ -15,6 +15,7 @@
 #include "game/missions/Room.h"
 #include "game/player/Bike.h"
 #include "game/player/CameraSettings.h"
+#include "game/player/FallGuard.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerRaycast.h"
 #include "game/player/Sit.h"
@@ -99,6 +100,7 @@ void RegisterGameTypes() {
     r.Register<Sit>("Sit");
     r.Register<WalkNew>("WalkNew");
     r.Register<Bike>("Bike");
+    r.Register<FallGuard>("FallGuard");
     r.Register<Cine>("Cine");
     r.Register<FOVswitch>("FOVswitch");
     r.Register<LookAt>("LookAt");

@@ -168,6 +168,42 @@ TEST(Camera, BackedIntoTheStreetsWestCornersAndTheSchoolDoorTheCameraRisesOverHe
     BackIntoCorners("City", {{"SchoolDoor", "S", true}, {"WestSouth", "SD", true}, {"WestNorth", "SA", true}});
 }
 
+// A look stick far past its range (a script, a recording or a broken gamepad can give one) turns
+// the view at full speed and no further; the view keeps its numbers and stays behind her, and
+// the stick turns it as before afterwards.
+TEST(Camera, ALookStickOutOfAllMeasureTurnsAtFullSpeedAndTheViewStaysBehindHer) {
+    std::string dir = TempDir();
+    json end = RunScenario("School",
+                           "at 0.5 warp Player @Spots/Lawn 0 0 0\n"
+                           "at frame 60 stick look 3.4e38 3.4e38\n"
+                           "at frame 90 stick look 0 0\n"
+                           "at frame 100 dump " + dir + "/wild.json\n"
+                           "at frame 110 stick look -3.4e38 -3.4e38\n"
+                           "at frame 140 stick look 0 0\n"
+                           "at frame 150 dump " + dir + "/back.json\n"
+                           "at frame 160 stick look 1 0\n"
+                           "at frame 190 stick look 0 0\n",
+                           200);
+    struct Step {
+        const char* file;
+        float yaw, height;
+    } steps[] = {{"wild", 150, 0}, {"back", 0, 1}};
+    for (const Step& st : steps) {
+        json d = ReadJson(dir + "/" + st.file + ".json");
+        const json& rig = Rig(d);
+        ASSERT_TRUE(rig.at("m_XAxis").at("Value").is_number()) << st.file;
+        ASSERT_TRUE(rig.at("m_YAxis").at("Value").is_number()) << st.file;
+        // Half a second at full speed: 300 degrees a second, the orbit's whole span in two.
+        EXPECT_NEAR(rig.at("m_XAxis").at("Value").get<float>(), st.yaw, 0.1f) << st.file;
+        EXPECT_NEAR(rig.at("m_YAxis").at("Value").get<float>(), st.height, 1e-4f) << st.file;
+        const json& at = d.at("objects").at("MainCamera").at("position");
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(at[i].is_number()) << st.file;
+        EXPECT_GE(Distance(at, d.at("objects").at("Player/RayOrigin").at("position")), kMinDistance - 0.002f)
+            << st.file << ": the camera is in her";
+    }
+    EXPECT_NEAR(Rig(end).at("m_XAxis").at("Value").get<float>(), 150, 0.1f);
+}
+
 // A student at her back is no wall: the camera stays out on its orbit, and she fades instead.
 TEST(Camera, AStudentRightBehindHerNeitherPullsTheCameraInNorRaisesIt) {
     // Kana stands still all day by the bench; Sakura a step north of her, the camera south.

@@ -94,7 +94,9 @@ def city():
                for i, x in enumerate(range(-26, 30, 5))]
     # Walls at every edge she can reach: the shop fronts, the houses and the fences between them.
     edges = []
-    edges += wall_x("NorthFence", -30, 30, 5.1, [(-24, 24)], h=2.0, thick=0.2, color=METAL)
+    # The fence runs behind the shop fronts too, so the ways between the shops are closed.
+    edges += wall_x("NorthFence", -30, 30, 5.1, [(x - 4, x + 4) for _, x, *_ in SHOPS], h=2.0, thick=0.2,
+                    color=METAL)
     edges += wall_x("SouthFence", -30, 14, -6.1, [(-15.5, 11.5)], h=1.4, thick=0.2, color=WALL_TRIM)
     edges += wall_x("SquareFence", 14, 30, -10.1, [], h=1.4, thick=0.2, color=WALL_TRIM)
     edges += wall_z("SquareWest", -10.1, -6.1, 14, [], h=1.4, thick=0.2, color=WALL_TRIM)

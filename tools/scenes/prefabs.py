@@ -222,6 +222,8 @@ def player_prefab():
         {"type": "StudentChat"},
         # Her chosen uniform, hairstyle and mask, the same in every scene.
         {"type": "CharacterCustom", "_rendersClothes": uniforms, "_rendersHairs": hairs, "_rendersMasks": masks},
+        # Brings her back where she last stood should she ever fall out of the world.
+        {"type": "FallGuard"},
     ]
     return obj("Player", comps=comps, children=children, tag="Player", layer="Player")
 

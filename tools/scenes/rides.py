@@ -29,7 +29,8 @@ def bicycle(path, pos, rot=0, speed=4, max_speed=7):
          "skinWidth": 0.03, "stepOffset": 0.2},
         {"type": "Bike", "_bike": me, "_cam": "@MainCamera", "_position": me + "/Saddle",
          "_positionExit": me + "/Exit", "_look": me + "/Ahead", "_joy": "@Canvas/Touch/Joystick:OnScreenJoystick",
-         "speed": speed, "maxSpeed": max_speed}], rot=[0, rot, 0], children=[
+         "speed": speed, "maxSpeed": max_speed},
+        {"type": "FallGuard"}], rot=[0, rot, 0], children=[
         wheel("FrontWheel", 0.55), wheel("BackWheel", -0.55),
         look("Frame", "box", [0, 0.55, 0], [0.06, 0.06, 1.0], BIKE_RED, rot=[-12, 0, 0]),
         look("Down", "box", [0, 0.5, 0.2], [0.06, 0.5, 0.06], BIKE_RED, rot=[35, 0, 0]),

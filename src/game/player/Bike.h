@@ -1,7 +1,8 @@
 // The bicycle: a player with empty arms holds E beside it to mount; it then rides under the
 // joystick (on a desktop the walking keys and the gamepad's stick feed the same values),
 // speeding up while the stick is held, with the rider pinned to its seat. Holding Q puts her
-// down at the dismount point. It keeps its own gravity, ridden or not.
+// down at the dismount point, or, where that is beyond a wall or over no ground, on the other
+// side or where she got on. It keeps its own gravity, ridden or not.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -46,6 +47,10 @@ public:
 private:
     void PlayBike();
     void ExitBike();
+    // Where she is put down on getting off: the dismount point where she stands there on
+    // ground with room to spare and nothing between it and the bicycle; else the other side;
+    // else where she got on; else anywhere close round it; else on top of the bicycle.
+    Vector3 PlaceToGetOff() const;
     void calculateGravity();
     bool IsGrounded() const;
 
@@ -54,6 +59,7 @@ private:
     float currentGravity_ = 0;
     Vector3 GravityDirection{0, -1, 0};
     Vector3 GravityMovement;
+    Vector3 mountedFrom_;
 };
 
 }  // namespace kokoro

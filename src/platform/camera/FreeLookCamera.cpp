@@ -303,12 +303,13 @@ void FreeLookCamera::LateUpdate() {
     // Both inputs in "seconds at full speed", so the maximum speeds scale (and freeze) them.
     float xIn = drag.x / width + stick.x * dt;
     float yIn = drag.y / width + stick.y * dt;
-    m_XAxis.Value += (m_XAxis.m_InvertInput ? -xIn : xIn) * m_XAxis.m_MaxSpeed;
-    m_XAxis.Value = Mathf::DeltaAngle(0, m_XAxis.Value);
+    float x = Mathf::DeltaAngle(0, m_XAxis.Value + (m_XAxis.m_InvertInput ? -xIn : xIn) * m_XAxis.m_MaxSpeed);
     // Not inverted, up raises the camera to the top orbit (looking down); the stored default
     // inverts it, so dragging up lowers the camera and the view looks up.
-    m_YAxis.Value += (m_YAxis.m_InvertInput ? -yIn : yIn) * m_YAxis.m_MaxSpeed;
-    m_YAxis.Value = Mathf::Clamp01(m_YAxis.Value);
+    float y = Mathf::Clamp01(m_YAxis.Value + (m_YAxis.m_InvertInput ? -yIn : yIn) * m_YAxis.m_MaxSpeed);
+    // A turn that comes to no number (a speed out of all measure) is no turn: the view stays.
+    if (std::isfinite(x)) m_XAxis.Value = x;
+    if (std::isfinite(y)) m_YAxis.Value = y;
     Apply(dt);
 }
 

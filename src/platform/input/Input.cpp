@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace kokoro {
@@ -107,6 +108,7 @@ float KeyAxis(KeyCode neg, KeyCode negArrow, KeyCode pos, KeyCode posArrow) {
     return v;
 }
 float StickRaw(float v) { return v > 0.5f ? 1.f : (v < -0.5f ? -1.f : 0.f); }
+Vector2 ClampAxes(Vector2 v, float limit) { return {Input::ClampAxis(v.x, limit), Input::ClampAxis(v.y, limit)}; }
 }  // namespace
 
 KeyCode KeyFromName(std::string_view name) {
@@ -168,28 +170,35 @@ void Input::SetPad(PadButton b, bool down) {
     Tell({InputEvent::Pad, KeyCode::None, b, down, {}});
     gPad.Set(i, down);
 }
+float Input::ClampAxis(float v, float limit) { return std::isnan(v) ? 0.f : std::clamp(v, -limit, limit); }
+
 void Input::SetMousePosition(Vector2 p) {
+    p = ClampAxes(p, kMaxPointerPixels);
     if (p.x == gMouse.x && p.y == gMouse.y) return;
     Tell({InputEvent::MousePosition, KeyCode::None, PadButton::None, false, p});
     gMouse = p;
 }
 void Input::AddMouseDelta(Vector2 d) {
+    d = ClampAxes(d, kMaxPointerPixels);
     if (d.x == 0 && d.y == 0) return;
     Tell({InputEvent::MouseDelta, KeyCode::None, PadButton::None, false, d});
-    gMouseDelta = gMouseDelta + d;
+    gMouseDelta = ClampAxes(gMouseDelta + d, kMaxPointerPixels);
 }
 void Input::AddScroll(float s) {
+    s = ClampAxis(s, kMaxScroll);
     if (s == 0) return;
     Tell({InputEvent::Scroll, KeyCode::None, PadButton::None, false, {s, 0}});
-    gScroll += s;
+    gScroll = ClampAxis(gScroll + s, kMaxScroll);
 }
 void Input::SetMoveStick(Vector2 v) {
+    v = ClampAxes(v, 1);
     if (v.x == gMoveStick.x && v.y == gMoveStick.y) return;
     if (v.x * v.x + v.y * v.y > kStickUse * kStickUse) Used(InputDevice::Gamepad);
     Tell({InputEvent::MoveStick, KeyCode::None, PadButton::None, false, v});
     gMoveStick = v;
 }
 void Input::SetLookStick(Vector2 v) {
+    v = ClampAxes(v, 1);
     if (v.x == gLookStick.x && v.y == gLookStick.y) return;
     if (v.x * v.x + v.y * v.y > kStickUse * kStickUse) Used(InputDevice::Gamepad);
     Tell({InputEvent::LookStick, KeyCode::None, PadButton::None, false, v});
@@ -278,12 +287,12 @@ bool ButtonLayer::GetKeyUp(KeyCode k) {
 void ButtonLayer::SetButton(KeyCode k, bool down) { gButtons.Set(size_t(k), down); }
 
 float Joystick::Horizontal() {
-    return Held() ? 0.f : std::clamp(gJoystick.x != 0 ? gJoystick.x : gMoveStick.x, -1.f, 1.f);
+    return Held() ? 0.f : (gJoystick.x != 0 ? gJoystick.x : gMoveStick.x);
 }
 float Joystick::Vertical() {
-    return Held() ? 0.f : std::clamp(gJoystick.y != 0 ? gJoystick.y : gMoveStick.y, -1.f, 1.f);
+    return Held() ? 0.f : (gJoystick.y != 0 ? gJoystick.y : gMoveStick.y);
 }
-void Joystick::Set(float h, float v) { gJoystick = {h, v}; }
+void Joystick::Set(float h, float v) { gJoystick = ClampAxes({h, v}, 1); }
 
 InputSystem& InputSystem::Instance() {
     static InputSystem s;

@@ -151,6 +151,14 @@ public:
     static PadButton capturedPad();       // the first button pressed this frame, or None
     static bool GetPadDown(PadButton b);  // raw, for the page
 
+    // Every axis is kept within its range before anything reads it (or the recorder hears
+    // it), whatever a backend, a script or a recording hands in: a stick's and the joystick's
+    // values within -1..1, the pointer's position and motion within kMaxPointerPixels, the
+    // scroll within kMaxScroll; a value that is no number at all reads as 0.
+    static constexpr float kMaxPointerPixels = 65536;
+    static constexpr float kMaxScroll = 1000;
+    static float ClampAxis(float v, float limit);
+
     // Everything the backends feed goes through Feed; the observer (the recorder) hears each in
     // order. Widgets' own effects (an on-screen button, the joystick) are not fed: they follow
     // from the pointer events, which the interface reports on its own.

@@ -37,7 +37,8 @@ void OnScreenJoystick::OnDrag(int, Vector2 p) {
     Rect r = screenRect();
     float rx = r.width * 0.5f * handleRange, ry = r.height * 0.5f * handleRange;
     Vector2 c = r.center();
-    Vector2 v{rx > 0 ? (p.x - c.x) / rx : 0, ry > 0 ? (p.y - c.y) / ry : 0};
+    // Far past the rim is full deflection anyway: kept small enough that its length is a number.
+    Vector2 v{rx > 0 ? Input::ClampAxis((p.x - c.x) / rx, 1e6f) : 0, ry > 0 ? Input::ClampAxis((p.y - c.y) / ry, 1e6f) : 0};
     // The knob stays on the pad: a pull past the rim reads as full deflection that way.
     float m = v.magnitude();
     if (m > 1) v = v * (1.f / m);

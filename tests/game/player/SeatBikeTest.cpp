@@ -12,6 +12,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/OnScreenControls.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -301,6 +302,123 @@ TEST_F(BikeTest, QDismountsAtTheExitAndBothKeysMountAndDismountInOneFrame) {
     EXPECT_FALSE(GameManager::isRide);
     EXPECT_TRUE(controller->enabled);
     EXPECT_LT(Vector3::Distance(player->transform().position(), bike._positionExit->position()), 1e-3f);
+}
+
+// Getting off: at the dismount point only where she has ground under her, room for her capsule
+// and nothing between it and the bicycle; else on the other side; else where she got on; else up
+// on the bicycle. The bicycle faces +Z at the origin, its dismount point 1.5 to its right; she
+// gets on from just behind it.
+TEST_F(BikeTest, GetsOffOnlyWhereSheCanStandAndReachOtherwiseTheOtherSideOrWhereSheGotOn) {
+    const Vector3 exit{1.5f, 0, 0}, other{-1.5f, 0, 0}, mount{0, 0, -0.8f};
+    auto box = [&](const char* name, Vector3 at, Vector3 size) {
+        auto& b = Point(name, at);
+        b.AddComponent<BoxCollider>().size = size;
+    };
+    // A wall along Z with its face toward the bicycle at x = face (beyond the dismount point
+    // when face > 1.5, between when below).
+    auto wallAt = [&](const char* name, float face, float side) {
+        box(name, {face + side * 0.05f, 1, 0}, {0.1f, 2, 3});
+    };
+    struct Case {
+        const char* what;
+        Vector3 bikeAt;
+        std::function<void()> build;       // before she gets on
+        std::function<void()> afterMount;  // while she rides
+        Vector3 want;                      // relative to the bicycle
+    } cases[] = {
+        {"open floor", {}, [] {}, [] {}, exit},
+        // Her capsule's room: 0.3 for her radius and 0.02 to spare.
+        {"a wall 0.33 past the point", {}, [&] { wallAt("Wall", 1.5f + 0.33f, 1); }, [] {}, exit},
+        {"a wall 0.31 past the point", {}, [&] { wallAt("Wall", 1.5f + 0.31f, 1); }, [] {}, other},
+        {"a wall between, floor beyond it", {}, [&] { wallAt("Wall", 0.9f, 1); }, [] {}, other},
+        {"a crate on the point", {}, [&] { box("Crate", {1.5f, 0.4f, 0}, {0.6f, 0.8f, 0.6f}); }, [] {}, other},
+        // The fixture's floor ends at x = 40; beyond it, floors lower by 0.99 and 1.01.
+        {"no floor under the point", {39, 0, 0}, [] {}, [] {}, other},
+        {"a floor 0.99 below", {39, 0, 0}, [&] { box("Low", {42, -0.99f - 0.1f, 0}, {4, 0.2f, 4}); }, [] {},
+         Vector3{1.5f, -0.99f, 0}},
+        {"a floor 1.01 below", {39, 0, 0}, [&] { box("Low", {42, -1.01f - 0.1f, 0}, {4, 0.2f, 4}); }, [] {}, other},
+        // A step up at the point: up to 0.5.
+        {"a step 0.49 high", {}, [&] { box("Step", {2, 0.49f / 2, 0}, {1.2f, 0.49f, 2}); }, [] {},
+         Vector3{1.5f, 0.49f, 0}},
+        {"a step 0.51 high", {}, [&] { box("Step", {2, 0.51f / 2, 0}, {1.2f, 0.51f, 2}); }, [] {}, other},
+        {"walls on both sides", {},
+         [&] {
+             wallAt("WallR", 0.9f, 1);
+             wallAt("WallL", -0.9f, -1);
+         },
+         [] {}, mount},
+        {"walls on both sides and a crate where she got on", {},
+         [&] {
+             wallAt("WallR", 0.9f, 1);
+             wallAt("WallL", -0.9f, -1);
+         },
+         [&] { box("Crate", {0, 0.4f, -0.8f}, {0.6f, 0.8f, 0.6f}); },
+         // Close round it: ahead of it, between the walls.
+         Vector3{0, 0, 0.7f}},
+        {"a pen round it, closed while she rides", {}, [] {},
+         [&] {
+             wallAt("WallR", 0.75f, 1);
+             wallAt("WallL", -0.75f, -1);
+             box("WallF", {0, 1, 0.8f}, {3, 2, 0.1f});
+             box("WallB", {0, 1, -0.8f}, {3, 2, 0.1f});
+         },
+         // Up on the bicycle: its capsule (1 high) and a hair.
+         Vector3{0, 1.02f, 0}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        MakePlayer(c.bikeAt + mount);
+        Bike& bike = MakeBike(c.bikeAt);
+        c.build();
+        Step(1);
+        keys.Hold(KeyCode::E);
+        Step(1);
+        keys.Release(KeyCode::E);
+        ASSERT_TRUE(bike.isPlay) << c.what;
+        c.afterMount();
+        Step(1);
+        keys.Hold(KeyCode::Q);
+        Step(1);
+        EXPECT_FALSE(bike.isPlay) << c.what;
+        Vector3 p = player->transform().position() - c.bikeAt;
+        EXPECT_LT(Vector3::Distance(p, c.want), 1e-3f)
+            << c.what << ": she got off at " << p.x << " " << p.y << " " << p.z;
+        keys.Release(KeyCode::Q);
+        // Wherever it was, she stands there and does not fall.
+        Run(0.5f);
+        EXPECT_GT(player->transform().position().y, c.bikeAt.y - 1.1f) << c.what;
+        EXPECT_TRUE(cc->isGrounded) << c.what;
+        TearDown();
+    }
+}
+
+// Its capsule sits over the front wheel, as in the scenes, so a turn swings it sideways: turned
+// hard toward a wall beside it, it slides along the wall and never ends up beyond it.
+TEST_F(BikeTest, TurningAgainstAWallNeverSwingsItThrough) {
+    const float face = -0.6f;
+    auto& wall = Point("Wall", {face - 0.05f, 1, 0});
+    wall.AddComponent<BoxCollider>().size = {0.1f, 2, 40};
+    MakePlayer({0.3f, 0, -0.6f});
+    cam->transform().SetEulerAngles({0, 0, 0});
+    Bike& bike = MakeBike({face + 0.31f, 0, -0.55f});
+    auto* bikeCc = bike.GetComponent<CharacterController>();
+    bikeCc->radius = 0.28f;
+    bikeCc->center = {0, 0.5f, 0.55f};
+    Step(1);
+    keys.Hold(KeyCode::E);
+    Step(1);
+    keys.Release(KeyCode::E);
+    ASSERT_TRUE(bike.isPlay);
+    // Back the way it came, turning left: its front swings toward the wall.
+    Joystick::Set(-0.17f, -0.98f);
+    float nearest = 1e9f;
+    for (int i = 0; i < 60; ++i) {
+        Step(1);
+        nearest = std::min(nearest, bike.transform().TransformPoint(bikeCc->center).x);
+    }
+    EXPECT_GE(nearest, face + 0.28f - 0.01f);
+    EXPECT_GT(bike.transform().position().x, face);
+    EXPECT_LT(bike.transform().position().z, -2.f);  // and it did ride back
 }
 
 TEST_F(BikeTest, OwnGravityRiddenOrNot) {

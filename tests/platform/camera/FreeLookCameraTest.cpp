@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/camera/CameraTypes.h"
 #include "platform/core/Engine.h"
@@ -174,6 +175,53 @@ TEST_F(FreeLookCameraTest, ZeroMaxSpeedFreezesBothInputs) {
     Drag({300, 300});
     EXPECT_EQ(rig->m_XAxis.Value, 0);
     EXPECT_EQ(rig->m_YAxis.Value, 0.5f);
+}
+
+// No input, however wild, leaves the view without a number: a stick or a drag far past its
+// range turns at full speed and no further, and the camera stands behind her as before.
+TEST_F(FreeLookCameraTest, InputOutOfAllMeasureTurnsAtFullSpeedAndNeverLosesTheView) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        Vector2 stick, drag;
+        float maxSpeed;
+        float yaw;  // after half a second
+    } cases[] = {
+        {"stick at 3.4e38", {3.4e38f, 3.4e38f}, {}, 300, 150},
+        {"stick at -3.4e38", {-3.4e38f, -3.4e38f}, {}, 300, -150},
+        {"stick at infinity", {inf, -inf}, {}, 300, 150},
+        {"stick at no number", {nan, nan}, {}, 300, 0},
+        {"stick just past full", {1.0001f, 0}, {}, 300, 150},
+        {"a drag of 3.4e38 pixels", {}, {3.4e38f, -3.4e38f}, 300, 0},
+        {"a drag of no number", {}, {nan, nan}, 300, 0},
+        {"full stick at a speed of 3.4e38", {1, 1}, {}, 3.4e38f, 0},
+    };
+    for (const Case& c : cases) {
+        rig->m_XAxis = {0, c.maxSpeed, false};
+        rig->m_YAxis = {0.5f, 2, true};
+        input.mouseDown = c.drag.x != 0 || c.drag.y != 0;
+        Frame();
+        input.stick = c.stick;
+        input.delta = c.drag;
+        for (int i = 0; i < 30; ++i) Frame();
+        input = TestInput{};
+        Frame();
+        float x = rig->m_XAxis.Value, y = rig->m_YAxis.Value;
+        EXPECT_TRUE(std::isfinite(x) && x > -180 && x <= 180) << c.what << ": yaw " << x;
+        EXPECT_TRUE(std::isfinite(y) && y >= 0 && y <= 1) << c.what << ": height " << y;
+        if (c.maxSpeed == 300 && c.drag.x == 0) {
+            EXPECT_NEAR(x, c.yaw, 0.05f) << c.what;
+        }
+        Vector3 p = cam->transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.what;
+        EXPECT_GT(Vector3::Distance(p, player->transform().position()), 1.f) << c.what << ": the camera is in her";
+        // And the stick still turns it afterwards.
+        rig->m_XAxis = {0, 300, false};
+        input.stick = {1, 0};
+        for (int i = 0; i < 30; ++i) Frame();
+        input = TestInput{};
+        EXPECT_NEAR(rig->m_XAxis.Value, 150, 0.05f) << c.what;
+    }
 }
 
 TEST_F(FreeLookCameraTest, AWallBetweenPullsTheCameraInFrontOfIt) {
