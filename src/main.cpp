@@ -152,10 +152,17 @@ int RunScreenshot(const Options& o) {
     std::string scriptError;
     if (!ReadScript(o, commands, scriptError)) return Refuse(scriptError);
     ScriptPlayer player(std::move(commands), o.script, 1.0 / 60);
+    // Its dumps are written as a headless run's are: a windowed test reads from them when the
+    // screen is ready for its clicks.
+    std::string dumpError;
+    player.onDump = [&](const std::string& path) {
+        if (!WriteDump(path, dumpError) && dumpError.empty()) dumpError = path + ": cannot be written";
+    };
     InputSystem::Instance().AddSource(&player);
     int code = RunWindowed(o);
     InputSystem::Instance().RemoveSource(&player);
     if (code == 0 && !player.error().empty()) return Refuse(player.error());
+    if (code == 0 && !dumpError.empty()) return Refuse(dumpError);
     return code;
 }
 }  // namespace

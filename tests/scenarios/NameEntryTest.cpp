@@ -76,7 +76,10 @@ TEST(NameEntry, AnEmojiNameTypedInTheMenuIsStoredAsTypedAndGreetsHerAfterARestar
         std::string dir = TempDir();
         std::filesystem::create_directories(dir + "/data");
         // The menu's name panel is opened by the script; the advert stays away so nothing covers it.
-        WriteText(dir + "/open.txt", "at 0 ads fail load\nat 0.3 click Canvas/Menu/Name\n");
+        // A dump just after it opens tells the test when the panel is up, however slowly the
+        // frames come on a busy machine.
+        WriteText(dir + "/open.txt",
+                  "at 0 ads fail load\nat 0.3 click Canvas/Menu/Name\nat 0.6 dump " + dir + "/opened.json\n");
         RunningGame game({"--windowed", "1280x720", "--scene", "MainMenu", "--screenshot", dir + "/shot.png", "--frames",
                           "100000", "--script", dir + "/open.txt", "--data-dir", dir + "/data"});
         ASSERT_TRUE(game.started());
@@ -87,15 +90,29 @@ TEST(NameEntry, AnEmojiNameTypedInTheMenuIsStoredAsTypedAndGreetsHerAfterARestar
         }
         ASSERT_FALSE(window.empty()) << "the game's window never showed: " << game.err();
         window = window.substr(0, window.find('\n'));
-        Sleep(1500);
-        // Into the field, type, then Enter: where the panel lays them out on this screen.
+        for (int i = 0; i < 600 && !std::filesystem::exists(dir + "/opened.json"); ++i) Sleep(100);
+        ASSERT_TRUE(std::filesystem::exists(dir + "/opened.json")) << "the name panel never opened: " << game.err();
+        Sleep(300);
+        // Into the field, type, then Enter: where the panel lays them out on this screen. Each press
+        // is held a moment, as a hand holds it, so that a slow frame still sees it go down.
+        auto press = [&](const Point& at) {
+            Tool({"xdotool", "mousemove", "--window", window, at.x, at.y});
+            Tool({"xdotool", "mousedown", "1"});
+            Sleep(250);
+            Tool({"xdotool", "mouseup", "1"});
+            Sleep(250);
+        };
         Tool({"xdotool", "windowfocus", "--sync", window});
-        Tool({"xdotool", "mousemove", "--window", window, field.x, field.y, "click", "1"});
-        Sleep(400);
+        press(field);
         Tool({"xdotool", "type", "--delay", "80", c.typed});
         Sleep(400);
-        Tool({"xdotool", "mousemove", "--window", window, enter.x, enter.y, "click", "1"});
-        Sleep(800);
+        press(enter);
+        // Saved a moment after the change: wait for it rather than guess how long a moment is.
+        for (int i = 0; i < 150; ++i) {
+            std::string text = ReadText(dir + "/data/settings.json");
+            if (text.find("\"Name\"") != std::string::npos && text.find(c.typed) != std::string::npos) break;
+            Sleep(100);
+        }
         game.Signal(SIGTERM);
         ASSERT_EQ(game.Wait(20), 0) << game.err();
 
