@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/core/ShownText.h"
 #include "scenarios/Dump.h"
 #include "support/Runner.h"
 
@@ -95,7 +96,8 @@ TEST(Failures, BadScriptNumbersQuotesAndLongTextAreRefusedByLine) {
         {"at 0.5 call @Clock:Blinker SetPeriod 0x2\n", ":1: '0x2' is hexadecimal"},
         {"at 0.5 call @Clock:Blinker SetPeriod 99999999999\n", ":1: '99999999999' is too large a whole number"},
         {"\n\nat 0.5 set \"Props/Lamp 1\n", ":3: a quote is opened and never closed"},
-        {"at 0.5 " + std::string(200, 'z') + "\n", ":1: unknown command '" + std::string(60, 'z') + "...'"},
+        {"at 0.5 " + std::string(200, 'z') + "\n",
+         ":1: unknown command '" + std::string(kokoro::kShownTextMost, 'z') + "...'"},
         {"at 0.5 jump\x01\x1b[2J\n", ":1: unknown command 'jump\\x01\\x1b[2J'"},
         {"at 0.5 pad h\x01\x1b[2J down\n", ":1: unknown gamepad button 'h\\x01\\x1b[2J'"},
     };

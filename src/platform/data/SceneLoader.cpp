@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 #include "platform/data/Assets.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/Registry.h"
@@ -54,7 +55,7 @@ public:
     bool end_array() { return Close() && Base::end_array(); }
     bool key(std::string& k) {
         if (!open_.back().keys.insert(k).second)
-            throw SceneLoadError(label_ + ": " + Where(false) + "the key '" + k + "' appears twice");
+            throw SceneLoadError(label_ + ": " + Where(false) + "the key '" + ShownText(k) + "' appears twice");
         open_.back().key = k;
         return Base::key(k);
     }
@@ -78,7 +79,7 @@ private:
         std::string w;
         for (size_t i = 0; i + (inner ? 0 : 1) < open_.size(); ++i)
             w += open_[i].array ? "[" + std::to_string(open_[i].index) + "]" : (w.empty() ? "" : ".") + open_[i].key;
-        return w.empty() ? std::string() : w + ": ";
+        return w.empty() ? std::string() : ShownText(w) + ": ";
     }
     bool Open(bool array) {
         if (open_.size() >= size_t(SceneLoader::kMaxJsonDepth))
@@ -137,7 +138,7 @@ public:
         for (const Json& j : list) {
             GameObject& go = Object(j, parent);
             if (!names.insert(go.name).second)
-                Fail(go.Path(), "name", "another object under the same parent is named '" + go.name + "'");
+                Fail(go.Path(), "name", "another object under the same parent is named '" + ShownText(go.name) + "'");
         }
         --level_;
     }
@@ -217,7 +218,7 @@ private:
     GameObject& PrefabTree(const Json& j, GameObject* parent, const std::string& name, const std::string& where) {
         if (!j["prefab"].is_string()) Fail(where, "prefab", "expected a prefab name");
         std::string prefab = j["prefab"].get<std::string>();
-        if (!PlainName(prefab)) Fail(where, "prefab", "'" + prefab + "' is not a prefab name");
+        if (!PlainName(prefab)) Fail(where, "prefab", "'" + ShownText(prefab) + "' is not a prefab name");
         if (++depth_ > 8) Fail(where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
         CheckKeys(j, where, true);
         const Json& tree = Prefab(prefab, where);
@@ -246,7 +247,7 @@ private:
             std::string layer;
             codec::Read(*v, layer, ctx_);
             int index = scene_.NameToLayer(layer);
-            if (index < 0) ctx_.Fail("unknown layer '" + layer + "'");
+            if (index < 0) ctx_.Fail("unknown layer '" + ShownText(layer) + "'");
             go.layer = index;
         }
         if (auto* v = field("position")) codec::Read(*v, go.transform().localPosition, ctx_);
@@ -271,7 +272,7 @@ private:
                 ctx_.Fail("each component needs a \"type\"");
             std::string type = c["type"].get<std::string>();
             const TypeInfo* info = Registry::Instance().Find(type);
-            if (!info) ctx_.Fail("unknown component type '" + type + "'");
+            if (!info) ctx_.Fail("unknown component type '" + ShownText(type) + "'");
             Component* comp = Registry::Instance().Add(go, type);
             Fields(*comp, *info, c, true);
         }
@@ -298,7 +299,7 @@ private:
             GameObject* target = &root;
             if (!it.key().empty()) {
                 Transform* t = root.transform().Find(it.key());
-                if (!t) Fail(root.Path(), "overrides", "no object '" + it.key() + "' in the prefab");
+                if (!t) Fail(root.Path(), "overrides", "no object '" + ShownText(it.key()) + "' in the prefab");
                 target = &t->gameObject();
             }
             if (!it.value().is_object()) Fail(target->Path(), "overrides", "expected an object");
@@ -312,7 +313,7 @@ private:
                 const TypeInfo* info = Registry::Instance().Find(f.key());
                 if (!info) Fail(target->Path(), f.key(), "unknown component type or property");
                 Component* comp = codec::FindComponentByTypeName(*target, f.key());
-                if (!comp) Fail(target->Path(), f.key(), "the prefab has no " + f.key() + " here");
+                if (!comp) Fail(target->Path(), f.key(), "the prefab has no " + ShownText(f.key()) + " here");
                 if (!f.value().is_object()) Fail(target->Path(), f.key(), "expected an object of fields");
                 Fields(*comp, *info, f.value(), false);
             }
@@ -325,7 +326,7 @@ private:
         if (it != prefabs_.end()) return it->second;
         std::string path = gAssetsDir + "/prefabs/" + name + ".json";
         std::ifstream probe(path);
-        if (!probe) Fail(where, "prefab", "no prefab '" + name + "' (" + path + ")");
+        if (!probe) Fail(where, "prefab", "no prefab '" + ShownText(name) + "' (" + path + ")");
         return prefabs_[name] = ParseFile(path, path);
     }
 
@@ -342,7 +343,7 @@ std::unique_ptr<Scene> Build(const Json& doc, const std::string& label, const st
     if (!doc.is_object()) throw SceneLoadError(label + ": expected a scene object");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "layers" && it.key() != "objects")
-            throw SceneLoadError(label + ": " + it.key() + ": unknown key");
+            throw SceneLoadError(label + ": " + ShownText(it.key()) + ": unknown key");
     if (doc.contains("layers")) {
         const Json& l = doc["layers"];
         if (!l.is_array() || l.size() > 32) throw SceneLoadError(label + ": layers: expected up to 32 names");
@@ -373,11 +374,11 @@ std::unique_ptr<Scene> SceneLoader::Load(const std::string& nameOrFile) {
         path = nameOrFile;
         name = BaseName(nameOrFile);
     } else {
-        if (!PlainName(nameOrFile)) throw SceneLoadError("'" + nameOrFile + "' is not a scene name");
+        if (!PlainName(nameOrFile)) throw SceneLoadError("'" + ShownText(nameOrFile) + "' is not a scene name");
         path = gAssetsDir + "/scenes/" + nameOrFile + ".json";
         name = nameOrFile;
         std::ifstream probe(path);
-        if (!probe) throw SceneLoadError(path + ": no scene named '" + nameOrFile + "'");
+        if (!probe) throw SceneLoadError(path + ": no scene named '" + ShownText(nameOrFile) + "'");
     }
     return Build(ParseFile(path, path), path, name);
 }
