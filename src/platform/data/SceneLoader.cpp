@@ -55,7 +55,7 @@ public:
     bool end_array() { return Close() && Base::end_array(); }
     bool key(std::string& k) {
         if (!open_.back().keys.insert(k).second)
-            throw SceneLoadError(label_ + ": " + Where(false) + "the key '" + ShownText(k) + "' appears twice");
+            throw SceneLoadError(ShownText(label_) + ": " + Where(false) + "the key '" + ShownText(k) + "' appears twice");
         open_.back().key = k;
         return Base::key(k);
     }
@@ -83,7 +83,7 @@ private:
     }
     bool Open(bool array) {
         if (open_.size() >= size_t(SceneLoader::kMaxJsonDepth))
-            throw SceneLoadError(label_ + ": " + Where(true) + "nested deeper than " +
+            throw SceneLoadError(ShownText(label_) + ": " + Where(true) + "nested deeper than " +
                                  std::to_string(SceneLoader::kMaxJsonDepth) + " levels");
         open_.emplace_back().array = array;
         return true;
@@ -106,16 +106,16 @@ Json ParseJson(const std::string& text, const std::string& label) {
     try {
         Json::sax_parse(text, &reader);
     } catch (const Json::parse_error& e) {
-        throw SceneLoadError(label + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+        throw SceneLoadError(ShownText(label) + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
     } catch (const Json::out_of_range&) {
-        throw SceneLoadError(label + ": not valid JSON (a number beyond any range, such as 1e400)");
+        throw SceneLoadError(ShownText(label) + ": not valid JSON (a number beyond any range, such as 1e400)");
     }
     return doc;
 }
 
 Json ParseFile(const std::string& path, const std::string& label) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneLoadError(label + ": cannot be read");
+    if (!in) throw SceneLoadError(ShownText(label) + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
     return ParseJson(ss.str(), label);
@@ -340,16 +340,16 @@ private:
 
 std::unique_ptr<Scene> Build(const Json& doc, const std::string& label, const std::string& sceneName) {
     auto scene = std::make_unique<Scene>(sceneName);
-    if (!doc.is_object()) throw SceneLoadError(label + ": expected a scene object");
+    if (!doc.is_object()) throw SceneLoadError(ShownText(label) + ": expected a scene object");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "layers" && it.key() != "objects")
-            throw SceneLoadError(label + ": " + ShownText(it.key()) + ": unknown key");
+            throw SceneLoadError(ShownText(label) + ": " + ShownText(it.key()) + ": unknown key");
     if (doc.contains("layers")) {
         const Json& l = doc["layers"];
-        if (!l.is_array() || l.size() > 32) throw SceneLoadError(label + ": layers: expected up to 32 names");
+        if (!l.is_array() || l.size() > 32) throw SceneLoadError(ShownText(label) + ": layers: expected up to 32 names");
         std::vector<std::string> names;
         for (const Json& n : l) {
-            if (!n.is_string()) throw SceneLoadError(label + ": layers: expected names");
+            if (!n.is_string()) throw SceneLoadError(ShownText(label) + ": layers: expected names");
             names.push_back(n.get<std::string>());
         }
         scene->SetLayers(std::move(names));
@@ -378,7 +378,7 @@ std::unique_ptr<Scene> SceneLoader::Load(const std::string& nameOrFile) {
         path = gAssetsDir + "/scenes/" + nameOrFile + ".json";
         name = nameOrFile;
         std::ifstream probe(path);
-        if (!probe) throw SceneLoadError(path + ": no scene named '" + ShownText(nameOrFile) + "'");
+        if (!probe) throw SceneLoadError(ShownText(path) + ": no scene named '" + ShownText(nameOrFile) + "'");
     }
     return Build(ParseFile(path, path), path, name);
 }
