@@ -74,7 +74,9 @@ std::vector<Recording::Stored> ReadStore(const std::string& text) {
     }
     if (!j.is_object()) throw std::runtime_error("the store line is not a JSON object");
     std::vector<Recording::Stored> out;
-    for (auto& [key, e] : j.items()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& e = it.value();
         auto bad = [&] { return std::runtime_error("the store's entry '" + ShownText(key) + "' is not one the game writes"); };
         if (!e.is_object() || e.size() != 2 || !e.contains("type") || !e.contains("value") || !e["type"].is_string())
             throw bad();

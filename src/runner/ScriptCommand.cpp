@@ -184,9 +184,12 @@ public:
             int kind = 0;
             while (kind < 4 && a[0] != kinds[kind]) ++kind;
             if (kind == 4) Fail("pointer takes 'down', 'move', 'up' or 'cancel'");
-            float id = Float(1);
-            if (id < 0 || id > 64 || id != std::floor(id)) Fail("'" + ShownText(a[1]) + "' is not a pointer number");
-            return PointerCommand{kind, int(id), {Float(2), Float(3)}};
+            // The window numbers each new touch one more than the last, for as long as it runs.
+            const std::string& id = a[1];
+            if (id.empty() || id.size() > 10 || id.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoll(id) > INT_MAX)
+                Fail("'" + ShownText(id) + "' is not a pointer number");
+            return PointerCommand{kind, int(std::stoll(id)), {Float(2), Float(3)}};
         }
         if (verb_ == "type") {
             Need(2, 2, "type PATH TEXT");

@@ -68,7 +68,7 @@ struct PointerCommand {
     int pointer;
     Vector2 position;
 };
-// Text typed into a field: "type PATH TEXT", the text %-escaped.
+// Text typed into a field: "type PATH TEXT", the text %-escaped (in a recording, the path too).
 struct TypeCommand {
     std::string widget, text;
 };

@@ -63,6 +63,14 @@ TEST(Recording, WhatTheRecorderWritesReadsBack) {
         "bug.rec");
     EXPECT_EQ(file.scene, "/home/sakura/My Scenes/School.json");
     ASSERT_EQ(file.store.size(), 3u);
+
+    // The window numbers each new touch one more than the last: a long session on a phone passes
+    // 64 touches, and any of its numbers reads.
+    for (const char* id : {"0", "64", "65", "2147483647"}) {
+        Recording touch = ReadRecording(kHead + "step 1 0.02\nat frame 1 pointer down " + id + " 10 20\n", "bug.rec");
+        ASSERT_EQ(touch.commands.size(), 1u) << id;
+        EXPECT_EQ(std::to_string(std::get<PointerCommand>(touch.commands[0].action).pointer), id);
+    }
 }
 
 TEST(Recording, AnythingTheRecorderNeverWritesRefusesTheFile) {
@@ -89,6 +97,9 @@ TEST(Recording, AnythingTheRecorderNeverWritesRefusesTheFile) {
         {s1 + "step 2 0.02\nstep 3 0.02\nat frame 2 hold W\n", ":9: input at frame 2 after step 3"},
         {kHead + "at frame 0 hold W\n", ":6: input at frame 0 after step 0"},
         {s1 + "at frame 0x1 hold W\n", ":7: bad frame number '0x1'"},
+        {s1 + "at frame 1 pointer down 2147483648 1 1\n", ":7: '2147483648' is not a pointer number"},
+        {s1 + "at frame 1 pointer down 1.5 1 1\n", ":7: '1.5' is not a pointer number"},
+        {s1 + "at frame 1 pointer down -1 1 1\n", ":7: '-1' is not a pointer number"},
         // Steps: numbered in turn, in decimal, finite, never negative.
         {s1 + "step 3 0.02\n", ":7: step 3 after step 1"},
         {s1 + "step +2 0.02\n", ":7: usage: step FRAME SECONDS"},

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "platform/core/Log.h"
 
 using namespace kokoro;
 
@@ -57,4 +61,20 @@ TEST(ShownText, LongTextIsCutAtTheLimitWithAMark) {
     }
     // A message that must show all of a line (a scene file's) asks for no cut.
     EXPECT_EQ(ShownText(std::string(500, 'q'), std::string::npos), std::string(500, 'q'));
+}
+
+// The log's file (and stderr, and a crash report's last lines) gets outside text printable; the
+// dump keeps the line as it was, so that a replay's log compares with its session's.
+TEST(ShownText, TheLogFileGetsEveryLinePrintable) {
+    std::string path = testing::TempDir() + "/shown-log.txt";
+    Log::ClearGameLines();
+    Log::Open(path);
+    Log::Warn("controls: unknown action '\x1b]0;owned\x07'");
+    Log::Close();
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "warn controls: unknown action '\\x1b]0;owned\\x07'\n");
+    ASSERT_EQ(Log::dumpLines().size(), 1u);
+    EXPECT_EQ(Log::dumpLines()[0], "warn: controls: unknown action '\x1b]0;owned\x07'");
+    Log::ClearGameLines();
 }
