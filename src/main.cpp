@@ -18,8 +18,8 @@
 #include "platform/core/Notice.h"
 #include "platform/core/Paths.h"
 #include "platform/core/QuitSignal.h"
-#include "platform/core/ShownText.h"
 #include "platform/core/Random.h"
+#include "platform/core/ShownText.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) dataDir = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (!std::filesystem::is_directory(dataDir)) return Refuse("--data-dir: cannot make the folder '" + ShownText(dataDir) + "'");
+    if (!std::filesystem::is_directory(dataDir))
+        return Refuse("--data-dir: cannot make the folder '" + ShownText(dataDir) + "'");
 
     // Before any SDL start, which would otherwise take SIGTERM and SIGINT for itself.
     QuitSignal::Install();

@@ -104,8 +104,9 @@ void Recorder::Start() {
         static const char* kinds[] = {"down", "move", "up", "cancel"};
         Line(std::string("pointer ") + kinds[e.kind] + " " + std::to_string(e.pointer) + " " + Vec(e.position));
     });
-    ui::SetTypingObserver(
-        [this](GameObject& field, const std::string& text) { Line("type " + EscapeWord(field.Path()) + " " + EscapeWord(text)); });
+    ui::SetTypingObserver([this](GameObject& field, const std::string& text) {
+        Line("type " + EscapeWord(field.Path()) + " " + EscapeWord(text));
+    });
 }
 
 void Recorder::Stop() {

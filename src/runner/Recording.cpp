@@ -77,7 +77,9 @@ std::vector<Recording::Stored> ReadStore(const std::string& text) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const Json& e = it.value();
-        auto bad = [&] { return std::runtime_error("the store's entry '" + ShownText(key) + "' is not one the game writes"); };
+        auto bad = [&] {
+            return std::runtime_error("the store's entry '" + ShownText(key) + "' is not one the game writes");
+        };
         if (!e.is_object() || e.size() != 2 || !e.contains("type") || !e.contains("value") || !e["type"].is_string())
             throw bad();
         const std::string type = e["type"];
@@ -130,8 +132,7 @@ Recording ReadRecording(const std::string& input, const std::string& file) {
         const std::string& verb = w[0];
         long long n = 0;
         if (!sawVersion) {
-            if (verb != "recording")
-                fail("not a recording (it starts '" + ShownText(raw) + "', not 'recording 1')");
+            if (verb != "recording") fail("not a recording (it starts '" + ShownText(raw) + "', not 'recording 1')");
             if (w.size() != 2 || w[1] != "1")
                 fail("not a recording this game can play (version '" + ShownText(w.size() > 1 ? w[1] : "") + "')");
             sawVersion = true;
@@ -141,8 +142,7 @@ Recording ReadRecording(const std::string& input, const std::string& file) {
                               verb == "store" || verb == "log" || verb == "notice";
         if (isHeader) {
             if (!r.steps.empty()) fail("'" + verb + "' belongs to the header, before the first step");
-            if (verb != "log" && verb != "notice" && !header.insert(verb).second)
-                fail("'" + verb + "' is given twice");
+            if (verb != "log" && verb != "notice" && !header.insert(verb).second) fail("'" + verb + "' is given twice");
         }
         if (verb == "recording") {
             fail("'recording' is given twice");
@@ -190,12 +190,12 @@ Recording ReadRecording(const std::string& input, const std::string& file) {
             if (!DecimalNumber(w[2], dt) || dt < 0) fail("'" + ShownText(w[2]) + "' is not a time step");
             r.steps.push_back(dt);
         } else if (verb == "at") {
-            if (w.size() < 4 || w[1] != "frame")
-                fail("a recording's input waits for its frame: 'at frame N INPUT'");
+            if (w.size() < 4 || w[1] != "frame") fail("a recording's input waits for its frame: 'at frame N INPUT'");
             const long long steps = (long long)r.steps.size();
             if (!Whole(w[2], 0, kScriptMostFrame, n)) fail("bad frame number '" + ShownText(w[2]) + "'");
             // Input comes while a frame runs: it acts at that frame's start or the next's.
-            if (n < lastFrame) fail("input at frame " + std::to_string(n) + " after input at frame " + std::to_string(lastFrame));
+            if (n < lastFrame)
+                fail("input at frame " + std::to_string(n) + " after input at frame " + std::to_string(lastFrame));
             if (n < std::max(1LL, steps) || n > steps + 1)
                 fail("input at frame " + std::to_string(n) + " after step " + std::to_string(steps) +
                      " (input acts at its step's frame or the next)");
@@ -203,6 +203,10 @@ Recording ReadRecording(const std::string& input, const std::string& file) {
             c.line = lineNo;
             c.byFrame = true;
             c.frame = int(n);
+            static const std::set<std::string> kScriptOnly = {"press", "joystick", "warp", "face", "click",
+                                                              "set",   "call",     "dump", "ads"};
+            if (kScriptOnly.count(w[3]))
+                fail("'" + w[3] + "' is a script's command; a recording holds only the player's input");
             c.action = ParseAction({w.begin() + 3, w.end()}, file, lineNo);
             if (!RecordedInput(c.action))
                 fail("'" + ShownText(w[3]) + "' is a script's command; a recording holds only the player's input");

@@ -50,7 +50,7 @@ struct Recording {
         std::string text;
     };
     std::vector<Said> startup;
-    std::vector<double> steps;  // frame 1's time step first
+    std::vector<double> steps;            // frame 1's time step first
     std::vector<ScriptCommand> commands;  // by frame, in the order of the file
 };
 

@@ -109,9 +109,8 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
                        if (!op)
                            return Fail(c, ShownText(k.type) + " has no operation '" + ShownText(k.operation) + "'");
                        if (k.arg.has_value() != (op->arity == 1))
-                           return Fail(
-                               c, ShownText(k.type) + "." + ShownText(k.operation) + " takes " +
-                                      std::to_string(op->arity) + " argument(s)");
+                           return Fail(c, ShownText(k.type) + "." + ShownText(k.operation) + " takes " +
+                                              std::to_string(op->arity) + " argument(s)");
                        try {
                            op->invoke(*comp, k.arg.value_or(Arg{}));
                        } catch (const MissingReference&) {

@@ -26,13 +26,14 @@ std::string Refusal(const std::string& text) {
 
 TEST(Recording, WhatTheRecorderWritesReadsBack) {
     // A stalled session (a laptop suspended for an hour) and the steps %.17g writes.
-    Recording r = ReadRecording("\xEF\xBB\xBF# A recorded session.\r\n" + kHead +
-                                    "log warn settings%20store%3A%20%27Fov%27%20dropped\nnotice The%20game%20closed\n"
-                                    "step 1 0.016666666666666666\nat frame 1 hold W\nat frame 2 focus out\n"
-                                    "step 2 11.000000000000002\nat frame 2 type Canvas/Name%20Field/Input Sa%20ku\n"
-                                    "at frame 3 pointer down 0 10 20\nstep 3 3600\nstep 4 0\nstep 5 1.0000000000000001e-05\n"
-                                    "at frame 5 stick look 0.5 -0.25\nat frame 6 release W\n",
-                                "bug.rec");
+    Recording r =
+        ReadRecording("\xEF\xBB\xBF# A recorded session.\r\n" + kHead +
+                          "log warn settings%20store%3A%20%27Fov%27%20dropped\nnotice The%20game%20closed\n"
+                          "step 1 0.016666666666666666\nat frame 1 hold W\nat frame 2 focus out\n"
+                          "step 2 11.000000000000002\nat frame 2 type Canvas/Name%20Field/Input Sa%20ku\n"
+                          "at frame 3 pointer down 0 10 20\nstep 3 3600\nstep 4 0\nstep 5 1.0000000000000001e-05\n"
+                          "at frame 5 stick look 0.5 -0.25\nat frame 6 release W\n",
+                      "bug.rec");
     EXPECT_EQ(r.seed, 4u);
     EXPECT_EQ(r.scene, "School");
     ASSERT_EQ(r.steps.size(), 5u);

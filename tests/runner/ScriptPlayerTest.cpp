@@ -25,7 +25,9 @@ TEST(ScriptPlayer, EachCommandActsAtItsFrameAndOneFramesInTheOrderOfTheFile) {
         "order.txt");
     ScriptPlayer player(std::move(commands), "order.txt", 0.02);
     std::vector<std::string> acted;
-    player.onDump = [&](const std::string& name) { acted.push_back(std::to_string(Time::frameCount() + 1) + ":" + name); };
+    player.onDump = [&](const std::string& name) {
+        acted.push_back(std::to_string(Time::frameCount() + 1) + ":" + name);
+    };
     for (int i = 0; i < 5; ++i) {
         player.Poll();
         Engine::Instance().Frame(0.02);

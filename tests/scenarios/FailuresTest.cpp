@@ -64,9 +64,8 @@ TEST(Failures, OutsideTextInAnErrorIsEscapedAndCut) {
     const std::string esc = "\x1b]0;owned\x07", shown = "\\x1b]0;owned\\x07";
     const std::string huge = "\x1b[2J" + std::string(40000, 'z');
     const std::string hugeShown = "\\x1b[2J" + std::string(kokoro::kShownTextMost - 4, 'z') + "...";
-    WriteText(dir + "/scene.json",
-              R"({"objects": [{"name": "A", "components": [{"type": ")" + std::string("\\u001b[2J") +
-                  std::string(40000, 'z') + R"("}]}]})");
+    WriteText(dir + "/scene.json", R"({"objects": [{"name": "A", "components": [{"type": ")" +
+                                       std::string("\\u001b[2J") + std::string(40000, 'z') + R"("}]}]})");
     WriteText(dir + "/bug.rec", "recording 1\nscene Sample\nstep 1 0.02\nat frame 1 hold " + huge + "\n");
     struct Case {
         std::vector<std::string> args;

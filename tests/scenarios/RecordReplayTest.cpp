@@ -286,8 +286,8 @@ TEST(RecordReplay, ASceneFileWithASpaceNamedFromAnotherFolderReplays) {
     std::filesystem::create_directories(dir + "/my scenes");
     std::filesystem::create_directories(dir + "/play");
     std::filesystem::copy_file(std::string(KOKORO_ASSETS_DIR) + "/scenes/Sample.json", dir + "/my scenes/Sample.json");
-    std::string rec = RecordAndReplay(dir, {"--scene", "../my scenes/Sample.json", "--data-dir", dir + "/data"},
-                                      dir + "/play");
+    std::string rec =
+        RecordAndReplay(dir, {"--scene", "../my scenes/Sample.json", "--data-dir", dir + "/data"}, dir + "/play");
     EXPECT_NE(rec.find("\nscene /"), std::string::npos) << "the scene by its absolute path: " << rec.substr(0, 400);
     EXPECT_EQ(ReadJson(dir + "/replay.json")["scene"], "Sample");
 }

@@ -70,7 +70,8 @@ void LoadContext::ResolvePending() {
             where.Fail("unknown component type '" + ShownText(type) + "' in '" + ShownText(p.text) + "'");
         // A named type is a promise, whatever the field holds: "@Door:Light" on an object field
         // must not quietly take a Door that carries no Light.
-        if (!type.empty() && !codec::FindComponentByTypeName(*go, type)) where.Fail("'" + ShownText(p.text) + "' has no " + ShownText(type));
+        if (!type.empty() && !codec::FindComponentByTypeName(*go, type))
+            where.Fail("'" + ShownText(p.text) + "' has no " + ShownText(type));
         if (!p.assign(go, type))
             where.Fail("'" + ShownText(p.text) + "' has no " +
                        (type.empty() ? std::string("component of the field's type") : ShownText(type)));
@@ -210,11 +211,14 @@ void Read(const Json& j, Event& ev, LoadContext& ctx) {
         std::string text = b["target"].get<std::string>();
         std::string path, type;
         if (!SplitRef(text, path, type) || type.empty())
-            ctx.Fail("binding " + std::to_string(i) + ": target must be \"@Path:Type\", found '" + ShownText(text) + "'");
+            ctx.Fail("binding " + std::to_string(i) + ": target must be \"@Path:Type\", found '" + ShownText(text) +
+                     "'");
         const TypeInfo* info = Registry::Instance().Find(type);
         if (!info) ctx.Fail("binding " + std::to_string(i) + ": unknown component type '" + ShownText(type) + "'");
         const OpInfo* op = info->FindOp(bind.op);
-        if (!op) ctx.Fail("binding " + std::to_string(i) + ": " + ShownText(type) + " has no operation '" + ShownText(bind.op) + "'");
+        if (!op)
+            ctx.Fail("binding " + std::to_string(i) + ": " + ShownText(type) + " has no operation '" +
+                     ShownText(bind.op) + "'");
         Event::Binding* slot = &bind;
         ReadRef(b["target"], ctx, "component", [slot, op](GameObject* go, const std::string& t) {
             Component* c = go ? FindComponentByTypeName(*go, t) : nullptr;

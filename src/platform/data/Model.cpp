@@ -156,7 +156,8 @@ std::shared_ptr<Model> Model::Read(const std::string& path, const std::string& n
         SkinnedMesh sm;
         sm.name = node.name.empty() ? gm.name : node.name;
         for (const tinygltf::Primitive& prim : gm.primitives) {
-            if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES) Fail(ShownText(sm.name) + " is not made of triangles");
+            if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES)
+                Fail(ShownText(sm.name) + " is not made of triangles");
             auto attr = [&](const char* key) {
                 auto it = prim.attributes.find(key);
                 return it == prim.attributes.end() ? -1 : it->second;
@@ -203,7 +204,8 @@ std::shared_ptr<Model> Model::Read(const std::string& path, const std::string& n
             if (idx.size() % 3) Fail(ShownText(sm.name) + ": indices are not whole triangles");
             for (size_t t = 0; t < idx.size(); t += 3) {
                 uint32_t a = uint32_t(idx[t]), b = uint32_t(idx[t + 1]), c = uint32_t(idx[t + 2]);
-                if (a >= count || b >= count || c >= count) Fail(ShownText(sm.name) + ": an index is past the vertices");
+                if (a >= count || b >= count || c >= count)
+                    Fail(ShownText(sm.name) + ": an index is past the vertices");
                 // The mirror turns the winding inside out: swap two corners to turn it back.
                 sm.mesh.indices.insert(sm.mesh.indices.end(), {base + a, base + c, base + b});
             }

@@ -55,7 +55,8 @@ public:
     bool end_array() { return Close() && Base::end_array(); }
     bool key(std::string& k) {
         if (!open_.back().keys.insert(k).second)
-            throw SceneLoadError(ShownText(label_) + ": " + Where(false) + "the key '" + ShownText(k) + "' appears twice");
+            throw SceneLoadError(ShownText(label_) + ": " + Where(false) + "the key '" + ShownText(k) +
+                                 "' appears twice");
         open_.back().key = k;
         return Base::key(k);
     }
@@ -346,7 +347,8 @@ std::unique_ptr<Scene> Build(const Json& doc, const std::string& label, const st
             throw SceneLoadError(ShownText(label) + ": " + ShownText(it.key()) + ": unknown key");
     if (doc.contains("layers")) {
         const Json& l = doc["layers"];
-        if (!l.is_array() || l.size() > 32) throw SceneLoadError(ShownText(label) + ": layers: expected up to 32 names");
+        if (!l.is_array() || l.size() > 32)
+            throw SceneLoadError(ShownText(label) + ": layers: expected up to 32 names");
         std::vector<std::string> names;
         for (const Json& n : l) {
             if (!n.is_string()) throw SceneLoadError(ShownText(label) + ": layers: expected names");

@@ -19,18 +19,22 @@ TEST(ShownText, ControlCharactersAndStrangeBytesAreWrittenOut) {
         {"Money", "Money"},
         {"", ""},
         {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
-        {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},        // a window title
-        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},    // colours
+        {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},      // a window title
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},  // colours
         {std::string("a\0b", 3), "a\\x00b"},
         {"\x7f", "\\x7f"},
-        {"\xc2\x9b" "2J", "\\u009b2J"},                    // C1: an escape in one character
-        {"\xff\xfe", "\\xff\\xfe"},                        // not UTF-8
-        {"\xc0\xaf", "\\xc0\\xaf"},                        // an overlong '/'
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},               // a lone surrogate
-        {"\xe2\x80\xae" "txt.exe", "\\u202etxt.exe"},      // text turned round
+        {"\xc2\x9b"
+         "2J",
+         "\\u009b2J"},                        // C1: an escape in one character
+        {"\xff\xfe", "\\xff\\xfe"},           // not UTF-8
+        {"\xc0\xaf", "\\xc0\\xaf"},           // an overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a lone surrogate
+        {"\xe2\x80\xae"
+         "txt.exe",
+         "\\u202etxt.exe"},  // text turned round
         {"\xe2\x81\xa6x\xe2\x81\xa9", "\\u2066x\\u2069"},
-        {"さくら 🌸 é\\", "さくら 🌸 é\\"},                  // any script is text
-        {"cut \xe3\x81", "cut \\xe3\\x81"},                // a character cut at the end of a file
+        {"さくら 🌸 é\\", "さくら 🌸 é\\"},    // any script is text
+        {"cut \xe3\x81", "cut \\xe3\\x81"},  // a character cut at the end of a file
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ShownText(c.text), c.shown) << c.shown;
