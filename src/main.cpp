@@ -21,6 +21,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/QuitSignal.h"
 #include "platform/core/Random.h"
+#include "platform/core/ShownText.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -64,7 +65,7 @@ bool ReadScript(const Options& o, std::vector<ScriptCommand>& commands, std::str
     if (o.script.empty()) return true;
     std::ifstream in(o.script, std::ios::binary);
     if (!in) {
-        error = o.script + ": cannot be read";
+        error = ShownText(o.script) + ": cannot be read";
         return false;
     }
     std::stringstream ss;
@@ -83,7 +84,7 @@ bool ReadScript(const Options& o, std::vector<ScriptCommand>& commands, std::str
 bool ReadReplay(const Options& o, Recording& r, std::string& error) {
     std::ifstream in(o.replay, std::ios::binary);
     if (!in || std::filesystem::is_directory(o.replay)) {
-        error = o.replay + ": cannot be read";
+        error = ShownText(o.replay) + ": cannot be read";
         return false;
     }
     std::stringstream ss;
@@ -101,6 +102,8 @@ bool ReadReplay(const Options& o, Recording& r, std::string& error) {
     ApplyRecordedStore(r);
     LoadPlayerControls();
     ConfigMenu::ApplyUiScale();
+    // Last: what the session's start logged and told the player, in place of this run's own.
+    ApplyRecordedStartup(r);
     return true;
 }
 
@@ -119,7 +122,7 @@ int RunHeadless(const Options& o) {
     ScriptPlayer player(std::move(commands), source, replay.steps.empty() ? o.dt : replay.steps[0]);
     std::string dumpError;
     player.onDump = [&](const std::string& path) {
-        if (!WriteDump(path, dumpError) && dumpError.empty()) dumpError = path + ": cannot be written";
+        if (!WriteDump(path, dumpError) && dumpError.empty()) dumpError = ShownText(path) + ": cannot be written";
     };
     InputSystem::Instance().AddSource(&player);
 
@@ -188,7 +191,8 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) dataDir = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (!std::filesystem::is_directory(dataDir)) return Refuse("--data-dir: cannot make the folder '" + dataDir + "'");
+    if (!std::filesystem::is_directory(dataDir))
+        return Refuse("--data-dir: cannot make the folder '" + ShownText(dataDir) + "'");
 
     // Before any SDL start, which would otherwise take SIGTERM and SIGINT for itself.
     QuitSignal::Install();

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
+#include "platform/core/ShownText.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
 #include "platform/render/FramePacket.h"
@@ -111,12 +112,12 @@ std::string BuildDump() {
 bool WriteDump(const std::string& path, std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        error = path + ": cannot be written";
+        error = ShownText(path) + ": cannot be written";
         return false;
     }
     out << BuildDump();
     if (!out) {
-        error = path + ": write failed";
+        error = ShownText(path) + ": write failed";
         return false;
     }
     return true;

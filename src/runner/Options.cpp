@@ -9,6 +9,8 @@
 #include <cstring>
 #include <set>
 
+#include "platform/core/ShownText.h"
+
 namespace kokoro {
 
 const char* UsageText() {
@@ -68,7 +70,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         if (a == "-h") a = "--help";
         // Two of one option would leave one of them silently ignored.
         if (a.rfind("--", 0) == 0 && !seen.insert(a).second) {
-            error = a + " is given twice";
+            error = ShownText(a) + " is given twice";
             return std::nullopt;
         }
         auto value = [&](const char* what) -> const char* {
@@ -95,7 +97,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* x = std::strchr(v, 'x');
             long long w = 0, h = 0;
             if (!x || !ParseInt(std::string(v, x).c_str(), 160, 16384, w) || !ParseInt(x + 1, 120, 16384, h)) {
-                error = std::string("--windowed: '") + v + "' is not a size like 1280x720";
+                error = "--windowed: '" + ShownText(v) + "' is not a size like 1280x720";
                 return std::nullopt;
             }
             o.width = int(w);
@@ -108,7 +110,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("a number");
             if (!v) return std::nullopt;
             if (!ParseInt(v, 0, (1LL << 62), n)) {
-                error = std::string("--seed: '") + v + "' is not a whole number";
+                error = "--seed: '" + ShownText(v) + "' is not a whole number";
                 return std::nullopt;
             }
             o.seed = (unsigned long long)n;
@@ -129,7 +131,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("a number");
             if (!v) return std::nullopt;
             if (!ParseInt(v, 1, 100000000, n)) {
-                error = std::string("--frames: '") + v + "' is not a positive whole number";
+                error = "--frames: '" + ShownText(v) + "' is not a positive whole number";
                 return std::nullopt;
             }
             o.frames = int(n);
@@ -142,7 +144,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             double d = 0;
             if (!ParseDecimal(v, d) || d <= 0 || d > 1) {
-                error = std::string("--dt: '") + v + "' is not a step between 0 and 1 s";
+                error = "--dt: '" + ShownText(v) + "' is not a step between 0 and 1 s";
                 return std::nullopt;
             }
             o.dt = d;
@@ -156,7 +158,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             std::string how = v;
             if (how != "segv" && how != "abort" && how != "fpe" && how != "bus" && how != "ill" && how != "throw" &&
                 how != "hang") {
-                error = "--crash-for-test: '" + how + "' is not segv, abort, fpe, bus, ill, throw or hang";
+                error = "--crash-for-test: '" + ShownText(how) + "' is not segv, abort, fpe, bus, ill, throw or hang";
                 return std::nullopt;
             }
             o.crashForTest = how;
@@ -171,14 +173,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             (a == "--record" ? o.record : o.replay) = v;
         } else {
-            error = "unknown option '" + a + "' (see --help)";
+            error = "unknown option '" + ShownText(a) + "' (see --help)";
             return std::nullopt;
         }
     }
     if (!o.script.empty()) {
         struct stat st {};
         if (::stat(o.script.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            error = "--script: '" + o.script + "' is a folder, not a script";
+            error = "--script: '" + ShownText(o.script) + "' is a folder, not a script";
             return std::nullopt;
         }
     }
@@ -194,8 +196,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = "--replay goes with --headless";
         return std::nullopt;
     }
+    // A replay writes nothing but its --dump: its store is the session's, never to be saved over
+    // a folder's own, so it keeps to a folder of its own that goes at the end.
+    if (!o.replay.empty() && !o.dataDir.empty()) {
+        error = "--replay keeps to a folder of its own: not with --data-dir";
+        return std::nullopt;
+    }
     if (!o.replay.empty() && !o.script.empty()) {
-        error = "--replay is a script of its own: not with --script";
+        error = "--replay plays a recording: not with --script";
         return std::nullopt;
     }
     if (!o.headless && !o.script.empty() && o.screenshot.empty()) {

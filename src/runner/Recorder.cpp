@@ -1,9 +1,13 @@
 // Recording a windowed session.
 #include "runner/Recorder.h"
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Notice.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
@@ -21,6 +25,13 @@ std::string Num(double v) {
     return buf;
 }
 std::string Vec(Vector2 v) { return Num(v.x) + " " + Num(v.y); }
+// A scene file as the replay finds it from any folder: its absolute path.
+std::string SceneWord(const std::string& scene) {
+    if (scene.size() < 5 || scene.compare(scene.size() - 5, 5, ".json") != 0) return scene;
+    std::error_code ec;
+    auto path = std::filesystem::absolute(scene, ec);
+    return ec ? scene : path.lexically_normal().string();
+}
 }  // namespace
 
 Recorder::~Recorder() {
@@ -31,7 +42,7 @@ Recorder::~Recorder() {
 bool Recorder::Open(const std::string& path, unsigned long long seed, const std::string& scene, std::string& error) {
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) {
-        error = "--record: '" + path + "' cannot be written";
+        error = "--record: '" + ShownText(path) + "' cannot be written";
         return false;
     }
     nlohmann::json store = nlohmann::json::object();
@@ -47,11 +58,30 @@ bool Recorder::Open(const std::string& path, unsigned long long seed, const std:
     std::string header =
         "# A recorded session. Play it back: kokoro --headless --replay FILE --dump DUMP.json\n"
         "recording 1\nseed " +
-        std::to_string(seed) + "\nscene " + scene + "\nscreen " + std::to_string(width_) + " " +
+        std::to_string(seed) + "\nscene " + EscapeWord(SceneWord(scene)) + "\nscreen " + std::to_string(width_) + " " +
         std::to_string(height_) + (full_ ? " full" : " window") + (Screen::keepsWindow() ? " keep" : " free") +
         " native " + std::to_string(native.width) + " " + std::to_string(native.height) + "\nstore " +
         store.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::fputs(header.c_str(), file_);
+    // What the game logged and told the player on its way in (a crash report kept from last time,
+    // a settings entry it dropped): the replay starts from the same log.
+    const auto& lines = Log::dumpLines();
+    const auto& game = Log::gameLines();
+    const auto notices = Notice::All();
+    size_t g = 0, n = 0;
+    for (const std::string& line : lines) {
+        auto after = [&](std::string_view prefix) { return line.substr(prefix.size()); };
+        if (g < game.size() && line == game[g]) {
+            ++g;
+            std::fputs(("log game " + EscapeWord(line) + "\n").c_str(), file_);
+        } else if (n < notices.size() && line == "warn: notice: " + notices[n]) {
+            std::fputs(("notice " + EscapeWord(notices[n++]) + "\n").c_str(), file_);
+        } else if (line.rfind("warn: ", 0) == 0) {
+            std::fputs(("log warn " + EscapeWord(after("warn: ")) + "\n").c_str(), file_);
+        } else if (line.rfind("error: ", 0) == 0) {
+            std::fputs(("log error " + EscapeWord(after("error: ")) + "\n").c_str(), file_);
+        }
+    }
     std::fflush(file_);
     return true;
 }
@@ -74,11 +104,15 @@ void Recorder::Start() {
         static const char* kinds[] = {"down", "move", "up", "cancel"};
         Line(std::string("pointer ") + kinds[e.kind] + " " + std::to_string(e.pointer) + " " + Vec(e.position));
     });
-    ui::SetTypingObserver(
-        [this](GameObject& field, const std::string& text) { Line("type " + field.Path() + " " + EscapeWord(text)); });
-    // Enter in a field never reaches the keys (the field has the keyboard): the replay presses
-    // it into the same focused field.
-    ui::SetSubmitObserver([this](GameObject&) { Line("press Return"); });
+    ui::SetTypingObserver([this](GameObject& field, const std::string& text) {
+        Line("type " + EscapeWord(field.Path()) + " " + EscapeWord(text));
+    });
+    // Enter in a field never reaches the keys (the field has the keyboard): the replay puts it
+    // into the same focused field, as a key that goes down and up (a recording holds no presses).
+    ui::SetSubmitObserver([this](GameObject&) {
+        Line("hold Return");
+        Line("release Return");
+    });
 }
 
 void Recorder::Stop() {

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 #include "platform/core/Time.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
@@ -172,7 +173,8 @@ int RunWindowed(const Options& o) {
             w.fullscreen = saved.fullscreen;
             w.keepWindowed = !saved.fullscreen;
         } else {
-            Log::Warn("window: the stored place '" + SettingsStore::GetString(kWindowKey) + "' is not understood");
+            Log::Warn("window: the stored place '" + ShownText(SettingsStore::GetString(kWindowKey)) +
+                      "' is not understood");
         }
     }
     std::string error;
@@ -191,7 +193,11 @@ int RunWindowed(const Options& o) {
     Window::SetDisplayLostHandler([] { SettingsStore::Instance().Save(); });
     gSdlInput = std::make_unique<SdlInputSource>();
     InputSystem::Instance().AddSource(gSdlInput.get());
-    // A recorded session hears everything the window feeds, from the first frame on.
+    // A screenshot run stays silent: it may run where no sound device exists.
+    Audio::Open(screenshot ? Audio::Kind::Silent : Audio::Kind::Mixer);
+    Engine::Instance().AddSystem(&RenderSystem::Instance());
+    // A recorded session hears everything the window feeds, from the first frame on; it starts
+    // here, once all the game says on its way in is in the log.
     Recorder recorder;
     int focusId = 0;
     if (!o.record.empty()) {
@@ -213,9 +219,6 @@ int RunWindowed(const Options& o) {
             r.Stop();
         }
     } unhook{recorder, focusId};
-    // A screenshot run stays silent: it may run where no sound device exists.
-    Audio::Open(screenshot ? Audio::Kind::Silent : Audio::Kind::Mixer);
-    Engine::Instance().AddSystem(&RenderSystem::Instance());
 
     try {
         Engine::Instance().LoadSceneNow(o.scene);
@@ -247,7 +250,7 @@ int RunWindowed(const Options& o) {
     // After the session's dump: the place is the machine's, not the game's state.
     if (remember) SettingsStore::SetString(kWindowKey, WritePlacement(Window::placement()));
     if (screenshot && !render::SaveScreenshot(o.screenshot)) {
-        std::fprintf(stderr, "kokoro: %s: the screenshot could not be saved\n", o.screenshot.c_str());
+        std::fprintf(stderr, "kokoro: %s: the screenshot could not be saved\n", ShownText(o.screenshot).c_str());
         return 2;
     }
     return 0;

@@ -10,32 +10,8 @@
 
 namespace kokoro {
 
-std::string ShownText(const std::string& s) {
-    constexpr size_t kMost = 60;
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (i == kMost) {
-            out += "...";
-            break;
-        }
-        unsigned char ch = static_cast<unsigned char>(s[i]);
-        if (ch == '\t') out += "\\t";
-        else if (ch == '\r') out += "\\r";
-        else if (ch < 0x20 || ch == 0x7f) {
-            static const char* kHex = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[ch >> 4];
-            out += kHex[ch & 15];
-        } else {
-            out += char(ch);
-        }
-    }
-    return out;
-}
-
-namespace {
 // A plain decimal (-1, 0.5, .5, 2e3): no hexadecimal, "inf" or "nan", which strtod would take.
-bool Number(const std::string& s, double& out) {
+bool DecimalNumber(const std::string& s, double& out) {
     size_t i = 0;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
     size_t digits = 0;
@@ -61,6 +37,8 @@ bool LooksHex(const std::string& s) {
     size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
     return s.size() > i + 1 && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X');
 }
+
+namespace {
 
 // The words of a line; a quoted word may hold spaces. Empty `why` when the line is well formed.
 std::vector<std::string> Words(const std::string& line, std::string& why) {
@@ -93,7 +71,7 @@ public:
         : file_(file), line_(line), verb_(std::move(verb)), a_(std::move(args)) {}
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw std::runtime_error(file_ + ":" + std::to_string(line_) + ": " + what);
+        throw std::runtime_error(ShownText(file_) + ":" + std::to_string(line_) + ": " + what);
     }
     void Need(size_t lo, size_t hi, const char* form) const {
         if (a_.size() < lo || a_.size() > hi) Fail(std::string("usage: ") + form);
@@ -101,7 +79,7 @@ public:
     float Float(size_t k) const {
         double d;
         if (LooksHex(a_[k])) Fail("'" + ShownText(a_[k]) + "' is hexadecimal; write numbers in decimal");
-        if (!Number(a_[k], d) || std::fabs(d) > 3.4e38) Fail("'" + ShownText(a_[k]) + "' is not a number");
+        if (!DecimalNumber(a_[k], d) || std::fabs(d) > 3.4e38) Fail("'" + ShownText(a_[k]) + "' is not a number");
         return float(d);
     }
     // An operation's argument: true or false, a whole number, a number, or else text.
@@ -110,7 +88,7 @@ public:
         if (s == "false") return false;
         if (LooksHex(s)) Fail("'" + ShownText(s) + "' is hexadecimal; write numbers in decimal");
         double d = 0;
-        if (!Number(s, d)) return s;
+        if (!DecimalNumber(s, d)) return s;
         if (s.find_first_of(".eE") == std::string::npos) {
             if (d < double(INT_MIN) || d > double(INT_MAX)) Fail("'" + ShownText(s) + "' is too large a whole number");
             return int(d);
@@ -206,9 +184,12 @@ public:
             int kind = 0;
             while (kind < 4 && a[0] != kinds[kind]) ++kind;
             if (kind == 4) Fail("pointer takes 'down', 'move', 'up' or 'cancel'");
-            float id = Float(1);
-            if (id < 0 || id > 64 || id != std::floor(id)) Fail("'" + ShownText(a[1]) + "' is not a pointer number");
-            return PointerCommand{kind, int(id), {Float(2), Float(3)}};
+            // The window numbers each new touch one more than the last, for as long as it runs.
+            const std::string& id = a[1];
+            if (id.empty() || id.size() > 10 || id.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoll(id) > INT_MAX)
+                Fail("'" + ShownText(id) + "' is not a pointer number");
+            return PointerCommand{kind, int(std::stoll(id)), {Float(2), Float(3)}};
         }
         if (verb_ == "type") {
             Need(2, 2, "type PATH TEXT");
@@ -270,6 +251,11 @@ std::string UnescapeWord(const std::string& word) {
     return out;
 }
 
+ScriptAction ParseAction(const std::vector<std::string>& words, const std::string& file, int line) {
+    if (words.empty()) throw std::runtime_error(ShownText(file) + ":" + std::to_string(line) + ": no command");
+    return LineReader(file, line, words[0], {words.begin() + 1, words.end()}).Action();
+}
+
 std::vector<ScriptCommand> ParseScript(const std::string& input, const std::string& file) {
     // A script saved by a Windows editor is the same script: its byte-order mark and carriage
     // returns are not part of any command.
@@ -283,7 +269,7 @@ std::vector<ScriptCommand> ParseScript(const std::string& input, const std::stri
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         auto fail = [&](const std::string& what) {
-            throw std::runtime_error(file + ":" + std::to_string(lineNo) + ": " + what);
+            throw std::runtime_error(ShownText(file) + ":" + std::to_string(lineNo) + ": " + what);
         };
         size_t hash = raw.find('#');
         std::string why;
@@ -307,14 +293,13 @@ std::vector<ScriptCommand> ParseScript(const std::string& input, const std::stri
             i = 3;
         } else {
             if (LooksHex(w[1])) fail("bad time '" + ShownText(w[1]) + "': hexadecimal; write seconds in decimal");
-            if (!Number(w[1], num) || num < 0 || num > kScriptMostSeconds)
+            if (!DecimalNumber(w[1], num) || num < 0 || num > kScriptMostSeconds)
                 fail("bad time '" + ShownText(w[1]) + "' (seconds from 0 to " +
                      std::to_string(int(kScriptMostSeconds)) + ")");
             c.time = num;
             i = 2;
         }
-        LineReader reader(file, lineNo, w[i], {w.begin() + long(i) + 1, w.end()});
-        c.action = reader.Action();
+        c.action = ParseAction({w.begin() + long(i), w.end()}, file, lineNo);
         out.push_back(std::move(c));
     }
     return out;

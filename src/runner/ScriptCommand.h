@@ -10,6 +10,7 @@
 
 #include "platform/ads/AdService.h"
 #include "platform/core/Math.h"
+#include "platform/core/ShownText.h"
 #include "platform/data/Registry.h"
 #include "platform/input/Input.h"
 
@@ -67,7 +68,7 @@ struct PointerCommand {
     int pointer;
     Vector2 position;
 };
-// Text typed into a field: "type PATH TEXT", the text %-escaped.
+// Text typed into a field: "type PATH TEXT", the text %-escaped (in a recording, the path too).
 struct TypeCommand {
     std::string widget, text;
 };
@@ -98,10 +99,17 @@ inline constexpr double kScriptMostSeconds = 100000000;
 std::string EscapeWord(const std::string& text);
 std::string UnescapeWord(const std::string& word);
 
+// A plain decimal number (-1, 0.5, .5, 2e3), finite; hexadecimal, "inf" and "nan" are not.
+bool DecimalNumber(const std::string& s, double& out);
+// "0x10", "-0X1p3": what a reader refuses as hexadecimal, to say so.
+bool LooksHex(const std::string& s);
+
+// One command's action from its words, the verb first ("hold", "E"), as a script's line or a
+// recording's holds it after its time; throws std::runtime_error "FILE:LINE: what".
+ScriptAction ParseAction(const std::vector<std::string>& words, const std::string& file, int line);
+
 // Reads a script; throws std::runtime_error with "FILE:LINE: what" on the first bad line. A
 // byte-order mark and Windows line ends are read as if they were not there.
 std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& file);
-// A script's text as an error shows it: control characters escaped, cut after 60 characters.
-std::string ShownText(const std::string& s);
 
 }  // namespace kokoro

@@ -1,6 +1,7 @@
 // Playing headless scripts.
 #include "runner/ScriptPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/Application.h"
@@ -24,10 +25,17 @@ Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string file, double dt)
-    : commands_(std::move(commands)), done_(commands_.size(), false), file_(std::move(file)), dt_(dt) {}
+    : commands_(std::move(commands)), file_(std::move(file)), dt_(dt) {
+    for (size_t i = 0; i < commands_.size(); ++i) (commands_[i].byFrame ? byFrame_ : byTime_).push_back(i);
+    // Stable, so that commands of one moment keep the order of the file.
+    std::stable_sort(byFrame_.begin(), byFrame_.end(),
+                     [&](size_t a, size_t b) { return commands_[a].frame < commands_[b].frame; });
+    std::stable_sort(byTime_.begin(), byTime_.end(),
+                     [&](size_t a, size_t b) { return commands_[a].time < commands_[b].time; });
+}
 
 void ScriptPlayer::Fail(const ScriptCommand& c, const std::string& what) {
-    if (error_.empty()) error_ = file_ + ":" + std::to_string(c.line) + ": " + what;
+    if (error_.empty()) error_ = ShownText(file_) + ":" + std::to_string(c.line) + ": " + what;
 }
 
 void ScriptPlayer::Poll() {
@@ -36,21 +44,22 @@ void ScriptPlayer::Poll() {
     // The frame about to run: its number and the game time it will reach.
     const int frame = Time::frameCount() + 1;
     const double time = Time::timePrecise() + std::min(dt_, 1.0 / 3.0) * Time::timeScale();
+    // A command is due once its frame or time is reached, so each list is due up to a point and a
+    // frame looks only at what comes due: a long recording replays in time linear in its length.
+    due_.clear();
+    for (; nextByFrame_ < byFrame_.size() && frame >= commands_[byFrame_[nextByFrame_]].frame; ++nextByFrame_)
+        due_.push_back(byFrame_[nextByFrame_]);
+    for (; nextByTime_ < byTime_.size() && time >= commands_[byTime_[nextByTime_]].time - 1e-9; ++nextByTime_)
+        due_.push_back(byTime_[nextByTime_]);
     // Every due command acts, in the order of the file.
-    for (size_t i = 0; i < commands_.size(); ++i) {
-        const ScriptCommand& c = commands_[i];
-        if (done_[i]) continue;
-        bool due = c.byFrame ? frame >= c.frame : time >= c.time - 1e-9;
-        if (!due) continue;
-        Run(c);
-        done_[i] = true;
-    }
+    std::sort(due_.begin(), due_.end());
+    for (size_t i : due_) Run(commands_[i]);
 }
 
 GameObject* ScriptPlayer::Find(const ScriptCommand& c, const std::string& path) {
     Scene* scene = Engine::Instance().activeScene();
     GameObject* go = scene ? scene->Find(path) : nullptr;
-    if (!go) Fail(c, "no object '" + ShownText(path) + "' in scene '" + (scene ? scene->name() : "") + "'");
+    if (!go) Fail(c, "no object '" + ShownText(path) + "' in scene '" + ShownText(scene ? scene->name() : "") + "'");
     return go;
 }
 
@@ -106,12 +115,12 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
                        if (!op)
                            return Fail(c, ShownText(k.type) + " has no operation '" + ShownText(k.operation) + "'");
                        if (k.arg.has_value() != (op->arity == 1))
-                           return Fail(
-                               c, k.type + "." + k.operation + " takes " + std::to_string(op->arity) + " argument(s)");
+                           return Fail(c, ShownText(k.type) + "." + ShownText(k.operation) + " takes " +
+                                              std::to_string(op->arity) + " argument(s)");
                        try {
                            op->invoke(*comp, k.arg.value_or(Arg{}));
                        } catch (const MissingReference&) {
-                           Fail(c, k.type + "." + k.operation + " met a missing reference");
+                           Fail(c, ShownText(k.type) + "." + ShownText(k.operation) + " met a missing reference");
                        }
                    },
                    [&](const DumpCommand& d) {

@@ -27,7 +27,10 @@ private:
     GameObject* Find(const ScriptCommand& c, const std::string& path);
 
     std::vector<ScriptCommand> commands_;
-    std::vector<bool> done_;
+    // The commands by frame and by time, each in the order they come due, and how far each has acted.
+    std::vector<size_t> byFrame_, byTime_;
+    size_t nextByFrame_ = 0, nextByTime_ = 0;
+    std::vector<size_t> due_;
     std::string file_;
     double dt_;
     std::vector<KeyCode> releaseNext_;

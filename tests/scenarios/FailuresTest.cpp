@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/core/ShownText.h"
 #include "scenarios/Dump.h"
 #include "support/Runner.h"
 
@@ -56,6 +57,40 @@ TEST(Failures, BadOptionsAreRefusedWithOneLine) {
     EXPECT_EQ(ok.exitCode, 0) << ok.err;
 }
 
+// Whatever outside text an error names (an option, a path, a scene file's name, a recording's
+// word) reaches stderr escaped and cut: no terminal escape, no 40 KB line.
+TEST(Failures, OutsideTextInAnErrorIsEscapedAndCut) {
+    std::string dir = TempDir();
+    const std::string esc = "\x1b]0;owned\x07", shown = "\\x1b]0;owned\\x07";
+    const std::string huge = "\x1b[2J" + std::string(40000, 'z');
+    const std::string hugeShown = "\\x1b[2J" + std::string(kokoro::kShownTextMost - 4, 'z') + "...";
+    WriteText(dir + "/scene.json", R"({"objects": [{"name": "A", "components": [{"type": ")" +
+                                       std::string("\\u001b[2J") + std::string(40000, 'z') + R"("}]}]})");
+    WriteText(dir + "/bug.rec", "recording 1\nscene Sample\nstep 1 0.02\nat frame 1 hold " + huge + "\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"--windowed", esc}, "--windowed: '" + shown + "' is not a size"},
+        {{"--headless", "--frames", huge}, "--frames: '" + hugeShown + "' is not a positive whole number"},
+        {{"--headless", "--bogus" + esc}, "unknown option '--bogus" + shown + "'"},
+        {{"--headless", "--scene", "Sample", "--script", dir + "/" + esc}, "/" + shown + ": cannot be read"},
+        {{"--headless", "--scene", "Sample", "--frames", "1", "--dump", dir + "/" + esc + "/d.json"},
+         "/" + shown + "/d.json: cannot be written"},
+        {{"--headless", "--replay", dir + "/" + esc}, "/" + shown + ": cannot be read"},
+        {{"--headless", "--replay", dir + "/bug.rec"}, "bug.rec:4: unknown key '" + hugeShown + "'"},
+        {{"--headless", "--scene", dir + "/scene.json"}, "A: components: unknown component type '" + hugeShown + "'"},
+        {{"--headless", "--scene", huge}, ": no scene named '" + hugeShown + "'"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        RunResult r = RunGame(c.args);
+        ExpectRefused(r, c.line, "case " + std::to_string(i));
+        for (unsigned char ch : r.err) EXPECT_TRUE(ch >= 0x20 || ch == '\n') << r.err.substr(0, 200);
+        EXPECT_LT(r.err.size(), 600u) << r.err.substr(0, 200);
+    }
+}
+
 // A script saved with Windows line ends and a byte-order mark plays as the same script.
 TEST(Failures, AWindowsScriptPlaysAsTheSameScript) {
     const std::string plain = "at 0.2 hold D\nat 1.2 release D\nat frame 10 press E # take\nat frame 20 press E\n";
@@ -95,7 +130,8 @@ TEST(Failures, BadScriptNumbersQuotesAndLongTextAreRefusedByLine) {
         {"at 0.5 call @Clock:Blinker SetPeriod 0x2\n", ":1: '0x2' is hexadecimal"},
         {"at 0.5 call @Clock:Blinker SetPeriod 99999999999\n", ":1: '99999999999' is too large a whole number"},
         {"\n\nat 0.5 set \"Props/Lamp 1\n", ":3: a quote is opened and never closed"},
-        {"at 0.5 " + std::string(200, 'z') + "\n", ":1: unknown command '" + std::string(60, 'z') + "...'"},
+        {"at 0.5 " + std::string(200, 'z') + "\n",
+         ":1: unknown command '" + std::string(kokoro::kShownTextMost, 'z') + "...'"},
         {"at 0.5 jump\x01\x1b[2J\n", ":1: unknown command 'jump\\x01\\x1b[2J'"},
         {"at 0.5 pad h\x01\x1b[2J down\n", ":1: unknown gamepad button 'h\\x01\\x1b[2J'"},
     };

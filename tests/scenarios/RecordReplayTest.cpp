@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/render/VirtualDisplay.h"
@@ -24,12 +25,13 @@ using nlohmann::json;
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args, const std::string& out) {
+pid_t Spawn(const std::vector<std::string>& args, const std::string& out, const std::string& cwd = "") {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&fa, 1, 2);
     pid_t pid = -1;
@@ -187,6 +189,153 @@ TEST(RecordReplay, ARecordingReadsBackAndACutOneStillPlays) {
     EXPECT_EQ(both.exitCode, 2);
     EXPECT_EQ(RunGame({"--replay", dir + "/whole.rec"}).exitCode, 2);
     EXPECT_EQ(RunGame({"--headless", "--record", dir + "/x.rec"}).exitCode, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The number of steps a recording holds so far.
+int Steps(const std::string& rec) {
+    std::string text = ReadText(rec);
+    int n = 0;
+    for (size_t at = text.find("\nstep "); at != std::string::npos; at = text.find("\nstep ", at + 1)) ++n;
+    return n;
+}
+
+bool WaitForSteps(const std::string& rec, int steps) {
+    for (int i = 0; i < 300; ++i, Sleep(50))
+        if (Steps(rec) >= steps) return true;
+    return false;
+}
+
+// A windowed session on Xvfb recorded to DIR/session.rec and closed by the player after a while
+// (`midway` runs half way through); then replayed headless from another folder. The replay's
+// dump must be the session's, byte for byte. Returns the recording's text.
+std::string RecordAndReplay(const std::string& dir, std::vector<std::string> args, const std::string& cwd,
+                            const std::function<void(pid_t)>& midway = {}) {
+    std::string rec = dir + "/session.rec";
+    std::vector<std::string> all = {KOKORO_GAME_BINARY, "--windowed", "320x200", "--seed", "3", "--record", rec};
+    all.insert(all.end(), args.begin(), args.end());
+    pid_t game = Spawn(all, dir + "/game.txt", cwd);
+    EXPECT_GT(game, 0);
+    if (game <= 0) return "";
+    bool ran = WaitForSteps(rec, 30);
+    if (ran && midway) midway(game);
+    ran = ran && WaitForSteps(rec, Steps(rec) + 30);
+    kill(game, SIGTERM);
+    int status = 0;
+    waitpid(game, &status, 0);
+    EXPECT_TRUE(ran) << "the session never got going: " << ReadText(dir + "/game.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(dir + "/game.txt");
+    RunResult r = RunGame({"--headless", "--replay", rec, "--dump", dir + "/replay.json"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::string session = ReadText(rec + ".dump.json"), replayed = ReadText(dir + "/replay.json");
+    EXPECT_FALSE(session.empty());
+    EXPECT_TRUE(session == replayed) << "the replay's dump differs from the session's: "
+                                     << FirstDifference(session, replayed);
+    return ReadText(rec);
+}
+
+struct Xvfb {
+    VirtualDisplay display;
+    std::string why;
+    bool ok = false;
+    Xvfb() {
+        ok = display.Start(why);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+};
+
+// The first start after a crash tells of the report on screen and in the log: so does its replay.
+TEST(RecordReplay, TheFirstStartAfterACrashReplaysToTheSessionsDump) {
+    Xvfb x;
+    if (!x.ok) GTEST_SKIP() << x.why;
+    std::string dir = TempDir(), data = dir + "/data";
+    std::filesystem::create_directories(data);
+    RunGame({"--headless", "--scene", "Sample", "--data-dir", data, "--frames", "5", "--crash-for-test", "abort"});
+    std::string rec = RecordAndReplay(dir, {"--scene", "Sample", "--data-dir", data}, "");
+    EXPECT_NE(rec.find("\nnotice The%20game%20closed%20unexpectedly"), std::string::npos) << rec.substr(0, 800);
+    json session = ReadJson(dir + "/session.rec.dump.json");
+    ASSERT_EQ(session["notices"].size(), 1u) << session["notices"];
+}
+
+// A settings file with bad entries (a text for "Money", an unknown control) is mended at the
+// start, and says so in the log: the replay's log says the same.
+TEST(RecordReplay, AStartWithBadSettingsEntriesReplaysToTheSessionsDump) {
+    Xvfb x;
+    if (!x.ok) GTEST_SKIP() << x.why;
+    std::string dir = TempDir(), data = dir + "/data";
+    std::filesystem::create_directories(data);
+    WriteText(data + "/settings.json",
+              R"({"keys": {"Money": {"type": "string", "value": "lots"},)"
+              R"( "Controls": {"type": "string", "value": "Jump=J/A"}, "Name": {"type": "string", "value": "Hana"}}})");
+    std::string rec = RecordAndReplay(dir, {"--scene", "Sample", "--data-dir", data}, "");
+    EXPECT_NE(rec.find("\nlog warn "), std::string::npos) << rec.substr(0, 800);
+    json session = ReadJson(dir + "/session.rec.dump.json");
+    EXPECT_TRUE(Logged(session, "warn: controls: unknown action 'Jump'")) << session["log"];
+    EXPECT_EQ(session["store"]["Name"]["value"], "Hana");
+}
+
+// A scene file in a folder with a space, named relative to the folder the session started in,
+// replays from any other folder.
+TEST(RecordReplay, ASceneFileWithASpaceNamedFromAnotherFolderReplays) {
+    Xvfb x;
+    if (!x.ok) GTEST_SKIP() << x.why;
+    std::string dir = TempDir();
+    std::filesystem::create_directories(dir + "/my scenes");
+    std::filesystem::create_directories(dir + "/play");
+    std::filesystem::copy_file(std::string(KOKORO_ASSETS_DIR) + "/scenes/Sample.json", dir + "/my scenes/Sample.json");
+    std::string rec =
+        RecordAndReplay(dir, {"--scene", "../my scenes/Sample.json", "--data-dir", dir + "/data"}, dir + "/play");
+    EXPECT_NE(rec.find("\nscene /"), std::string::npos) << "the scene by its absolute path: " << rec.substr(0, 400);
+    EXPECT_EQ(ReadJson(dir + "/replay.json")["scene"], "Sample");
+}
+
+// A session that stalled (the laptop suspended, the game stopped in a debugger) records one long
+// step; the engine clamps it, and so does the replay.
+TEST(RecordReplay, ASessionThatStalledElevenSecondsReplays) {
+    Xvfb x;
+    if (!x.ok) GTEST_SKIP() << x.why;
+    std::string dir = TempDir();
+    std::string rec = RecordAndReplay(dir, {"--scene", "Sample", "--data-dir", dir + "/data"}, "", [](pid_t game) {
+        kill(game, SIGSTOP);
+        Sleep(11000);
+        kill(game, SIGCONT);
+    });
+    double longest = 0;
+    std::istringstream in(rec);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("step ", 0) == 0) longest = std::max(longest, std::stod(line.substr(line.rfind(' ') + 1)));
+    EXPECT_GT(longest, 11.0) << "the stall is in the recording";
+}
+
+// A "bug report" is data: one that carries a script's commands is refused whole, and writes
+// nothing, not even the files it names.
+TEST(RecordReplay, ARecordingCarryingScriptCommandsIsRefusedAndWritesNothing) {
+    std::string dir = TempDir();
+    std::string head = "recording 1\nseed 1\nscene Sample\nstore {}\nstep 1 0.02\n";
+    struct Case {
+        std::string line, refusal;
+    } cases[] = {
+        {"at frame 1 dump " + dir + "/victim.txt", ":6: 'dump' is a script's command"},
+        {"at frame 1 call @Clock:Blinker SetPeriod 2", ":6: 'call' is a script's command"},
+        {"at frame 1 ads fail init", ":6: 'ads' is a script's command"},
+    };
+    WriteText(dir + "/victim.txt", "the player's own file\n");
+    for (const Case& c : cases) {
+        WriteText(dir + "/bug.rec", head + c.line + "\nstep 2 0.02\n");
+        RunResult r = RunGame({"--headless", "--replay", dir + "/bug.rec", "--dump", dir + "/state.json"});
+        EXPECT_EQ(r.exitCode, 2) << c.line;
+        EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/state.json"));
+    }
+    EXPECT_EQ(ReadText(dir + "/victim.txt"), "the player's own file\n");
+    // Its store is the session's: it is never saved over a folder's own.
+    RunResult r = RunGame({"--headless", "--replay", dir + "/bug.rec", "--data-dir", dir});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--replay keeps to a folder of its own: not with --data-dir"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -10,24 +10,6 @@
 
 namespace kokoro {
 
-std::string PrintableLine(const std::string& line) {
-    std::string out;
-    out.reserve(line.size());
-    for (unsigned char c : line) {
-        if (c >= 0x20 && c != 0x7f) out += char(c);
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\r') out += "\\r";
-        else {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 Engine& Engine::Instance() {
     static Engine e;
     return e;

@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/core/ShownText.h"
 
 namespace kokoro {
 
-// A line that came from a file, made safe to print: control characters (a name holding a
-// newline or a terminal escape) are written as \n, \t, \xNN.
-std::string PrintableLine(const std::string& line);
-
 // Raised by a scene factory for a scene that cannot be loaded; the message is one line, and
-// whatever of the file it quotes stays on it.
+// whatever of the file it quotes stays on it (each quoted word is cut where it is built; the line
+// as a whole is only made printable).
 struct SceneLoadError : std::runtime_error {
-    explicit SceneLoadError(const std::string& line) : std::runtime_error(PrintableLine(line)) {}
+    explicit SceneLoadError(const std::string& line) : std::runtime_error(ShownText(line, std::string::npos)) {}
 };
 
 class Engine {

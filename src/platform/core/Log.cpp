@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/ShownText.h"
+
 namespace kokoro {
 namespace {
 FILE* gFile = nullptr;
@@ -32,7 +34,11 @@ void Remember(const char* level, std::string_view line) {
     ++gRecentNext;
 }
 
-void Write(const char* level, std::string_view line) {
+void Write(const char* level, std::string_view raw) {
+    // The file, stderr and a crash report get the line printable, whatever outside text it
+    // carries (a recording's, a settings file's); the dump keeps it as it was, to compare.
+    const std::string shown = ShownText(raw, std::string::npos);
+    const std::string_view line = shown;
     Remember(level, line);
     if (gFile) {
         std::fprintf(gFile, "%s %.*s\n", level, int(line.size()), line.data());

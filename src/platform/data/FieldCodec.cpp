@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Scene.h"
+#include "platform/core/ShownText.h"
 #include "platform/data/Assets.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/Registry.h"
@@ -16,9 +17,20 @@
 namespace kokoro {
 
 void LoadContext::Fail(const std::string& what) const {
-    std::string where = file;
-    if (!objectPath.empty()) where += ": " + objectPath;
-    if (!field.empty()) where += ": " + field;
+    // The path and field come from the file: each long or strange name is cut and shown safely,
+    // and the path keeps its end, which names the object at fault.
+    std::string where = ShownText(file);
+    if (!objectPath.empty()) {
+        where += ": ";
+        for (size_t at = 0;;) {
+            size_t slash = objectPath.find('/', at);
+            where += ShownText(std::string_view(objectPath).substr(at, slash - at));
+            if (slash == std::string::npos) break;
+            where += '/';
+            at = slash + 1;
+        }
+    }
+    if (!field.empty()) where += ": " + ShownText(field);
     throw SceneLoadError(where + ": " + what);
 }
 
@@ -53,15 +65,16 @@ void LoadContext::ResolvePending() {
         std::string path, type;
         SplitRef(p.text, path, type);
         GameObject* go = FindRelative(*scene, p.instanceRoot, path);
-        if (!go) where.Fail("unresolved reference '" + p.text + "'");
+        if (!go) where.Fail("unresolved reference '" + ShownText(p.text) + "'");
         if (!type.empty() && !Registry::Instance().Find(type))
-            where.Fail("unknown component type '" + type + "' in '" + p.text + "'");
+            where.Fail("unknown component type '" + ShownText(type) + "' in '" + ShownText(p.text) + "'");
         // A named type is a promise, whatever the field holds: "@Door:Light" on an object field
         // must not quietly take a Door that carries no Light.
-        if (!type.empty() && !codec::FindComponentByTypeName(*go, type)) where.Fail("'" + p.text + "' has no " + type);
+        if (!type.empty() && !codec::FindComponentByTypeName(*go, type))
+            where.Fail("'" + ShownText(p.text) + "' has no " + ShownText(type));
         if (!p.assign(go, type))
-            where.Fail("'" + p.text + "' has no " +
-                       (type.empty() ? std::string("component of the field's type") : type));
+            where.Fail("'" + ShownText(p.text) + "' has no " +
+                       (type.empty() ? std::string("component of the field's type") : ShownText(type)));
     }
     pending.clear();
 }
@@ -180,7 +193,7 @@ void Read(const Json& j, Event& ev, LoadContext& ctx) {
             ctx.Fail("binding " + std::to_string(i) + ": expected {\"target\": \"@Path:Type\", \"op\": \"Name\"}");
         for (auto it = b.begin(); it != b.end(); ++it)
             if (it.key() != "target" && it.key() != "op" && it.key() != "arg")
-                ctx.Fail("binding " + std::to_string(i) + ": unknown key '" + it.key() + "'");
+                ctx.Fail("binding " + std::to_string(i) + ": unknown key '" + ShownText(it.key()) + "'");
         Event::Binding& bind = ev.bindings()[i];
         bind.op = b["op"].get<std::string>();
         if (b.contains("arg")) {
@@ -198,11 +211,14 @@ void Read(const Json& j, Event& ev, LoadContext& ctx) {
         std::string text = b["target"].get<std::string>();
         std::string path, type;
         if (!SplitRef(text, path, type) || type.empty())
-            ctx.Fail("binding " + std::to_string(i) + ": target must be \"@Path:Type\", found '" + text + "'");
+            ctx.Fail("binding " + std::to_string(i) + ": target must be \"@Path:Type\", found '" + ShownText(text) +
+                     "'");
         const TypeInfo* info = Registry::Instance().Find(type);
-        if (!info) ctx.Fail("binding " + std::to_string(i) + ": unknown component type '" + type + "'");
+        if (!info) ctx.Fail("binding " + std::to_string(i) + ": unknown component type '" + ShownText(type) + "'");
         const OpInfo* op = info->FindOp(bind.op);
-        if (!op) ctx.Fail("binding " + std::to_string(i) + ": " + type + " has no operation '" + bind.op + "'");
+        if (!op)
+            ctx.Fail("binding " + std::to_string(i) + ": " + ShownText(type) + " has no operation '" +
+                     ShownText(bind.op) + "'");
         Event::Binding* slot = &bind;
         ReadRef(b["target"], ctx, "component", [slot, op](GameObject* go, const std::string& t) {
             Component* c = go ? FindComponentByTypeName(*go, t) : nullptr;
@@ -264,7 +280,7 @@ void ReadRef(const Json& j, LoadContext& ctx, const char* expected,
     if (!j.is_string()) Expected(j, ctx, "a reference \"@Path\" or null");
     std::string text = j.get<std::string>();
     std::string path, type;
-    if (!SplitRef(text, path, type)) ctx.Fail("expected a reference \"@Path\", found '" + text + "'");
+    if (!SplitRef(text, path, type)) ctx.Fail("expected a reference \"@Path\", found '" + ShownText(text) + "'");
     ctx.pending.push_back(
         LoadContext::Pending{ctx.file, ctx.objectPath, ctx.field, text, ctx.instanceRoot, expected, std::move(assign)});
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/core/ShownText.h"
 #include "platform/data/Assets.h"
 #include "platform/data/SceneLoader.h"
 
@@ -130,7 +131,7 @@ std::shared_ptr<Model> Model::Read(const std::string& path, const std::string& n
         const tinygltf::Node& node = g.nodes[size_t(skin.joints[i])];
         ModelJoint& j = model->joints[i];
         j.name = node.name;
-        if (!node.matrix.empty()) Fail("joint " + node.name + " is placed by a matrix");
+        if (!node.matrix.empty()) Fail("joint " + ShownText(node.name) + " is placed by a matrix");
         if (node.translation.size() == 3)
             j.localPosition = {-float(node.translation[0]), float(node.translation[1]), float(node.translation[2])};
         if (node.rotation.size() == 4)
@@ -150,12 +151,13 @@ std::shared_ptr<Model> Model::Read(const std::string& path, const std::string& n
 
     for (const tinygltf::Node& node : g.nodes) {
         if (node.mesh < 0) continue;
-        if (node.skin != 0) Fail("mesh " + node.name + " is not on the rig's skin");
+        if (node.skin != 0) Fail("mesh " + ShownText(node.name) + " is not on the rig's skin");
         const tinygltf::Mesh& gm = g.meshes[size_t(node.mesh)];
         SkinnedMesh sm;
         sm.name = node.name.empty() ? gm.name : node.name;
         for (const tinygltf::Primitive& prim : gm.primitives) {
-            if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES) Fail(sm.name + " is not made of triangles");
+            if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES)
+                Fail(ShownText(sm.name) + " is not made of triangles");
             auto attr = [&](const char* key) {
                 auto it = prim.attributes.find(key);
                 return it == prim.attributes.end() ? -1 : it->second;
@@ -166,7 +168,7 @@ std::shared_ptr<Model> Model::Read(const std::string& path, const std::string& n
             std::vector<float> wgt = ReadFloats(g, attr("WEIGHTS_0"), 4, "weights");
             size_t count = pos.size() / 3;
             if (nrm.size() != count * 3 || jnt.size() != count * 4 || wgt.size() != count * 4)
-                Fail(sm.name + ": vertex attributes differ in length");
+                Fail(ShownText(sm.name) + ": vertex attributes differ in length");
             std::vector<float> col;
             if (attr("COLOR_0") >= 0) {
                 const tinygltf::Accessor& a = g.accessors[size_t(attr("COLOR_0"))];
@@ -189,7 +191,7 @@ std::shared_ptr<Model> Model::Read(const std::string& path, const std::string& n
                     float jf = jnt[i * 4 + size_t(k)];
                     ws[size_t(k)] = wgt[i * 4 + size_t(k)];
                     if (ws[size_t(k)] > 0 && (jf < 0 || jf >= float(model->joints.size())))
-                        Fail(sm.name + ": a vertex names a joint the skin does not have");
+                        Fail(ShownText(sm.name) + ": a vertex names a joint the skin does not have");
                     js[size_t(k)] = uint8_t(ws[size_t(k)] > 0 ? jf : 0);
                 }
                 sm.joints.push_back(js);
@@ -199,10 +201,11 @@ std::shared_ptr<Model> Model::Read(const std::string& path, const std::string& n
             if (prim.indices >= 0) idx = ReadFloats(g, prim.indices, 1, "indices");
             else
                 for (size_t i = 0; i < count; ++i) idx.push_back(float(i));
-            if (idx.size() % 3) Fail(sm.name + ": indices are not whole triangles");
+            if (idx.size() % 3) Fail(ShownText(sm.name) + ": indices are not whole triangles");
             for (size_t t = 0; t < idx.size(); t += 3) {
                 uint32_t a = uint32_t(idx[t]), b = uint32_t(idx[t + 1]), c = uint32_t(idx[t + 2]);
-                if (a >= count || b >= count || c >= count) Fail(sm.name + ": an index is past the vertices");
+                if (a >= count || b >= count || c >= count)
+                    Fail(ShownText(sm.name) + ": an index is past the vertices");
                 // The mirror turns the winding inside out: swap two corners to turn it back.
                 sm.mesh.indices.insert(sm.mesh.indices.end(), {base + a, base + c, base + b});
             }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/ShownText.h"
 #include "platform/data/Assets.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/Registry.h"
@@ -54,7 +55,8 @@ public:
     bool end_array() { return Close() && Base::end_array(); }
     bool key(std::string& k) {
         if (!open_.back().keys.insert(k).second)
-            throw SceneLoadError(label_ + ": " + Where(false) + "the key '" + k + "' appears twice");
+            throw SceneLoadError(ShownText(label_) + ": " + Where(false) + "the key '" + ShownText(k) +
+                                 "' appears twice");
         open_.back().key = k;
         return Base::key(k);
     }
@@ -78,11 +80,11 @@ private:
         std::string w;
         for (size_t i = 0; i + (inner ? 0 : 1) < open_.size(); ++i)
             w += open_[i].array ? "[" + std::to_string(open_[i].index) + "]" : (w.empty() ? "" : ".") + open_[i].key;
-        return w.empty() ? std::string() : w + ": ";
+        return w.empty() ? std::string() : ShownText(w) + ": ";
     }
     bool Open(bool array) {
         if (open_.size() >= size_t(SceneLoader::kMaxJsonDepth))
-            throw SceneLoadError(label_ + ": " + Where(true) + "nested deeper than " +
+            throw SceneLoadError(ShownText(label_) + ": " + Where(true) + "nested deeper than " +
                                  std::to_string(SceneLoader::kMaxJsonDepth) + " levels");
         open_.emplace_back().array = array;
         return true;
@@ -105,16 +107,16 @@ Json ParseJson(const std::string& text, const std::string& label) {
     try {
         Json::sax_parse(text, &reader);
     } catch (const Json::parse_error& e) {
-        throw SceneLoadError(label + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+        throw SceneLoadError(ShownText(label) + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
     } catch (const Json::out_of_range&) {
-        throw SceneLoadError(label + ": not valid JSON (a number beyond any range, such as 1e400)");
+        throw SceneLoadError(ShownText(label) + ": not valid JSON (a number beyond any range, such as 1e400)");
     }
     return doc;
 }
 
 Json ParseFile(const std::string& path, const std::string& label) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneLoadError(label + ": cannot be read");
+    if (!in) throw SceneLoadError(ShownText(label) + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
     return ParseJson(ss.str(), label);
@@ -137,7 +139,7 @@ public:
         for (const Json& j : list) {
             GameObject& go = Object(j, parent);
             if (!names.insert(go.name).second)
-                Fail(go.Path(), "name", "another object under the same parent is named '" + go.name + "'");
+                Fail(go.Path(), "name", "another object under the same parent is named '" + ShownText(go.name) + "'");
         }
         --level_;
     }
@@ -217,7 +219,7 @@ private:
     GameObject& PrefabTree(const Json& j, GameObject* parent, const std::string& name, const std::string& where) {
         if (!j["prefab"].is_string()) Fail(where, "prefab", "expected a prefab name");
         std::string prefab = j["prefab"].get<std::string>();
-        if (!PlainName(prefab)) Fail(where, "prefab", "'" + prefab + "' is not a prefab name");
+        if (!PlainName(prefab)) Fail(where, "prefab", "'" + ShownText(prefab) + "' is not a prefab name");
         if (++depth_ > 8) Fail(where, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
         CheckKeys(j, where, true);
         const Json& tree = Prefab(prefab, where);
@@ -246,7 +248,7 @@ private:
             std::string layer;
             codec::Read(*v, layer, ctx_);
             int index = scene_.NameToLayer(layer);
-            if (index < 0) ctx_.Fail("unknown layer '" + layer + "'");
+            if (index < 0) ctx_.Fail("unknown layer '" + ShownText(layer) + "'");
             go.layer = index;
         }
         if (auto* v = field("position")) codec::Read(*v, go.transform().localPosition, ctx_);
@@ -271,7 +273,7 @@ private:
                 ctx_.Fail("each component needs a \"type\"");
             std::string type = c["type"].get<std::string>();
             const TypeInfo* info = Registry::Instance().Find(type);
-            if (!info) ctx_.Fail("unknown component type '" + type + "'");
+            if (!info) ctx_.Fail("unknown component type '" + ShownText(type) + "'");
             Component* comp = Registry::Instance().Add(go, type);
             Fields(*comp, *info, c, true);
         }
@@ -298,7 +300,7 @@ private:
             GameObject* target = &root;
             if (!it.key().empty()) {
                 Transform* t = root.transform().Find(it.key());
-                if (!t) Fail(root.Path(), "overrides", "no object '" + it.key() + "' in the prefab");
+                if (!t) Fail(root.Path(), "overrides", "no object '" + ShownText(it.key()) + "' in the prefab");
                 target = &t->gameObject();
             }
             if (!it.value().is_object()) Fail(target->Path(), "overrides", "expected an object");
@@ -312,7 +314,7 @@ private:
                 const TypeInfo* info = Registry::Instance().Find(f.key());
                 if (!info) Fail(target->Path(), f.key(), "unknown component type or property");
                 Component* comp = codec::FindComponentByTypeName(*target, f.key());
-                if (!comp) Fail(target->Path(), f.key(), "the prefab has no " + f.key() + " here");
+                if (!comp) Fail(target->Path(), f.key(), "the prefab has no " + ShownText(f.key()) + " here");
                 if (!f.value().is_object()) Fail(target->Path(), f.key(), "expected an object of fields");
                 Fields(*comp, *info, f.value(), false);
             }
@@ -325,7 +327,7 @@ private:
         if (it != prefabs_.end()) return it->second;
         std::string path = gAssetsDir + "/prefabs/" + name + ".json";
         std::ifstream probe(path);
-        if (!probe) Fail(where, "prefab", "no prefab '" + name + "' (" + path + ")");
+        if (!probe) Fail(where, "prefab", "no prefab '" + ShownText(name) + "' (" + path + ")");
         return prefabs_[name] = ParseFile(path, path);
     }
 
@@ -339,16 +341,17 @@ private:
 
 std::unique_ptr<Scene> Build(const Json& doc, const std::string& label, const std::string& sceneName) {
     auto scene = std::make_unique<Scene>(sceneName);
-    if (!doc.is_object()) throw SceneLoadError(label + ": expected a scene object");
+    if (!doc.is_object()) throw SceneLoadError(ShownText(label) + ": expected a scene object");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "layers" && it.key() != "objects")
-            throw SceneLoadError(label + ": " + it.key() + ": unknown key");
+            throw SceneLoadError(ShownText(label) + ": " + ShownText(it.key()) + ": unknown key");
     if (doc.contains("layers")) {
         const Json& l = doc["layers"];
-        if (!l.is_array() || l.size() > 32) throw SceneLoadError(label + ": layers: expected up to 32 names");
+        if (!l.is_array() || l.size() > 32)
+            throw SceneLoadError(ShownText(label) + ": layers: expected up to 32 names");
         std::vector<std::string> names;
         for (const Json& n : l) {
-            if (!n.is_string()) throw SceneLoadError(label + ": layers: expected names");
+            if (!n.is_string()) throw SceneLoadError(ShownText(label) + ": layers: expected names");
             names.push_back(n.get<std::string>());
         }
         scene->SetLayers(std::move(names));
@@ -373,11 +376,11 @@ std::unique_ptr<Scene> SceneLoader::Load(const std::string& nameOrFile) {
         path = nameOrFile;
         name = BaseName(nameOrFile);
     } else {
-        if (!PlainName(nameOrFile)) throw SceneLoadError("'" + nameOrFile + "' is not a scene name");
+        if (!PlainName(nameOrFile)) throw SceneLoadError("'" + ShownText(nameOrFile) + "' is not a scene name");
         path = gAssetsDir + "/scenes/" + nameOrFile + ".json";
         name = nameOrFile;
         std::ifstream probe(path);
-        if (!probe) throw SceneLoadError(path + ": no scene named '" + nameOrFile + "'");
+        if (!probe) throw SceneLoadError(ShownText(path) + ": no scene named '" + ShownText(nameOrFile) + "'");
     }
     return Build(ParseFile(path, path), path, name);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ShownText.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
@@ -55,16 +56,16 @@ bool SetSlider(Slider& s, const std::string& value, std::string& error) {
     const GameObject& go = s.gameObject();
     float v = 0;
     if (!ParseFloat(value, v)) {
-        error = go.Path() + ": '" + value + "' is not a number for the slider";
+        error = go.Path() + ": '" + ShownText(value) + "' is not a number for the slider";
         return false;
     }
     float lo = std::fmin(s.minValue, s.maxValue), hi = std::fmax(s.minValue, s.maxValue);
     if (v < lo || v > hi) {
-        error = go.Path() + ": " + value + " is outside the slider's range " + Fmt(lo) + " to " + Fmt(hi);
+        error = go.Path() + ": " + ShownText(value) + " is outside the slider's range " + Fmt(lo) + " to " + Fmt(hi);
         return false;
     }
     if (s.wholeNumbers && v != std::round(v)) {
-        error = go.Path() + ": " + value + " is not a whole number, which the slider needs";
+        error = go.Path() + ": " + ShownText(value) + " is not a whole number, which the slider needs";
         return false;
     }
     s.SetValue(v);
@@ -77,7 +78,7 @@ bool SetToggle(Toggle& t, const std::string& value, std::string& error) {
     if (value == "true" || value == "on" || value == "1") on = true;
     else if (value == "false" || value == "off" || value == "0") on = false;
     else {
-        error = go.Path() + ": '" + value + "' is not true or false for the toggle";
+        error = go.Path() + ": '" + ShownText(value) + "' is not true or false for the toggle";
         return false;
     }
     t.SetIsOn(on);
@@ -91,12 +92,12 @@ bool SetDropdown(Dropdown& d, const std::string& value, std::string& error) {
         for (size_t i = 0; i < d.options.size() && index < 0; ++i)
             if (d.options[i] == value) index = int(i);
         if (index < 0) {
-            error = go.Path() + ": '" + value + "' is neither an option's index nor its text";
+            error = go.Path() + ": '" + ShownText(value) + "' is neither an option's index nor its text";
             return false;
         }
     }
     if (index < 0 || index >= int(d.options.size())) {
-        error = go.Path() + ": option " + value + " does not exist (the dropdown has " +
+        error = go.Path() + ": option " + ShownText(value) + " does not exist (the dropdown has " +
                 std::to_string(d.options.size()) + ")";
         return false;
     }

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string why = e.what();
         Require(why.rfind("fuzz.txt:", 0) == 0, "a refusal without its line:", why);
         for (unsigned char ch : why) Require(ch >= 0x20 && ch != 0x7f, "a refusal with a control character:", why);
-        Require(why.size() < 400, "a refusal that is not cut:", why.substr(0, 80));
+        // A quoted word shows at most 120 characters, each escape at most 6 bytes.
+        Require(why.size() < 1000, "a refusal that is not cut:", why.substr(0, 80));
     }
     return 0;
 }
