@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/core/ShownText.h"
 #include "platform/input/Input.h"
 
 namespace kokoro {
@@ -123,7 +124,7 @@ std::vector<std::string> Bindings::Parse(std::string_view text) {
         if (entry.empty()) continue;
         size_t eq = entry.find('='), slash = entry.find('/');
         if (eq == std::string_view::npos || slash == std::string_view::npos || slash < eq) {
-            problems.push_back("controls: '" + std::string(entry) + "' is not ACTION=KEY/BUTTON");
+            problems.push_back("controls: '" + ShownText(entry) + "' is not ACTION=KEY/BUTTON");
             continue;
         }
         std::string_view name = Trim(entry.substr(0, eq));
@@ -132,17 +133,17 @@ std::vector<std::string> Bindings::Parse(std::string_view text) {
         int a = 0;
         while (a < kActions && name != kInfo[size_t(a)].name) ++a;
         if (a == kActions) {
-            problems.push_back("controls: unknown action '" + std::string(name) + "'");
+            problems.push_back("controls: unknown action '" + ShownText(name) + "'");
             continue;
         }
         KeyCode k = KeyFromName(keyName);
         PadButton b = PadFromName(padName);
         if (!Bindable(k))
-            problems.push_back("controls: " + std::string(name) + ": unknown key '" + std::string(keyName) + "', " +
+            problems.push_back("controls: " + std::string(name) + ": unknown key '" + ShownText(keyName) + "', " +
                                KeyName(kInfo[size_t(a)].key) + " kept");
         else s.keys[size_t(a)] = k;
         if (b == PadButton::None)
-            problems.push_back("controls: " + std::string(name) + ": unknown button '" + std::string(padName) + "', " +
+            problems.push_back("controls: " + std::string(name) + ": unknown button '" + ShownText(padName) + "', " +
                                PadName(kInfo[size_t(a)].pad) + " kept");
         else s.pads[size_t(a)] = b;
     }

@@ -20,6 +20,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
+#include "platform/core/ShownText.h"
 #include "platform/core/Time.h"
 
 namespace kokoro {
@@ -175,7 +176,7 @@ void SettingsStore::Set(const std::string& key, T value) {
         // A file the next start would refuse would cost her every setting: this one goes, the
         // others stay as they were. Told once a key, since some keys are written every frame.
         if (refused_.insert(key).second) {
-            Log::Warn("settings store: '" + key + "' is not kept: the file would grow past " +
+            Log::Warn("settings store: '" + ShownText(key) + "' is not kept: the file would grow past " +
                       std::to_string(kMaxFileBytes) + " bytes");
             Notice::Show(kTooLargeWords);
         }
@@ -459,12 +460,12 @@ void SettingsStore::Open(const std::string& path) {
     };
     std::string text, why;
     if (!ReadSmallFile(path, kMaxFileBytes, text, why)) {
-        Log::Warn("settings store " + path + " is unreadable (" + why + "); " + aside() + ", starting empty");
+        Log::Warn("settings store " + ShownText(path) + " is unreadable (" + why + "); " + aside() + ", starting empty");
         return;
     }
     std::vector<RawEntry> raw;
     if (!ScanStore(text, raw, why)) {
-        Log::Warn("settings store " + path + " is corrupt (" + why + "); " + aside() + ", starting empty");
+        Log::Warn("settings store " + ShownText(path) + " is corrupt (" + why + "); " + aside() + ", starting empty");
         return;
     }
     // Each entry alone: one that no reader takes, or that breaks its key's declaration, costs
@@ -475,18 +476,18 @@ void SettingsStore::Open(const std::string& path) {
     for (const RawEntry& e : raw) {
         Json key, entry;
         if (!ReadPiece(e.key, key) || !key.is_string()) {
-            bad.push_back("a key no reader takes (" + std::string(e.key.substr(0, 40)) + ")");
+            bad.push_back("a key no reader takes (" + ShownText(e.key, 40) + ")");
             continue;
         }
         std::string name = key.get<std::string>();
         Value value;
         std::string entryWhy;
         if (!ReadPiece(e.value, entry)) {
-            bad.push_back("'" + name + "' is a value no reader takes");
+            bad.push_back("'" + ShownText(name) + "' is a value no reader takes");
         } else if (!ParseEntry(entry, value, entryWhy)) {
-            bad.push_back("'" + name + "' is " + entryWhy);
+            bad.push_back("'" + ShownText(name) + "' is " + entryWhy);
         } else if (auto broken = Breaks(name, value)) {
-            bad.push_back("'" + name + "' is " + *broken);
+            bad.push_back("'" + ShownText(name) + "' is " + *broken);
         } else {
             if (!read.count(name)) order.push_back(name);
             read[name] = std::move(value);
@@ -505,7 +506,7 @@ void SettingsStore::Open(const std::string& path) {
     });
     for (const auto& [k, bytes] : admit) {
         if (FileBytes(lineBytes_ + bytes, values_.size() + 1) > kMaxFileBytes) {
-            bad.push_back("'" + k + "' does not fit in " + std::to_string(kMaxFileBytes) + " bytes");
+            bad.push_back("'" + ShownText(k) + "' does not fit in " + std::to_string(kMaxFileBytes) + " bytes");
             continue;
         }
         lineBytes_ += bytes;
@@ -518,7 +519,7 @@ void SettingsStore::Open(const std::string& path) {
     for (size_t i = 0; i < bad.size() && i < kNamedBadEntries; ++i) list += (i ? ", " : "") + bad[i];
     if (bad.size() > kNamedBadEntries) list += " and " + std::to_string(bad.size() - kNamedBadEntries) + " more";
     std::string where = aside();
-    Log::Warn("settings store " + path + ": " + list + "; " + where + ", the other " + std::to_string(values_.size()) +
+    Log::Warn("settings store " + ShownText(path) + ": " + list + "; " + where + ", the other " + std::to_string(values_.size()) +
               " entries are kept");
     Changed();
     Save();

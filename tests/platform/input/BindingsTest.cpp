@@ -135,6 +135,20 @@ TEST_F(BindingsTest, ABadOrUnknownBindingFallsBackToThatActionsDefault) {
     }
 }
 
+// What a stored binding says is outside text: named in a problem, it comes escaped and cut.
+TEST_F(BindingsTest, AProblemNamesTheStoredWordsQuoted) {
+    for (const std::string& stored : {std::string("\x1b]0;owned\x07=G/A"), std::string("Interact=\x1b[2J/A"),
+                                      std::string("Interact=G/") + std::string(40000, 'B')}) {
+        auto problems = Bindings::Parse(stored);
+        ASSERT_FALSE(problems.empty()) << stored.substr(0, 40);
+        for (const std::string& p : problems) {
+            EXPECT_EQ(p.find('\x1b'), std::string::npos) << p;
+            EXPECT_EQ(p.find('\x07'), std::string::npos) << p;
+            EXPECT_LT(p.size(), 400u);
+        }
+    }
+}
+
 TEST_F(BindingsTest, WalkingFollowsTheBoundKeysAndTheArrowsStayUnlessTaken) {
     Bindings::BindKey(Action::WalkForward, KeyCode::I);
     Press(KeyCode::W);

@@ -204,6 +204,24 @@ TEST_F(StoreTest, BadEntriesAreDroppedOneByOneAndEveryGoodEntryIsKept) {
     }
 }
 
+// A bad entry's key is named in the warning as outside text: a terminal escape in it reaches the
+// log (and so stderr) escaped, and a 40,000-character key makes a line of a few hundred.
+TEST_F(StoreTest, ABadEntrysKeyIsQuotedInTheWarningNotEchoed) {
+    const std::string escape = "\u001b]0;owned\u0007", longKey(40000, 'k');
+    std::ofstream(file) << "{\"keys\": {\"Name\": {\"type\": \"string\", \"value\": \"Hikari\"}, \"" << escape
+                        << "\": {\"type\": \"int\"}, \"" << longKey << "\": {\"type\": \"int\"}}}";
+    SettingsStore::Instance().Open(file);
+    EXPECT_EQ(SettingsStore::GetString("Name"), "Hikari");
+    ASSERT_EQ(Logged("settings store"), 1);
+    for (const std::string& l : Log::dumpLines()) {
+        if (l.find("settings store") == std::string::npos) continue;
+        EXPECT_EQ(l.find('\x1b'), std::string::npos) << "the escape reaches the log raw";
+        EXPECT_EQ(l.find('\x07'), std::string::npos);
+        EXPECT_NE(l.find("\\x1b]0;owned\\x07"), std::string::npos) << l;
+        EXPECT_LT(l.size(), 1000u) << "the long key is cut";
+    }
+}
+
 TEST_F(StoreTest, EachBadOpeningKeepsItsOwnCopyAside) {
     auto& s = SettingsStore::Instance();
     for (int n = 1; n <= 2; ++n) {
