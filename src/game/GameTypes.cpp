@@ -22,7 +22,9 @@
 #include "game/settings/ControlsMenu.h"
 #include "game/settings/Hud.h"
 #include "game/settings/KeyHint.h"
+#include "game/settings/GameSettings.h"
 #include "game/settings/PauseMenu.h"
+#include "game/settings/SettingControl.h"
 #include "game/settings/ShowFPS.h"
 #include "game/settings/WindowNote.h"
 #include "game/state/DayKeeper.h"
@@ -31,7 +33,6 @@
 #include "game/state/GameManager.h"
 #include "game/state/Money.h"
 #include "game/state/Statics.h"
-#include "game/state/StoredKeys.h"
 #include "game/state/TimeNow.h"
 #include "game/story/CutsceneCamera.h"
 #include "game/story/FirstCutscene.h"
@@ -59,8 +60,9 @@
 namespace kokoro {
 
 void RegisterGameTypes() {
-    // The stored keys are declared before the store reads its file.
-    DeclareStoredKeys();
+    // The settings' keys are declared, and the settings that act outside any scene connected,
+    // before the store reads its file.
+    DeclareGameSettings();
     auto& r = Registry::Instance();
     r.Register<GameManager>("GameManager");
     r.Register<Statics>("Statics");
@@ -112,6 +114,7 @@ void RegisterGameTypes() {
     r.Register<CanvasSwitch>("CanvasSwitch");
     r.Register<SliderCircle>("SliderCircle");
     r.Register<ShowFPS>("ShowFPS");
+    r.Register<SettingControl>("SettingControl");
     r.Register<WindowNote>("WindowNote");
     r.Register<ControlsMenu>("ControlsMenu");
     r.Register<KeyHint>("KeyHint");
