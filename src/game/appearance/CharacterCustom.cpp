@@ -1,8 +1,8 @@
 // Outfit choices on the player.
 #include "game/appearance/CharacterCustom.h"
 
-#include "platform/core/GameObject.h"
 #include "game/settings/GameSettings.h"
+#include "platform/core/GameObject.h"
 
 namespace kokoro {
 

@@ -59,8 +59,7 @@ void Quests::FixedUpdate() {
 }
 
 void CurrentMission::Start() {
-    _text->text =
-        Quests::MissionLine(settings.Mission.Stored(), settings.MakeMission.Stored() == 1);
+    _text->text = Quests::MissionLine(settings.Mission.Stored(), settings.MakeMission.Stored() == 1);
 }
 
 void CurrentMission::Describe(Schema<CurrentMission>& s) { s.Field("_text", &CurrentMission::_text); }

@@ -27,12 +27,9 @@ struct GameSettings {
     Setting<int> InvertY{"InvertY", 1};
     Setting<int> Shadows{"Shadows", 1, Choices<int>{{0, "Off"}, {1, "On"}}};
     // The fifth size is the screen's own, named when the panel starts.
-    Setting<int> Resolution{"Resolution", 4,
-                            Choices<int>{{0, "800 x 480"},
-                                         {1, "1280 x 720"},
-                                         {2, "1920 x 1080"},
-                                         {3, "2160 x 1080"},
-                                         {4, "Native"}}};
+    Setting<int> Resolution{
+        "Resolution", 4,
+        Choices<int>{{0, "800 x 480"}, {1, "1280 x 720"}, {2, "1920 x 1080"}, {3, "2160 x 1080"}, {4, "Native"}}};
     Setting<int> ShowFPS{"ShowFPS", 0, Choices<int>{{0, "Off"}, {1, "On"}}};
     // In percent. A size between the steps is kept in the file but not used: 100 % applies.
     // Every canvas already grows with the window, so a first run needs nothing more.
@@ -63,7 +60,7 @@ extern GameSettings settings;
 // Declares the table's keys with the store and connects the settings that act outside any scene
 // (the interface size, the player's controls) to what they change: called once the component
 // types are registered, before the store opens, so that the file's values reach them as it is
-// read. Calling it again does nothing more.
+// read. Called again, it declares the keys again and connects nothing twice.
 void DeclareGameSettings();
 
 // The stored bindings, or the defaults when there are none; one warning for a broken entry.

@@ -1,15 +1,13 @@
 // Name entry.
 #include "game/story/Name.h"
 
-#include "platform/core/GameObject.h"
 #include "game/settings/GameSettings.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
 
-void Name::Start() {
-    _PlayerName = ValidUtf8(settings.Name.Read());
-}
+void Name::Start() { _PlayerName = ValidUtf8(settings.Name.Read()); }
 
 void Name::Update() {
     _nameCheck = _PlayerName;

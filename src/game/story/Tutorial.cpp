@@ -16,8 +16,7 @@
 namespace kokoro {
 
 void Tutorial::Awake() {
-    if (settings.TutorialComplete.Stored() == 1)
-        SceneManager::LoadScene("MainMenu");
+    if (settings.TutorialComplete.Stored() == 1) SceneManager::LoadScene("MainMenu");
 }
 
 void Tutorial::Start() {

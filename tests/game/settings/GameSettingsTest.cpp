@@ -93,8 +93,12 @@ TEST(GameSettings, EveryStoredNumberKeepsTheRangeItsControlOffers) {
     DeclareGameSettings();
     auto& s = SettingsStore::Instance();
     for (const Range& r : ranges) {
-        for (auto [value, kept] : {std::pair{r.min - r.step, false}, {r.min, true}, {r.min + r.step, true},
-                                   {r.max - r.step, true}, {r.max, true}, {r.max + r.step, false}}) {
+        for (auto [value, kept] : {std::pair{r.min - r.step, false},
+                                   {r.min, true},
+                                   {r.min + r.step, true},
+                                   {r.max - r.step, true},
+                                   {r.max, true},
+                                   {r.max + r.step, false}}) {
             SCOPED_TRACE(std::string(r.key) + " = " + std::to_string(value));
             fs::remove_all(dir);
             fs::create_directories(dir);
@@ -112,7 +116,8 @@ TEST(GameSettings, EveryStoredNumberKeepsTheRangeItsControlOffers) {
             EXPECT_EQ(SettingsStore::GetString("Name"), "Hikari");
             EXPECT_EQ(s.setAsidePath().empty(), kept);
             int told = 0;
-            for (const std::string& l : Log::dumpLines()) told += l.find("'" + std::string(r.key) + "' is ") != std::string::npos;
+            for (const std::string& l : Log::dumpLines())
+                told += l.find("'" + std::string(r.key) + "' is ") != std::string::npos;
             EXPECT_EQ(told, kept ? 0 : 1);
         }
     }

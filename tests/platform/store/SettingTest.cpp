@@ -76,14 +76,19 @@ TEST_F(SettingTest, ARangeHoldsAtItsEndsAndAValueNoChoiceOffersShowsAsTheDefault
     for (bool declared : {true, false}) {
         SCOPED_TRACE(declared ? "declared" : "not declared");
         if (!declared) SettingsStore::ForgetDeclarations();
-        for (auto [v, kept] : {std::pair{-0.001f, false}, {0.f, true}, {0.001f, true}, {0.999f, true}, {1.f, true},
-                               {1.001f, false}}) {
+        for (auto [v, kept] :
+             {std::pair{-0.001f, false}, {0.f, true}, {0.001f, true}, {0.999f, true}, {1.f, true}, {1.001f, false}}) {
             SettingsStore::SetFloat("Volume", v);
             EXPECT_EQ(table.volume.Has(), kept) << v;
             EXPECT_FLOAT_EQ(table.volume.Stored(), kept ? v : 0.6f) << v;
         }
-        for (auto [v, has, current] : {std::tuple{99, false, 100}, {100, true, 100}, {101, true, 100}, {150, true, 150},
-                                       {199, true, 100}, {200, true, 100}, {201, false, 100}}) {
+        for (auto [v, has, current] : {std::tuple{99, false, 100},
+                                       {100, true, 100},
+                                       {101, true, 100},
+                                       {150, true, 150},
+                                       {199, true, 100},
+                                       {200, true, 100},
+                                       {201, false, 100}}) {
             SettingsStore::SetInt("Size", v);
             EXPECT_EQ(table.size.Has(), has) << v;
             EXPECT_EQ(table.size.Current(), current) << v;
@@ -100,9 +105,10 @@ TEST_F(SettingTest, ARangeHoldsAtItsEndsAndAValueNoChoiceOffersShowsAsTheDefault
 // cleared; writing the same value again, as some keys are every frame, gives none.
 TEST_F(SettingTest, TheSignalIsGivenOnceForEachChangeHoweverItComes) {
     EXPECT_EQ(Told(table.flag, [&] { table.flag.Set(0); }), 1);
-    EXPECT_EQ(Told(table.flag, [&] {
-                  for (int i = 0; i < 5; ++i) table.flag.Set(0);
-              }),
+    EXPECT_EQ(Told(table.flag,
+                   [&] {
+                       for (int i = 0; i < 5; ++i) table.flag.Set(0);
+                   }),
               0);
     EXPECT_EQ(Told(table.flag, [] { SettingsStore::SetInt("Flag", 3); }), 1);
     EXPECT_EQ(Told(table.volume, [] { SettingsStore::SetInt("Flag", 4); }), 0) << "another key";
