@@ -1,7 +1,6 @@
 // The settings table: every Setting by key, kept in step with the store.
 #include "platform/store/Setting.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -146,9 +145,12 @@ Json Number(double d) {
 Json ToJson(const SettingBase::Value& v) {
     if (auto* i = std::get_if<int>(&v)) return Json(*i);
     if (auto* f = std::get_if<float>(&v)) {
+        // The fewest digits that read back as the same float.
         char buf[32];
-        auto end = std::to_chars(buf, buf + sizeof buf - 1, *f).ptr;
-        *end = '\0';
+        for (int digits = 1; digits <= 9; ++digits) {
+            std::snprintf(buf, sizeof buf, "%.*g", digits, double(*f));
+            if (std::strtof(buf, nullptr) == *f) break;
+        }
         return Number(std::strtod(buf, nullptr));
     }
     return Json(std::get<std::string>(v));
