@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/settings/ConfigMenu.h"
 #include "platform/ads/AdService.h"
 #include "platform/app/Application.h"
 #include "platform/core/AtomicFile.h"
@@ -25,6 +24,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/store/Setting.h"
 #include "platform/store/SettingsStore.h"
 #include "runner/Dump.h"
 #include "runner/Options.h"
@@ -99,9 +99,8 @@ bool ReadReplay(const Options& o, Recording& r, std::string& error) {
     Screen::SetHeadlessSize(r.width, r.height, r.keep);
     Screen::SetHeadlessScreen(r.width, r.height, r.fullscreen);
     Screen::SetHeadlessNative(r.nativeWidth, r.nativeHeight);
+    // The recorded settings reach the game as they are set (the controls, the interface size).
     ApplyRecordedStore(r);
-    LoadPlayerControls();
-    ConfigMenu::ApplyUiScale();
     // Last: what the session's start logged and told the player, in place of this run's own.
     ApplyRecordedStartup(r);
     return true;
@@ -179,6 +178,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (o.settingsTable) {
+        std::fputs(SettingBase::TableJson().c_str(), stdout);
+        return 0;
+    }
 
     // A headless run keeps its store in a fresh temporary folder, so runs repeat exactly.
     std::string dataDir = o.dataDir;
@@ -205,10 +208,9 @@ int main(int argc, char** argv) {
         Notice::Show("The game closed unexpectedly last time; a report was kept in " + report);
     o.runSeed = RunSeed(o);
     Random::InitState(o.runSeed);
+    // Registering the game declares its settings: what the file holds reaches them as it is read.
     RegisterAllTypes();
     SettingsStore::Instance().Open(dataDir + "/settings.json");
-    LoadPlayerControls();
-    ConfigMenu::ApplyUiScale();
 
     Engine& engine = Engine::Instance();
     engine.SetSceneFactory(SceneLoader::Factory());

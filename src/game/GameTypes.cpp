@@ -21,9 +21,11 @@
 #include "game/player/Sit.h"
 #include "game/settings/ConfigMenu.h"
 #include "game/settings/ControlsMenu.h"
+#include "game/settings/GameSettings.h"
 #include "game/settings/Hud.h"
 #include "game/settings/KeyHint.h"
 #include "game/settings/PauseMenu.h"
+#include "game/settings/SettingControl.h"
 #include "game/settings/ShowFPS.h"
 #include "game/settings/WindowNote.h"
 #include "game/state/DayKeeper.h"
@@ -32,24 +34,23 @@
 #include "game/state/GameManager.h"
 #include "game/state/Money.h"
 #include "game/state/Statics.h"
-#include "game/state/StoredKeys.h"
 #include "game/state/TimeNow.h"
 #include "game/story/CutsceneCamera.h"
 #include "game/story/FirstCutscene.h"
 #include "game/story/MainMenu.h"
 #include "game/story/Name.h"
-#include "game/story/WakeToDo.h"
 #include "game/story/Tutorial.h"
+#include "game/story/WakeToDo.h"
 #include "game/students/EnableAllTime.h"
 #include "game/students/Interest.h"
 #include "game/students/KillSound.h"
 #include "game/students/NPC.h"
-#include "game/students/StudentChat.h"
 #include "game/students/StartledMark.h"
+#include "game/students/StudentChat.h"
 #include "game/students/StudentNameLabel.h"
-#include "game/students/WitnessPointer.h"
 #include "game/students/Talk.h"
 #include "game/students/Teacher.h"
+#include "game/students/WitnessPointer.h"
 #include "game/violence/BloodManager.h"
 #include "game/violence/Bury.h"
 #include "game/violence/Carry.h"
@@ -60,8 +61,9 @@
 namespace kokoro {
 
 void RegisterGameTypes() {
-    // The stored keys are declared before the store reads its file.
-    DeclareStoredKeys();
+    // The settings' keys are declared, and the settings that act outside any scene connected,
+    // before the store reads its file.
+    DeclareGameSettings();
     auto& r = Registry::Instance();
     r.Register<GameManager>("GameManager");
     r.Register<Statics>("Statics");
@@ -114,6 +116,7 @@ void RegisterGameTypes() {
     r.Register<CanvasSwitch>("CanvasSwitch");
     r.Register<SliderCircle>("SliderCircle");
     r.Register<ShowFPS>("ShowFPS");
+    r.Register<SettingControl>("SettingControl");
     r.Register<WindowNote>("WindowNote");
     r.Register<ControlsMenu>("ControlsMenu");
     r.Register<KeyHint>("KeyHint");

@@ -31,6 +31,8 @@ const char* UsageText() {
            "  --record FILE            play, and write the session to FILE as it goes (with\n"
            "                           FILE.dump.json at the end), to replay it headless\n"
            "  --replay FILE            with --headless: play a recorded session back\n"
+           "  --settings-table         write the game's settings (keys, types, defaults, ranges,\n"
+           "                           choices) as JSON on stdout, for the scene tools\n"
            "  --help                   this text\n";
 }
 
@@ -87,6 +89,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         long long n = 0;
         if (a == "--help") {
             o.help = true;
+        } else if (a == "--settings-table") {
+            o.settingsTable = true;
         } else if (a == "--scene") {
             const char* v = value("a scene name or file");
             if (!v) return std::nullopt;
@@ -176,6 +180,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option '" + ShownText(a) + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.settingsTable && argc > 2) {
+        error = "--settings-table goes alone";
+        return std::nullopt;
     }
     if (!o.script.empty()) {
         struct stat st {};

@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;
     bool verbose = false;
     bool help = false;
+    bool settingsTable = false;  // --settings-table: the settings table on stdout, nothing else
     bool headless = false;
     std::string script;
     int frames = -1;  // -1: until quit (windowed) / 600 headless

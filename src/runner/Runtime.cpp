@@ -5,14 +5,12 @@
 #include <memory>
 #include <sstream>
 
-#include "game/settings/ConfigMenu.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ShownText.h"
 #include "platform/core/Time.h"
-#include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -83,22 +81,6 @@ bool ReadPlacement(const std::string& text, WindowPlacement& out) {
     p.fullscreen = mode == "full";
     out = p;
     return true;
-}
-
-void LoadPlayerControls() {
-    const char* key = "Controls";
-    Bindings::ResetDefaults();
-    if (!SettingsStore::HasKey(key)) return;
-    // One line however much is wrong: a long broken entry is not a warning per piece at every start.
-    std::vector<std::string> problems = Bindings::Parse(SettingsStore::GetString(key));
-    if (problems.empty()) return;
-    constexpr size_t kNamed = 4;
-    const std::string prefix = "controls: ";
-    std::string line = problems[0];
-    for (size_t i = 1; i < problems.size() && i < kNamed; ++i)
-        line += "; " + (problems[i].rfind(prefix, 0) == 0 ? problems[i].substr(prefix.size()) : problems[i]);
-    if (problems.size() > kNamed) line += "; and " + std::to_string(problems.size() - kNamed) + " more";
-    Log::Warn(line);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -184,8 +166,6 @@ int RunWindowed(const Options& o) {
     }
     Log::Info("window " + std::to_string(Window::width()) + "x" + std::to_string(Window::height()) + " on " +
               RenderSystem::Instance().gpuName());
-    // The display's density is known now: a first run's interface size follows it.
-    ConfigMenu::ApplyUiScale();
     ui::AttachToWindow();
     // Alt-tab or minimising takes the player away: the pause menu hears it through the app.
     Window::AddFocusListener([](bool hasFocus) { Application::SetFocused(hasFocus); });

@@ -12,9 +12,6 @@ namespace kokoro {
 // Chooses the backends (a window or none, real or silent audio) and adds their systems.
 void ConfigureServices(const Options& o);
 void ShutdownServices();
-// The player's bindings from the store's "Controls" entry; what it could not read is logged and
-// left at the defaults.
-void LoadPlayerControls();
 // The window's stored place: "X Y W H full|window"; false for anything else (out of range too).
 std::string WritePlacement(const WindowPlacement& p);
 bool ReadPlacement(const std::string& text, WindowPlacement& out);

@@ -1,6 +1,7 @@
 """Canvases every game scene shares (the HUD, the on-screen controls, the white flash, the
 game-over view), as prefabs that scenes instantiate with their own words as overrides."""
 from kit import *
+from game_settings import default_index, labels, number, setting
 
 BUTTON_PINK = [1, 0.62, 0.76, 0.95]
 BUTTON_INK = [0.25, 0.1, 0.2, 1]
@@ -164,9 +165,25 @@ def pause():
                 ])
 
 
-RESOLUTIONS = ["800 x 480", "1280 x 720", "1920 x 1080", "2160 x 1080", "Native"]
-# The interface sizes, in the order of ConfigMenu's steps.
-UI_SCALES = ["100 %", "125 %", "150 %", "200 %"]
+def setting_widget(key, label=None, fontSize=20, onValueChanged=None):
+    """The widget a setting of the game's table is shown on: a toggle for two choices (with
+    `label` beside it), a dropdown for more, a slider over its range; its choices, range and
+    default are the game's."""
+    s = setting(key)
+    choices = s.get("choices", [])
+    if len(choices) == 2:
+        w = {"type": "Toggle", "label": label, "fontSize": 22, "isOn": False}
+    elif choices:
+        w = {"type": "Dropdown", "options": labels(key), "value": default_index(key), "fontSize": fontSize}
+    else:
+        lo, hi = s["range"]
+        w = {"type": "Slider", "minValue": number(key, lo), "maxValue": number(key, hi),
+             "value": number(key, s["default"])}
+    if onValueChanged:
+        w["onValueChanged"] = onValueChanged
+    if w["type"] == "Slider":
+        w["backgroundColor"] = [0.25, 0.2, 0.32, 1]
+    return w
 
 
 def settings(fov=True):
@@ -177,32 +194,41 @@ def settings(fov=True):
     card_path = "@./Panel/Card/"
     cfg = "@.:ConfigMenu"
     snd = "@.:MainSound"
-    last = -440 if fov else -380
-    # As tall as its rows: the last row, then the Controls and Back buttons on the card's bottom edge.
-    height = -(last - 60) + 160
-    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -20], [640, height], [panel(CARD[:3] + [1])], children=[
-        text("Title", "Settings", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24), dims=(0, 60),
-             pivot=[0.5, 1]),
-        row_label("ResolutionLabel", "Resolution", -120),
-        control("Resolution", -120, {"type": "Dropdown", "options": RESOLUTIONS, "value": 4, "fontSize": 20,
-                                      "onValueChanged": binding(cfg, "ChangeRes")}),
-        text("WindowNote", "This window keeps its size: it was started windowed", 16, [1, 0.85, 0.5, 1], align=5,
-             anchor=([1, 1], [1, 1]), pos=(-40, -156), dims=(400, 24), pivot=[1, 0.5]) | {"active": False},
-        row_label("ShadowsLabel", "Shadows", -200),
-        control("Shadows", -200, toggle("On", cfg, "ChangeShadows")),
-        row_label("SoundLabel", "Sound", -260),
-        control("Sound", -260, slider(snd, "SoundChange")),
-        row_label("MusicLabel", "Music", -320),
-        control("Music", -320, slider(snd, "MusicSoundChange", value=0.6)),
+    # One row a control: (the row's name, its words, the setting, and the widget's own binding
+    # where a component of the panel takes the change; without one the setting takes it itself).
+    rows = [
+        ("Resolution", "Resolution", "Resolution", {"onValueChanged": binding(cfg, "ChangeRes")}),
+        ("Shadows", "Shadows", None, toggle("On", cfg, "ChangeShadows")),
+        ("Sound", "Sound", "Sound", {"onValueChanged": binding(snd, "SoundChange")}),
+        ("Music", "Music", "Music", {"onValueChanged": binding(snd, "MusicSoundChange")}),
     ] + ([
-        row_label("FovLabel", "Field of view", -380),
-        control("Fov", -380, slider("@MainCamera:FOVswitch", "SwitchFOV", 30, 70, 40)),
+        ("Fov", "Field of view", "FOV", {"onValueChanged": binding("@MainCamera:FOVswitch", "SwitchFOV")}),
     ] if fov else []) + [
-        row_label("FPSLabel", "Frame rate", last),
-        control("FPS", last, toggle("Show", "@.:ShowFPS", "Switch")),
-        row_label("UiScaleLabel", "Interface size", last - 60),
-        control("UiScale", last - 60, {"type": "Dropdown", "options": UI_SCALES, "value": 0, "fontSize": 20,
-                                       "onValueChanged": binding(cfg, "ChangeUiScale")}),
+        ("FPS", "Frame rate", "ShowFPS", {"label": "Show"}),
+        ("UiScale", "Interface size", "UiScale", {}),
+    ]
+    children = [text("Title", "Settings", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24),
+                     dims=(0, 60), pivot=[0.5, 1])]
+    controls = []
+    y = -120
+    for i, (name, words, key, widget) in enumerate(rows):
+        if key is not None:
+            bound = "onValueChanged" in widget
+            widget = setting_widget(key, **widget)
+            if not bound:
+                controls.append({"type": "SettingControl", "setting": key,
+                                 "_widget": card_path + name + ":" + widget["type"]})
+        children += [row_label(name + "Label", words, y), control(name, y, widget)]
+        last = y
+        if i == 0:
+            # Under the first row, the note that a window started windowed keeps its size.
+            children.append(text("WindowNote", "This window keeps its size: it was started windowed", 16,
+                                 [1, 0.85, 0.5, 1], align=5, anchor=([1, 1], [1, 1]), pos=(-40, y - 36),
+                                 dims=(400, 24), pivot=[1, 0.5]) | {"active": False})
+        y -= 80 if i == 0 else 60
+    # As tall as its rows: the last row, then the Controls and Back buttons on the card's bottom edge.
+    height = -last + 160
+    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -20], [640, height], [panel(CARD[:3] + [1])], children=children + [
         button("Controls", "Controls", [-160, 60], [280, 64], "@Canvas/Controls:ControlsMenu", "OpenControls",
                anchor=(0.5, 0)),
         button("Back", "Back", [160, 60], [280, 64], cfg, "OpenConfig", color=BUTTON_PINK, label_color=BUTTON_INK,
@@ -212,12 +238,12 @@ def settings(fov=True):
     card["children"][-1]["components"][1]["onClick"][0]["arg"] = False
     return full("Settings", [
         {"type": "ConfigMenu", "_configMenu": "@./Panel", "Resolution_drop": card_path + "Resolution:Dropdown",
-         "_shadowsToggle": card_path + "Shadows:Toggle", "_uiScaleDrop": card_path + "UiScale:Dropdown"},
+         "_shadowsToggle": card_path + "Shadows:Toggle"},
         {"type": "MainSound", "_soundSlider": card_path + "Sound:Slider", "_musicSlider": card_path + "Music:Slider",
          "_musicSource": "@Music:AudioSource"},
-        {"type": "ShowFPS", "_toggle": card_path + "FPS:Toggle", "_readout": "@./FPS"},
+        {"type": "ShowFPS", "_readout": "@./FPS"},
         {"type": "WindowNote", "_note": card_path + "WindowNote"},
-    ], children=[
+    ] + controls, children=[
         full("Panel", [panel(SHADE, shape=0), modal(cfg, "OpenConfig", False)], active=False, children=[card]),
         ui("FPS", [0.5, 1], [0.5, 1], [0, -96], [160, 30],
            [{"type": "Text", "text": "", "fontSize": 20, "alignment": 4, "bold": True, "color": [1, 1, 0.7, 0.9]},

@@ -1,14 +1,14 @@
 // Outfit choices on the player.
 #include "game/appearance/CharacterCustom.h"
 
+#include "game/settings/GameSettings.h"
 #include "platform/core/GameObject.h"
-#include "platform/store/SettingsStore.h"
 
 namespace kokoro {
 
-void CharacterCustom::Load(const std::string& key, List& list, int& index) {
-    if (SettingsStore::HasKey(key)) {
-        index = SettingsStore::GetInt(key);
+void CharacterCustom::Load(Setting<int>& stored, List& list, int& index) {
+    if (stored.Has()) {
+        index = stored.Stored();
         HideAll(list);
     } else {
         index = 0;  // the scene's own choice shows until the first change
@@ -16,9 +16,9 @@ void CharacterCustom::Load(const std::string& key, List& list, int& index) {
 }
 
 void CharacterCustom::Start() {
-    Load("clothes", _rendersClothes, _clothes);
-    Load("hairs", _rendersHairs, _hairs);
-    Load("mask", _rendersMasks, _mask);
+    Load(settings.clothes, _rendersClothes, _clothes);
+    Load(settings.hairs, _rendersHairs, _hairs);
+    Load(settings.mask, _rendersMasks, _mask);
 }
 
 void CharacterCustom::Clamp(const List& list, int& index) {
@@ -39,9 +39,9 @@ void CharacterCustom::Update() {
     _clothesCheck = _clothes;
     _masksCheck = _mask;
     _hairsCheck = _hairs;
-    SettingsStore::SetInt("clothes", _clothes);
-    SettingsStore::SetInt("hairs", _hairs);
-    SettingsStore::SetInt("mask", _mask);
+    settings.clothes.Set(_clothes);
+    settings.hairs.Set(_hairs);
+    settings.mask.Set(_mask);
     _rendersClothes[size_t(_clothes)]->SetActive(true);
     _rendersHairs[size_t(_hairs)]->SetActive(true);
     _rendersMasks[size_t(_mask)]->SetActive(true);

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Registry.h"
+#include "platform/store/Setting.h"
 
 namespace kokoro {
 
@@ -37,7 +38,7 @@ public:
 
 private:
     using List = std::vector<Ref<GameObject>>;
-    static void Load(const std::string& key, List& list, int& index);
+    static void Load(Setting<int>& stored, List& list, int& index);
     static void Clamp(const List& list, int& index);
     static void HideAll(List& list);
     static void Next(List& list, int& index);

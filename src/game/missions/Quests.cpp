@@ -2,6 +2,7 @@
 #include "game/missions/Quests.h"
 
 #include "game/player/PlayerController.h"
+#include "game/settings/GameSettings.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/Money.h"
@@ -11,7 +12,6 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
@@ -20,20 +20,13 @@ void Quests::Awake() {
     // A development run always starts from the first mission, whatever the store holds.
     if (Application::isEditor()) {
         _mission = 0;
-        SettingsStore::SetInt("Mission", 0);
+        settings.Mission.Set(0);
         isMaking = false;
         return;
     }
-    if (SettingsStore::HasKey("Mission")) {
-        _mission = SettingsStore::GetInt("Mission");
-    } else {
-        _mission = 0;
-        SettingsStore::SetInt("Mission", 0);
-    }
-    if (!SettingsStore::HasKey("MakeMission")) {
-        isMaking = false;
-        SettingsStore::SetInt("MakeMission", 0);
-    } else if (int v = SettingsStore::GetInt("MakeMission", -1); v == 0) {
+    _mission = settings.Mission.Read();
+    // Absent or 0: not under way; 1: under way; anything else leaves the field as it was.
+    if (int v = settings.MakeMission.Read(); v == 0) {
         isMaking = false;
     } else if (v == 1) {
         isMaking = true;
@@ -41,8 +34,8 @@ void Quests::Awake() {
 }
 
 void Quests::Update() {
-    SettingsStore::SetInt("Mission", _mission);
-    SettingsStore::SetInt("MakeMission", isMaking ? 1 : 0);
+    settings.Mission.Set(_mission);
+    settings.MakeMission.Set(isMaking ? 1 : 0);
 }
 
 std::string Quests::MissionLine(int mission, bool making) {
@@ -66,8 +59,7 @@ void Quests::FixedUpdate() {
 }
 
 void CurrentMission::Start() {
-    _text->text =
-        Quests::MissionLine(SettingsStore::GetInt("Mission", 0), SettingsStore::GetInt("MakeMission", 0) == 1);
+    _text->text = Quests::MissionLine(settings.Mission.Stored(), settings.MakeMission.Stored() == 1);
 }
 
 void CurrentMission::Describe(Schema<CurrentMission>& s) { s.Field("_text", &CurrentMission::_text); }

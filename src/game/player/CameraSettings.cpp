@@ -1,12 +1,12 @@
 // Camera settings.
 #include "game/player/CameraSettings.h"
 
+#include "game/settings/GameSettings.h"
 #include "platform/app/Application.h"
 #include "platform/camera/FreeLookCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
 #include <cstring>
@@ -42,12 +42,7 @@ void Cine::Describe(Schema<Cine>& s) {
 }
 
 void FOVswitch::Start() {
-    if (SettingsStore::HasKey("FOV")) {
-        _FOV = SettingsStore::GetFloat("FOV", kDefaultFOV);
-    } else {
-        _FOV = kDefaultFOV;
-        SettingsStore::SetFloat("FOV", kDefaultFOV);
-    }
+    _FOV = settings.FOV.Read();
     // Without notifying: the slider's binding would store its clamped value as the player's.
     _FOVSlider->SetValueWithoutNotify(_FOV);
 }
@@ -56,7 +51,7 @@ void FOVswitch::Update() { _cine->m_Lens.FieldOfView = _FOV; }
 
 void FOVswitch::SwitchFOV(float fov) {
     _FOV = fov;
-    SettingsStore::SetFloat("FOV", fov);
+    settings.FOV.Set(fov);
 }
 
 void FOVswitch::Describe(Schema<FOVswitch>& s) {

@@ -3,6 +3,7 @@
 // turns an object to face a target, the main camera by default.
 #pragma once
 
+#include "game/settings/GameSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -29,11 +30,9 @@ public:
 
 class FOVswitch : public Component {
 public:
-    static constexpr float kDefaultFOV = 40;
-
     Ref<FreeLookCamera> _cine;
     Ref<Slider> _FOVSlider;
-    float _FOV = kDefaultFOV;
+    float _FOV = settings.FOV.defaultValue();
 
     void Start() override;
     void Update() override;

@@ -3,17 +3,26 @@
 
 #include <string>
 
+#include "game/settings/GameSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
-#include "platform/store/SettingsStore.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
+
+ConfigMenu::~ConfigMenu() { Leave(); }
+
+void ConfigMenu::OnDestroy() { Leave(); }
+
+void ConfigMenu::Leave() {
+    if (resolutionListener_) settings.Resolution.changed.Disconnect(resolutionListener_);
+    if (shadowsListener_) settings.Shadows.changed.Disconnect(shadowsListener_);
+    resolutionListener_ = shadowsListener_ = 0;
+}
 
 void ConfigMenu::Start() {
     Resolution native = Screen::currentResolution();
@@ -23,42 +32,18 @@ void ConfigMenu::Start() {
     if (int(Resolution_drop->options.size()) <= kNativeIndex) Resolution_drop->options.resize(kNativeIndex + 1);
     Resolution_drop->options[kNativeIndex] = label;
 
-    if (!SettingsStore::HasKey("Resolution")) SettingsStore::SetInt("Resolution", kNativeIndex);
     // Shown without notifying: the change binding would store the (clamped) index, and a stored
     // value the dropdown cannot show must stay as it is.
-    Resolution_drop->SetValueWithoutNotify(SettingsStore::GetInt("Resolution"));
+    Resolution_drop->SetValueWithoutNotify(settings.Resolution.Read());
 
-    if (!SettingsStore::HasKey("Shadows")) SettingsStore::SetInt("Shadows", 1);
-    int shadows = SettingsStore::GetInt("Shadows");
+    int shadows = settings.Shadows.Read();
     if (shadows == 1) _shadowsToggle->SetIsOnWithoutNotify(true);
     else if (shadows == 0) _shadowsToggle->SetIsOnWithoutNotify(false);
 
-    // The size in force is shown, stored or not: a first run follows the display and stores
-    // nothing until the player picks.
-    ApplyUiScale();
-    if (_uiScaleDrop) {
-        int chosen = ChosenUiScale();
-        for (int i = 0; i < 4; ++i)
-            if (kUiScales[i] == chosen) _uiScaleDrop->SetValueWithoutNotify(i);
-    }
-}
-
-int ConfigMenu::ChosenUiScale() {
-    if (SettingsStore::HasKey("UiScale")) {
-        int stored = SettingsStore::GetInt("UiScale", -1);
-        for (int step : kUiScales)
-            if (stored == step) return stored;
-    }
-    return kUiScales[0];
-}
-
-void ConfigMenu::ApplyUiScale() { Canvas::SetInterfaceScale(float(ChosenUiScale()) / 100.f); }
-
-void ConfigMenu::ChangeUiScale() {
-    int index = _uiScaleDrop->value;
-    if (index < 0 || index >= 4) return;
-    SettingsStore::SetInt("UiScale", kUiScales[index]);
-    ApplyUiScale();
+    ApplyResolution();
+    ApplyShadows();
+    if (!resolutionListener_) resolutionListener_ = settings.Resolution.changed.Connect([this] { ApplyResolution(); });
+    if (!shadowsListener_) shadowsListener_ = settings.Shadows.changed.Connect([this] { ApplyShadows(); });
 }
 
 bool ConfigMenu::SizeOf(int index, ScreenSize& out) const {
@@ -73,23 +58,29 @@ bool ConfigMenu::SizeOf(int index, ScreenSize& out) const {
     return false;
 }
 
-void ConfigMenu::Update() {
+void ConfigMenu::ApplyResolution() {
+    if (!isActiveAndEnabled()) return;
     ScreenSize size;
-    if (SizeOf(SettingsStore::GetInt("Resolution", -1), size)) Screen::SetResolution(size.width, size.height, true);
-    int shadows = SettingsStore::GetInt("Shadows", -1);
+    if (settings.Resolution.Has() && SizeOf(settings.Resolution.Stored(), size))
+        Screen::SetResolution(size.width, size.height, true);
+}
+
+void ConfigMenu::ApplyShadows() {
+    if (!isActiveAndEnabled()) return;
+    int shadows = settings.Shadows.Has() ? settings.Shadows.Stored() : -1;
     if (shadows == 0 || shadows == 1) _shadow = shadows == 1;
 }
 
 void ConfigMenu::ChangeRes() {
     res = Resolution_drop->value;
-    SettingsStore::SetInt("Resolution", res);
+    settings.Resolution.Set(res);
 }
 
 void ConfigMenu::OpenConfig(bool open) { _configMenu->SetActive(open); }
 
 void ConfigMenu::ChangeShadows() {
     bool on = _shadowsToggle->isOn;
-    SettingsStore::SetInt("Shadows", on ? 1 : 0);
+    settings.Shadows.Set(on ? 1 : 0);
     _shadow = on;
 }
 
@@ -97,14 +88,12 @@ void ConfigMenu::Describe(Schema<ConfigMenu>& s) {
     s.Field("_configMenu", &ConfigMenu::_configMenu)
         .Field("Resolution_drop", &ConfigMenu::Resolution_drop)
         .Field("_shadowsToggle", &ConfigMenu::_shadowsToggle)
-        .Field("_uiScaleDrop", &ConfigMenu::_uiScaleDrop)
         .Field("ScreenWidth", &ConfigMenu::ScreenWidth)
         .Field("ScreenHeight", &ConfigMenu::ScreenHeight)
         .Field("res", &ConfigMenu::res);
     s.Op("ChangeRes", &ConfigMenu::ChangeRes)
         .Op("OpenConfig", &ConfigMenu::OpenConfig)
-        .Op("ChangeShadows", &ConfigMenu::ChangeShadows)
-        .Op("ChangeUiScale", &ConfigMenu::ChangeUiScale);
+        .Op("ChangeShadows", &ConfigMenu::ChangeShadows);
     s.Static("_shadow", &ConfigMenu::_shadow);
 }
 
@@ -122,12 +111,10 @@ void ConfigPortable::Describe(Schema<ConfigPortable>& s) {
 }
 
 void MainSound::Start() {
-    if (!SettingsStore::HasKey("Sound")) SettingsStore::SetFloat("Sound", 1);
-    _sound = SettingsStore::GetFloat("Sound");
+    _sound = settings.Sound.Read();
     // Without notifying: the slider's binding would store its clamped value over the player's.
     if (_soundSlider) _soundSlider->SetValueWithoutNotify(_sound);
-    if (!SettingsStore::HasKey("Music")) SettingsStore::SetFloat("Music", 0.6f);
-    _music = SettingsStore::GetFloat("Music");
+    _music = settings.Music.Read();
     if (_musicSlider) _musicSlider->SetValueWithoutNotify(_music);
 }
 
@@ -138,12 +125,12 @@ void MainSound::Update() {
 
 void MainSound::SoundChange(float volume) {
     _sound = volume;
-    SettingsStore::SetFloat("Sound", volume);
+    settings.Sound.Set(volume);
 }
 
 void MainSound::MusicSoundChange(float musicvolume) {
     _music = musicvolume;
-    SettingsStore::SetFloat("Music", musicvolume);
+    settings.Music.Set(musicvolume);
 }
 
 void MainSound::Describe(Schema<MainSound>& s) {

@@ -1,8 +1,7 @@
-// The settings panel: the resolution dropdown, the shadows toggle and the interface size, kept
-// in the store; the stored resolution is applied every frame, the shadows choice published
-// game-wide and the interface size laid over every canvas. Beside
-// it, the pieces that carry the choices out: a light's shadows, the volumes, and the
-// level-of-detail set-up of scenery.
+// The settings panel: the resolution dropdown and the shadows toggle, kept in the store; the
+// stored resolution is applied and the shadows choice published game-wide from the start and
+// whenever the store's value changes. Beside it, the pieces that carry the choices out: a
+// light's shadows, the volumes, and the level-of-detail set-up of scenery.
 #pragma once
 
 #include <vector>
@@ -35,32 +34,31 @@ public:
     Ref<GameObject> _configMenu;
     Ref<Dropdown> Resolution_drop;
     Ref<Toggle> _shadowsToggle;
-    Ref<Dropdown> _uiScaleDrop;  // may be absent
     int ScreenWidth = 0;
     int ScreenHeight = 0;
     static inline bool _shadow = false;
     int res = 0;
 
+    ~ConfigMenu() override;
     void Start() override;
-    void Update() override;
+    void OnDestroy() override;
 
     void ChangeRes();
     void OpenConfig(bool open);
     void ChangeShadows();
-    void ChangeUiScale();
-
-    // The interface sizes the dropdown offers, in percent, in its order; "UiScale" keeps one.
-    static constexpr int kUiScales[4] = {100, 125, 150, 200};
-    // The player's stored size when it is one of the steps, otherwise 100 %: every canvas
-    // already grows with the window's pixels, so a dense display needs nothing more (sized again
-    // by its density, a high-density screen's interface came out twice too large).
-    static int ChosenUiScale();
-    // Lays the chosen size over every canvas; called at start and whenever it changes.
-    static void ApplyUiScale();
 
     // The size an index asks for; false for an index outside 0..4, which asks for nothing.
     bool SizeOf(int index, ScreenSize& out) const;
     static void Describe(Schema<ConfigMenu>& s);
+
+private:
+    // What the store holds is in force: the resolution asked for (nothing for an index outside
+    // 0..4) and the shadows published (a value other than 0 or 1 leaves them as they were).
+    // Asking again for the size in force changes nothing, so the store's changes are enough.
+    void ApplyResolution();
+    void ApplyShadows();
+    void Leave();
+    int resolutionListener_ = 0, shadowsListener_ = 0;
 };
 
 // Switches one light's shadows by the game-wide choice, back to its own strength when on.

@@ -1,9 +1,9 @@
 // The Controls page.
 #include "game/settings/ControlsMenu.h"
 
+#include "game/settings/GameSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
@@ -32,7 +32,7 @@ void ControlsMenu::Choose(int action) {
 void ControlsMenu::Defaults() {
     if (waiting >= 0) Finish("");
     Bindings::ResetDefaults();
-    SettingsStore::SetString(kStoreKey, Bindings::Serialize());
+    settings.Controls.Set(Bindings::Serialize());
     status = "Every control is back to its default";
     Show();
 }
@@ -55,7 +55,7 @@ void ControlsMenu::Update() {
         } else if (key != KeyCode::None) {
             KeyCode old = Bindings::Key(a);
             Action other = Bindings::BindKey(a, key);
-            SettingsStore::SetString(kStoreKey, Bindings::Serialize());
+            settings.Controls.Set(Bindings::Serialize());
             std::string said = std::string(Bindings::ActionLabel(a)) + ": " + Bindings::KeyLabel(key);
             if (other != Action::Count)
                 said += ". " + Bindings::KeyLabel(key) + " was " + Bindings::ActionLabel(other) + "'s: swapped, " +
@@ -64,7 +64,7 @@ void ControlsMenu::Update() {
         } else if (pad != PadButton::None) {
             PadButton old = Bindings::Pad(a);
             Action other = Bindings::BindPad(a, pad);
-            SettingsStore::SetString(kStoreKey, Bindings::Serialize());
+            settings.Controls.Set(Bindings::Serialize());
             std::string said = std::string(Bindings::ActionLabel(a)) + ": button " + Bindings::PadName(pad);
             if (other != Action::Count)
                 said += ". " + std::string(Bindings::PadName(pad)) + " was " + Bindings::ActionLabel(other) +

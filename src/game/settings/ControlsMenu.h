@@ -25,8 +25,6 @@ public:
     int waiting = -1;                // the action waiting for its key or button, or -1
     std::string status;
 
-    static constexpr const char* kStoreKey = "Controls";
-
     void Update() override;
     void OnDestroy() override;
     void OpenControls(bool open);

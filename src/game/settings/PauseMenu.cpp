@@ -1,12 +1,12 @@
 // Pause menu.
 #include "game/settings/PauseMenu.h"
 
+#include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/camera/FreeLookCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
@@ -15,18 +15,8 @@ PauseMenu::~PauseMenu() { Application::RemoveFocusListener(focusListener_); }
 
 void PauseMenu::Start() {
     isTwoTime = false;
-    if (!SettingsStore::HasKey("InvertY")) {
-        SettingsStore::SetInt("InvertY", 1);
-        InvertY = true;
-    } else {
-        InvertY = SettingsStore::GetInt("InvertY") != 0;
-    }
-    if (!SettingsStore::HasKey("InvertX")) {
-        SettingsStore::SetInt("InvertX", 0);
-        InvertX = false;
-    } else {
-        InvertX = SettingsStore::GetInt("InvertX") != 0;
-    }
+    InvertY = settings.InvertY.Read() != 0;
+    InvertX = settings.InvertX.Read() != 0;
     if (!focusListener_)
         focusListener_ = Application::AddFocusListener([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
     // Showing the stored state is not a flip: the toggles' change bindings must not fire.
@@ -75,13 +65,13 @@ void PauseMenu::Time() {
 void PauseMenu::Yaxis() {
     InvertY = !InvertY;
     _freeLook->m_YAxis.m_InvertInput = InvertY;
-    SettingsStore::SetInt("InvertY", InvertY ? 1 : 0);
+    settings.InvertY.Set(InvertY ? 1 : 0);
 }
 
 void PauseMenu::Xaxis() {
     InvertX = !InvertX;
     _freeLook->m_XAxis.m_InvertInput = InvertX;
-    SettingsStore::SetInt("InvertX", InvertX ? 1 : 0);
+    settings.InvertX.Set(InvertX ? 1 : 0);
 }
 
 void PauseMenu::OnApplicationFocus(bool hasFocus) {

@@ -1,5 +1,5 @@
-// The frame-rate switch of the settings panel: the readout is hidden until the player asks for
-// it, and her choice is kept in the store ("ShowFPS", 0 or 1) for the next start.
+// The frame-rate readout: hidden until the player asks for it on the settings panel (the
+// "ShowFPS" setting, 0 or 1, kept for the next start), shown or hidden the moment she does.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -8,18 +8,20 @@
 
 namespace kokoro {
 
-class Toggle;
-
 class ShowFPS : public Component {
 public:
-    Ref<Toggle> _toggle;
     Ref<GameObject> _readout;
     bool isShown = false;
 
+    ~ShowFPS() override;
     void Start() override;
-    // The toggle's change calls it: shows or hides the readout and stores the choice.
-    void Switch();
+    void OnDestroy() override;
     static void Describe(Schema<ShowFPS>& s);
+
+private:
+    void Show();
+    void Leave();
+    int listener_ = 0;
 };
 
 }  // namespace kokoro

@@ -1,8 +1,8 @@
 // The money display.
 #include "game/state/Money.h"
 
+#include "game/settings/GameSettings.h"
 #include "game/state/DayState.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
@@ -11,12 +11,7 @@ void Money::Start() {
     // What today's missions paid stays hers for the rest of the day, in the town and back; only
     // a new day starts again from the stored amount.
     if (Today::day.underWay) return;
-    if (SettingsStore::HasKey("Money")) {
-        _money = SettingsStore::GetInt("Money");
-    } else {
-        _money = 10;
-        SettingsStore::SetInt("Money", 10);
-    }
+    _money = settings.Money.Read();
 }
 
 void Money::Update() { _text->text = std::to_string(_money) + " \u00a5"; }

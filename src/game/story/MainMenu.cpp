@@ -3,6 +3,7 @@
 
 #include "game/missions/QuestIndicator.h"
 #include "game/player/PlayerController.h"
+#include "game/settings/GameSettings.h"
 #include "game/state/DayManager.h"
 #include "game/state/DayState.h"
 #include "game/story/Name.h"
@@ -14,7 +15,6 @@
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
@@ -59,7 +59,7 @@ void MainMenu::Discord() { Application::OpenURL(Application::WebPage("chat")); }
 
 void MainMenu::TutorialButton() {
     // Cleared first, or the tutorial would send a player who once finished it straight back.
-    SettingsStore::SetInt("TutorialComplete", 0);
+    settings.TutorialComplete.Set(0);
     SceneManager::LoadScene("Tutorial");
 }
 

@@ -1,24 +1,17 @@
 // Name entry.
 #include "game/story/Name.h"
 
+#include "game/settings/GameSettings.h"
 #include "platform/core/GameObject.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
 
-void Name::Start() {
-    if (!SettingsStore::HasKey("Name")) {
-        _PlayerName = kDefaultName;
-        SettingsStore::SetString("Name", _PlayerName);
-    } else {
-        _PlayerName = ValidUtf8(SettingsStore::GetString("Name"));
-    }
-}
+void Name::Start() { _PlayerName = ValidUtf8(settings.Name.Read()); }
 
 void Name::Update() {
     _nameCheck = _PlayerName;
-    SettingsStore::SetString("Name", _PlayerName);
+    settings.Name.Set(_PlayerName);
 }
 
 void Name::OpenInput() { _inputOBJ->SetActive(true); }

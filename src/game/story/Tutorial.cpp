@@ -1,6 +1,7 @@
 // The tutorial's stages.
 #include "game/story/Tutorial.h"
 
+#include "game/settings/GameSettings.h"
 #include "game/violence/WeaponManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
@@ -9,15 +10,13 @@
 #include "platform/core/Time.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
 
 void Tutorial::Awake() {
-    if (SettingsStore::HasKey("TutorialComplete") && SettingsStore::GetInt("TutorialComplete") == 1)
-        SceneManager::LoadScene("MainMenu");
+    if (settings.TutorialComplete.Stored() == 1) SceneManager::LoadScene("MainMenu");
 }
 
 void Tutorial::Start() {
@@ -102,7 +101,7 @@ void Tutorial::UpdateTutorial() {
 }
 
 void Tutorial::Skip() {
-    SettingsStore::SetInt("TutorialComplete", 1);
+    settings.TutorialComplete.Set(1);
     SceneManager::LoadScene("MainMenu");
 }
 

@@ -22,6 +22,7 @@
 #include "platform/core/Notice.h"
 #include "platform/core/ShownText.h"
 #include "platform/core/Time.h"
+#include "platform/store/Setting.h"
 
 namespace kokoro {
 
@@ -144,6 +145,11 @@ const SettingsStore::Value* SettingsStore::Find(const std::string& key) const {
 
 bool SettingsStore::HasKey(const std::string& key) { return Instance().Find(key) != nullptr; }
 
+std::optional<SettingsStore::Value> SettingsStore::Lookup(const std::string& key) {
+    const Value* v = Instance().Find(key);
+    return v ? std::optional<Value>(*v) : std::nullopt;
+}
+
 int SettingsStore::GetInt(const std::string& key, int def) {
     const Value* v = Instance().Find(key);
     const int* i = v ? std::get_if<int>(v) : nullptr;
@@ -186,6 +192,7 @@ void SettingsStore::Set(const std::string& key, T value) {
     if (it != values_.end()) it->second = std::move(next);
     else values_.emplace(key, std::move(next));
     Changed();
+    SettingBase::StoreChanged(key);
 }
 
 size_t SettingsStore::fileBytes() const { return FileBytes(lineBytes_, values_.size()); }
@@ -202,6 +209,11 @@ void SettingsStore::Changed() {
 }
 
 void SettingsStore::Clear() {
+    Forget();
+    SettingBase::StoreChangedWhole();
+}
+
+void SettingsStore::Forget() {
     values_.clear();
     lineBytes_ = 0;
     refused_.clear();
@@ -449,7 +461,11 @@ bool SettingsStore::SetAsideNow() {
 
 void SettingsStore::Open(const std::string& path) {
     path_ = path;
-    Clear();
+    Forget();
+    // However the reading ends, the settings hear what it left them with, once.
+    struct Tell {
+        ~Tell() { SettingBase::StoreChangedWhole(); }
+    } tell;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return;  // a first run
 

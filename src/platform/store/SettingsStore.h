@@ -40,6 +40,9 @@ public:
     // The game's operations. A key read with the wrong type counts as absent: the default
     // comes back.
     static bool HasKey(const std::string& key);
+    // What a reader of `key` gets: its value, or nothing when it is absent or breaks its
+    // declaration.
+    static std::optional<Value> Lookup(const std::string& key);
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
@@ -66,6 +69,8 @@ public:
     static std::string SaveFailureWords(int cause);
     // Forgets every key without touching the disk: for tests.
     void Clear();
+    // Every change of what the store holds reaches the settings table (platform/store/Setting.h),
+    // whose settings give their signals: a set, a file opened, the store cleared.
     const std::string& path() const { return path_; }
     const std::map<std::string, Value>& values() const { return values_; }
     // The size of the file the next save writes.
@@ -85,6 +90,7 @@ private:
         std::optional<double> min, max;
     };
     void Changed();
+    void Forget();
     template <class T>
     void Set(const std::string& key, T value);
     // Why a value breaks its key's declaration, or nothing when it keeps it.

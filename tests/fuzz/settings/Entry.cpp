@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/state/StoredKeys.h"
+#include "game/settings/GameSettings.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -18,7 +18,7 @@ using kokoro::SettingsStore;
 struct Setup {
     std::string dir;
     Setup() {
-        kokoro::DeclareStoredKeys();
+        kokoro::DeclareGameSettings();
         char tmpl[] = "/tmp/kokoro-fuzz-settings-XXXXXX";
         dir = mkdtemp(tmpl);
     }

@@ -5,8 +5,10 @@
 
 #include "game/GameFixture.h"
 #include "game/settings/ConfigMenu.h"
+#include "game/settings/GameSettings.h"
 #include "game/settings/Hud.h"
 #include "game/settings/PauseMenu.h"
+#include "game/settings/SettingControl.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/FreeLookCamera.h"
@@ -369,8 +371,10 @@ protected:
         go.AddComponent<RectTransform>();
         scaleDrop = &go.AddComponent<Dropdown>();
         scaleDrop->options = {"100 %", "125 %", "150 %", "200 %"};
-        cm._uiScaleDrop = scaleDrop;
-        scaleDrop->onValueChanged.AddListener([&cm](const Arg&) { cm.ChangeUiScale(); });
+        // As the panel has it: the setting's control on the panel's object, always started.
+        auto& control = cm.gameObject().AddComponent<SettingControl>();
+        control.setting = "UiScale";
+        control._widget = scaleDrop;
         return cm;
     }
     void TearDown() override {
@@ -410,11 +414,11 @@ TEST_F(UiScaleTest, AStoredStepAppliesAndABadValueFallsBackToFullSize) {
         TearDown();
     }
     // With nothing chosen the canvases' own growth with the window is the size: 100 %.
-    EXPECT_EQ(ConfigMenu::ChosenUiScale(), 100);
+    EXPECT_EQ(settings.UiScale.Current(), 100);
     SettingsStore::SetInt("UiScale", 110);
-    EXPECT_EQ(ConfigMenu::ChosenUiScale(), 100);
+    EXPECT_EQ(settings.UiScale.Current(), 100);
     SettingsStore::SetInt("UiScale", 150);
-    EXPECT_EQ(ConfigMenu::ChosenUiScale(), 150);
+    EXPECT_EQ(settings.UiScale.Current(), 150);
 }
 
 // Picking a size stores it and every canvas has it at once, before the next frame.
@@ -424,8 +428,8 @@ TEST_F(UiScaleTest, PickingASizeStoresItAndAppliesItAtOnce) {
     Canvas& canvas = *MakeCanvas().GetComponent<Canvas>();
     for (int i : {2, 3, 1, 0}) {
         scaleDrop->SetValue(i);
-        EXPECT_EQ(SettingsStore::GetInt("UiScale"), ConfigMenu::kUiScales[i]);
-        EXPECT_NEAR(canvas.currentScale(), ConfigMenu::kUiScales[i] / 100.f, 1e-5f);
+        EXPECT_EQ(SettingsStore::GetInt("UiScale"), settings.UiScale.choice(size_t(i)));
+        EXPECT_NEAR(canvas.currentScale(), settings.UiScale.choice(size_t(i)) / 100.f, 1e-5f);
     }
 }
 
