@@ -104,7 +104,10 @@ TEST(NameEntry, AnEmojiNameTypedInTheMenuIsStoredAsTypedAndGreetsHerAfterARestar
         };
         Tool({"xdotool", "windowfocus", "--sync", window});
         press(field);
-        Tool({"xdotool", "type", "--delay", "80", c.typed});
+        // A letter the keyboard map lacks is typed through a key xdotool maps for it a moment and
+        // maps back: the pause between letters outlasts a slow frame, so the game reads each one
+        // while its key still means it.
+        Tool({"xdotool", "type", "--delay", "400", c.typed});
         Sleep(400);
         press(enter);
         // Saved a moment after the change: wait for it rather than guess how long a moment is.
