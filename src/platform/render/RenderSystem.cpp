@@ -5,6 +5,8 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/core/Engine.h"
@@ -442,8 +444,17 @@ bool RenderSystem::Draw() {
         frame_.height = Window::height();
     }
     frame_.flat = drawFlat;
+    frame_.timePasses = timePasses;
     backend_->Draw(frame_);
+    if (!timePasses) {
+        Window::DrawOverlays();
+        return true;
+    }
+    passTimes_ = backend_->passTimes();
+    auto start = std::chrono::steady_clock::now();
     Window::DrawOverlays();
+    backend_->WaitForDrawing();
+    passTimes_.interface = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return true;
 }
 

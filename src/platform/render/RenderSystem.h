@@ -45,6 +45,10 @@ public:
     void SetQuality(const RenderQuality& q) { quality_ = q; }
     // Frames drawn flat (FramePacket::flat): the benchmarks' floor, never the game's picture.
     bool drawFlat = false;
+    // Each pass of the frame waited for and timed (FramePacket::timePasses); the benchmarks'
+    // breakdown, read back with passTimes().
+    bool timePasses = false;
+    const PassTimes& passTimes() const { return passTimes_; }
     // The back buffer as drawn last, rows bottom-up, RGBA.
     bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
 
@@ -55,6 +59,7 @@ private:
     int closeListener_ = -1;
     FramePacket frame_;
     RenderQuality quality_;
+    PassTimes passTimes_;
 };
 
 namespace render {

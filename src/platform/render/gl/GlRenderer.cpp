@@ -13,6 +13,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -617,6 +618,18 @@ struct GlRenderer::Impl {
     bool fontOk = false;
     std::vector<SpriteGpu> sprites;
     std::vector<TextAtlas::Quad> glyphs;
+    PassTimes times;
+    std::chrono::steady_clock::time_point timedUpTo;
+
+    // With the frame's passes timed: waits for what was asked so far and adds the time since
+    // the last mark to `slot`.
+    void Mark(const FramePacket& f, double& slot) {
+        if (!f.timePasses) return;
+        glFinish();
+        auto now = std::chrono::steady_clock::now();
+        slot += std::chrono::duration<double, std::milli>(now - timedUpTo).count();
+        timedUpTo = now;
+    }
 
     GpuMesh& Upload(const Mesh* m) {
         auto it = meshes.find(m);
@@ -1383,6 +1396,11 @@ bool GlRenderer::Init(std::string* error) {
 
 void GlRenderer::Draw(const FramePacket& f) {
     Impl& d = *impl_;
+    d.times = {};
+    if (f.timePasses) {
+        glFinish();
+        d.timedUpTo = std::chrono::steady_clock::now();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
     if (f.passes.empty()) {
@@ -1410,6 +1428,7 @@ void GlRenderer::Draw(const FramePacket& f) {
             continue;
         }
         if (f.sun.present && f.sun.shadows) d.ShadowPass(f, pass);
+        d.Mark(f, d.times.shadow);
         switch (pass.clearFlags) {
             case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClearFlags::SolidColor:
@@ -1420,10 +1439,13 @@ void GlRenderer::Draw(const FramePacket& f) {
             case CameraClearFlags::Nothing: break;
         }
         d.Meshes(f, pass);
+        d.Mark(f, d.times.lit);
         if (pass.clearFlags == CameraClearFlags::Skybox) d.Sky(f, pass);
+        d.Mark(f, d.times.sky);
         d.Faded(f, pass);
         d.Particles(pass);
         d.Labels(pass);
+        d.Mark(f, d.times.effects);
     }
     glBindVertexArray(0);
     if (d.target) {
@@ -1437,9 +1459,14 @@ void GlRenderer::Draw(const FramePacket& f) {
         glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    d.Mark(f, d.times.effects);
 }
 
 bool GlRenderer::software() const { return impl_->software; }
+
+PassTimes GlRenderer::passTimes() const { return impl_->times; }
+
+void GlRenderer::WaitForDrawing() { glFinish(); }
 
 bool GlRenderer::ReadShadowMap(std::vector<float>& depth, int& size) const {
     const Impl& d = *impl_;
