@@ -59,6 +59,7 @@ TEST(RenderQuality, ChosenByTheRenderersNameWithThePlayersShadowMapKept) {
         EXPECT_EQ(q.frontToBack, c.software);
         EXPECT_EQ(q.settledShadowCache, c.software);
         EXPECT_EQ(q.unseenShadowsSkipped, c.software);
+        EXPECT_EQ(q.singleTexelShadows, c.software);
     }
 }
 

@@ -222,8 +222,9 @@ void main() {
 }
 )";
 
-// The pixel side of VERTEX_LIGHTING: one tap of the shadow map, softened by its own 2 x 2
-// filter and faded out toward the mapped area's edge, picks between the vertex's two colours.
+// The pixel side of VERTEX_LIGHTING: one tap of the shadow map (softened by its own 2 x 2
+// filter unless the quality reads single texels), faded out toward the mapped area's edge,
+// picks between the vertex's two colours.
 // Only the see-through variant (SEE_THROUGH) carries the alpha: on a CPU rasterizer every
 // value handed across a triangle costs at each of its pixels.
 const char* kVertexLitFs = R"(#version 330 core
@@ -741,7 +742,17 @@ struct GlRenderer::Impl {
         glUniform1f(u["uFogDensity"], f.fogDensity);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
+        ShadowFilter(f.quality.singleTexelShadows ? GL_NEAREST : GL_LINEAR);
         glUniform1i(u["uShadowMap"], 0);
+    }
+
+    // How the bound shadow map is read: one texel, or four blended (the hardware's own 2 x 2).
+    GLint shadowFilter = GL_LINEAR;
+    void ShadowFilter(GLint filter) {
+        if (filter == shadowFilter) return;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        shadowFilter = filter;
     }
 
     // The lit programs for a quality, made on first use: per-pixel lighting with nine, four or
@@ -803,6 +814,7 @@ struct GlRenderer::Impl {
         shadowSize = size;
         mapIsSettled = false;
         DepthTarget(shadowTex, shadowFbo, size, true);
+        shadowFilter = GL_LINEAR;
     }
 
     // A depth texture as the only attachment of its framebuffer, at size × size. `sampled`: read
