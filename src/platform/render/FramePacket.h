@@ -69,6 +69,11 @@ struct CameraPass {
     std::vector<SkinnedDraw> skinned;    // characters, one draw a mesh
     std::vector<SpriteInstance> particles;
     std::vector<LabelDraw> labels;
+    // With skyCut, the sky is drawn only over these triangles (x, y in normalized device
+    // coordinates, two floats a corner), the screen less what opaque faces surely cover; without
+    // it, over the whole screen.
+    bool skyCut = false;
+    std::vector<float> skyTriangles;
     // For tests and the benchmark's note.
     int drawn = 0, culledByLod = 0, culledByFrustum = 0;
 };

@@ -271,13 +271,15 @@ void main() {}
 
 // The view ray of each corner, from the inverse view-projection: before the divide by w (of
 // one sign all over the screen) it is linear across the screen, so it is worked out per vertex
-// and only normalized per pixel.
+// and only normalized per pixel. The corners are of one screen-filling triangle, or of the
+// pieces of the screen the world leaves open.
 const char* kSkyVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
 out vec3 vDir;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec2 p = aPos;
     vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
     vDir = (w.xyz - uCamPos * w.w) * sign(w.w);
     gl_Position = vec4(p, 1.0, 1.0);
@@ -593,7 +595,8 @@ struct GlRenderer::Impl {
     int msaaW = 0, msaaH = 0;
     GLuint target = 0;  // where this frame's 3D picture is drawn
     std::unordered_map<const SkinnedMesh*, GpuSkinned> skins;
-    GLuint skyVao = 0;
+    GLuint skyVao = 0, skyCorners = 0;
+    size_t skyCapacity = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     // The settled world's part of the shadow map, kept between frames (settledShadowCache).
@@ -1117,8 +1120,19 @@ struct GlRenderer::Impl {
         glViewport(0, 0, f.width, f.height);
     }
 
-    // Drawn after the meshes at the far plane, so only uncovered pixels pay for it.
+    // Drawn after the meshes at the far plane, so only uncovered pixels pay for it; and where
+    // the frame cut it, only over the pieces of the screen the world leaves open.
     void Sky(const FramePacket& f, const CameraPass& pass) {
+        static const std::vector<float> kWholeScreen = {-1, -1, 3, -1, -1, 3};
+        const std::vector<float>& corners = pass.skyCut ? pass.skyTriangles : kWholeScreen;
+        if (corners.empty()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, skyCorners);
+        size_t bytes = corners.size() * sizeof(float);
+        if (bytes > skyCapacity) {
+            skyCapacity = bytes * 3 / 2;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skyCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), corners.data());
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -1127,7 +1141,7 @@ struct GlRenderer::Impl {
         glUniform3fv(sky["uCamPos"], 1, &pass.position.x);
         SkyColours(sky, f);
         glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(corners.size() / 2));
         glDepthMask(GL_TRUE);
     }
 
@@ -1329,8 +1343,8 @@ GlRenderer::~GlRenderer() {
     if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
     GLuint vaos[2] = {impl_->skyVao, impl_->spriteVao};
     glDeleteVertexArrays(2, vaos);
-    GLuint bufs[2] = {impl_->spriteQuad, impl_->spriteInstances};
-    glDeleteBuffers(2, bufs);
+    GLuint bufs[3] = {impl_->spriteQuad, impl_->spriteInstances, impl_->skyCorners};
+    glDeleteBuffers(3, bufs);
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -1360,6 +1374,11 @@ bool GlRenderer::Init(std::string* error) {
         Log::Info("renderer: programs " + std::to_string(cache.hits) + " from the cache, " +
                   std::to_string(cache.misses) + " compiled");
     glGenVertexArrays(1, &d.skyVao);
+    glBindVertexArray(d.skyVao);
+    glGenBuffers(1, &d.skyCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, d.skyCorners);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
     glGenVertexArrays(1, &d.spriteVao);
     glBindVertexArray(d.spriteVao);
