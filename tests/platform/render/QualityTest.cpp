@@ -366,9 +366,10 @@ TEST_F(SettledShadowMap, FollowsACasterThatMovesAndTheSun) {
     EXPECT_GT(b, lit * 0.9f) << "the shadow stayed where the old sun threw it";
 }
 
-// The kept map is copied back each frame only where last frame's moving casters drew; the map
-// each frame must still be the very map that drawing the kept part again and copying all of it
-// gives. A crate slides away and stops, a student walks off: frame by frame the maps agree.
+// The kept map is copied back each frame only where last frame's moving casters drew, and not
+// at all when nothing moved; the map each frame must still be the very map that drawing the
+// kept part again and copying all of it gives. A crate slides away and stops, a student walks
+// off: frame by frame the maps agree.
 TEST_F(SettledShadowMap, WhereAMovingCasterWasTheMapIsTheSettledWorldsAgain) {
     auto& rs = RenderSystem::Instance();
     auto* gl = dynamic_cast<gl::GlRenderer*>(rs.backend());
@@ -407,10 +408,11 @@ TEST_F(SettledShadowMap, WhereAMovingCasterWasTheMapIsTheSettledWorldsAgain) {
         EXPECT_EQ(differ, 0u) << "texels unlike a map started from all of the kept one";
         EXPECT_EQ(freshCopies[frame], -1);
     }
-    // The copies back were partial while only movers changed (the student casts every frame).
-    EXPECT_GT(keptCopies[2], 0);
-    EXPECT_GT(keptCopies[5], 0);
-    EXPECT_GT(keptCopies[10], 0);
+    // The copies back were partial while the movers moved; a frame where nothing that casts
+    // moved (the crate and the student still, at the start and at the end) left the map as the
+    // frame before drew it, and copied nothing.
+    for (int frame : {4, 5, 6, 7}) EXPECT_GT(keptCopies[size_t(frame)], 0) << "frame " << frame;
+    for (int frame : {1, 2, 9, 10}) EXPECT_EQ(keptCopies[size_t(frame)], 0) << "frame " << frame;
 }
 
 // At the software quality the opaque draws go nearest first, big surfaces last, with an opaque

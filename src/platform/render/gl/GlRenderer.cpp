@@ -612,6 +612,9 @@ struct GlRenderer::Impl {
     int dirtyTilesAcross = 0;
     bool mapIsSettled = false;
     int lastRestoreBlits = -1;  // the copies the last frame made back (-1: the whole map)
+    // What the shadow map holds now was drawn from (CastersKey): a frame whose casters and sun
+    // are all as they were leaves the map as it is. 0: nothing trusted.
+    uint64_t mapKey = 0;
     std::unordered_map<const Mesh*, std::pair<Vector3, Vector3>> meshBounds;
     std::unordered_map<const SkinnedMesh*, std::vector<std::pair<Vector3, Vector3>>> jointBounds;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -816,6 +819,7 @@ struct GlRenderer::Impl {
         }
         shadowSize = size;
         mapIsSettled = false;
+        mapKey = 0;
         DepthTarget(shadowTex, shadowFbo, size, true);
         shadowFilter = GL_LINEAR;
     }
@@ -1058,6 +1062,36 @@ struct GlRenderer::Impl {
         return h;
     }
 
+    // Everything the whole shadow map is drawn from: the sun's view, the map's size, every mesh
+    // caster where it stands and every person's pose, word by word.
+    static uint64_t CastersKey(const FramePacket& f, const CameraPass& pass) {
+        uint64_t h = 1469598103934665603ull;
+        auto words = [&h](const void* p, size_t bytes) {
+            const auto* b = static_cast<const unsigned char*>(p);
+            for (size_t i = 0; i + 4 <= bytes; i += 4) {
+                uint32_t w;
+                std::memcpy(&w, b + i, 4);
+                h = (h ^ w) * 1099511628211ull;
+            }
+            h = (h ^ 0xff) * 1099511628211ull;
+        };
+        words(pass.lightViewProjection.m, sizeof pass.lightViewProjection.m);
+        words(&f.shadowMapSize, sizeof f.shadowMapSize);
+        for (const MeshBatch& b : pass.batches)
+            for (const auto* list : {&b.settledCasters, &b.casters}) {
+                if (list->empty()) continue;
+                words(&b.mesh, sizeof b.mesh);
+                for (const MeshInstance& i : *list) words(i.model, sizeof i.model);
+            }
+        for (const SkinnedDraw& d : pass.skinned) {
+            if (!d.casts) continue;
+            const SkinnedMesh* caster = d.shadowMesh ? d.shadowMesh : d.mesh;
+            words(&caster, sizeof caster);
+            words(d.joints.data(), d.joints.size() * sizeof(float));
+        }
+        return h ? h : 1;
+    }
+
     // The kept map: a second depth texture of the shadow map's size.
     void EnsureSettledMap() {
         if (settledTex && settledSize == shadowSize) return;
@@ -1072,6 +1106,17 @@ struct GlRenderer::Impl {
 
     void ShadowPass(const FramePacket& f, const CameraPass& pass) {
         EnsureShadowMap(f.shadowMapSize);
+        if (f.quality.settledShadowCache) {
+            // Nothing that casts has moved and the sun's view is the same: the map is right.
+            uint64_t key = CastersKey(f, pass);
+            if (key == mapKey) {
+                lastRestoreBlits = 0;
+                return;
+            }
+            mapKey = key;
+        } else {
+            mapKey = 0;
+        }
         glViewport(0, 0, shadowSize, shadowSize);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
@@ -1516,7 +1561,7 @@ bool GlRenderer::ReadShadowMap(std::vector<float>& depth, int& size) const {
 
 int GlRenderer::lastShadowRestoreCopies() const { return impl_->lastRestoreBlits; }
 
-void GlRenderer::ForgetSettledShadowMap() { impl_->settledKey = 0; }
+void GlRenderer::ForgetSettledShadowMap() { impl_->settledKey = impl_->mapKey = 0; }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& rgba) {
     rgba.assign(size_t(width) * size_t(height) * 4, 0);
