@@ -473,7 +473,7 @@ bool RenderSystem::Draw() {
     if (!EnsureBackend()) return false;
     Scene* scene = Engine::Instance().activeScene();
     frame_.quality = quality_;
-    if (scene) BuildFrame(*scene, Window::width(), Window::height(), frame_);
+    if (scene && !(worldHidden && worldHidden())) BuildFrame(*scene, Window::width(), Window::height(), frame_);
     else {
         frame_.passes.clear();
         frame_.width = Window::width();
