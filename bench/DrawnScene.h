@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "platform/audio/AudioBackend.h"
@@ -26,13 +27,15 @@ inline std::string UseBenchDataDir() {
     return dir;
 }
 
-// A fresh engine with input and the renderer, the scene loaded from the game's scenes.
-inline Engine& LoadDrawnScene(const std::string& scene) {
+// A fresh engine with input, the renderer and any `more` services, the scene loaded from the
+// game's scenes.
+inline Engine& LoadDrawnScene(const std::string& scene, std::initializer_list<System*> more = {}) {
     RegisterAllTypes();
     Audio::Open(Audio::Kind::Silent);
     Engine& e = Engine::Instance();
     e.Reset();
     e.AddSystem(&InputSystem::Instance());
+    for (System* s : more) e.AddSystem(s);
     e.AddSystem(&RenderSystem::Instance());
     e.SetSceneFactory(SceneLoader::Factory());
     e.LoadSceneNow(scene);

@@ -1,8 +1,9 @@
 // Frame cost of the renderer at 1280 × 720: the School as the game draws it (at the quality
 // chosen for the machine's GL) beside FloorFrame, the same frame drawn flat (unlit, no shadows,
-// no multisampling); and a school yard with 40 students (capsule stand-ins of eleven primitives
-// each) under the sun, with and without shadows. Runs in a real window (our own Xvfb when there
-// is no display); on software GL the figure scales with cores.
+// no multisampling), and SchoolPasses, its passes and its interface timed one by one; and a
+// school yard with 40 students (capsule stand-ins of eleven primitives each) under the sun,
+// with and without shadows. Runs in a real window (our own Xvfb when there is no display); on
+// software GL the figure scales with cores.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/Window.h"
+#include "platform/ui/UiOverlay.h"
 #include "runner/Types.h"
 
 namespace kokoro {
@@ -39,8 +41,12 @@ std::unique_ptr<Scene> Yard(int students) {
     return s;
 }
 
+enum class Drawn { School, Floor, Passes };
+
 // The School a second into the day, standing still while its frame is drawn and presented.
-void DrawnSchool(benchmark::State& state, bool flat) {
+// Passes: the same frame with its interface, each pass waited for and timed on its own (the
+// waits cost a little, so the passes add up to a bit more than School).
+void DrawnSchool(benchmark::State& state, Drawn how) {
     // Before the window opens: the renderer keeps its programs there.
     std::string dir = test::UseBenchDataDir();
     static test::BenchWindow window;
@@ -48,25 +54,47 @@ void DrawnSchool(benchmark::State& state, bool flat) {
         state.SkipWithError("no display server");
         return;
     }
+    if (how == Drawn::Passes) ui::AttachToWindow();
     Engine& e = test::LoadDrawnScene("School");
     for (int i = 0; i < 60; ++i) e.Frame(1.0 / 60);
     RenderSystem& rs = RenderSystem::Instance();
-    rs.drawFlat = flat;
-    for (auto _ : state) rs.Render();
-    rs.drawFlat = false;
+    rs.drawFlat = how == Drawn::Floor;
+    rs.timePasses = how == Drawn::Passes;
+    PassTimes sum;
+    for (auto _ : state) {
+        rs.Render();
+        const PassTimes& t = rs.passTimes();
+        sum.shadow += t.shadow;
+        sum.lit += t.lit;
+        sum.sky += t.sky;
+        sum.effects += t.effects;
+        sum.interface += t.interface;
+    }
+    rs.drawFlat = rs.timePasses = false;
     const auto& f = rs.lastFrame();
     state.counters["drawn"] = f.passes.empty() ? 0 : f.passes[0].drawn;
     state.counters["skinned"] = f.passes.empty() ? 0 : double(f.passes[0].skinned.size());
     state.counters["shadowMap"] = f.shadowMapSize;
+    if (how == Drawn::Passes) {
+        double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["shadow_ms"] = sum.shadow / n;
+        state.counters["lit_ms"] = sum.lit / n;
+        state.counters["sky_ms"] = sum.sky / n;
+        state.counters["effects_ms"] = sum.effects / n;
+        state.counters["interface_ms"] = sum.interface / n;
+    }
     if (const char* shot = std::getenv("KOKORO_BENCH_SHOT"))
-        render::SaveScreenshot(std::string(shot) + (flat ? ".floor.png" : ".png"));
+        render::SaveScreenshot(std::string(shot) + (how == Drawn::Floor ? ".floor.png" : how == Drawn::Passes ? ".passes.png" : ".png"));
     e.Reset();
+    if (how == Drawn::Passes) ui::DetachFromWindow();
     std::filesystem::remove_all(dir);
 }
-void BM_School(benchmark::State& state) { DrawnSchool(state, false); }
-void BM_FloorFrame(benchmark::State& state) { DrawnSchool(state, true); }
+void BM_School(benchmark::State& state) { DrawnSchool(state, Drawn::School); }
+void BM_FloorFrame(benchmark::State& state) { DrawnSchool(state, Drawn::Floor); }
+void BM_SchoolPasses(benchmark::State& state) { DrawnSchool(state, Drawn::Passes); }
 BENCHMARK(BM_School)->Name("School")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorFrame)->Name("FloorFrame")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SchoolPasses)->Name("SchoolPasses")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Frame40Students(benchmark::State& state) {
     static test::BenchWindow window;

@@ -185,7 +185,10 @@ void AdService::Show(const std::string& placement, AdShowListener listener) {
     canvas.wholeScreen = true;  // over the banner too
     root.AddComponent<RectTransform>();
     GameObject& cardObj = Child(root, "Card", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    cardObj.AddComponent<Image>().color = ColorOf(poster);
+    // Square to the screen's edges, and opaque: the world under it is not drawn while it shows.
+    auto& card = cardObj.AddComponent<Image>();
+    card.color = ColorOf(poster);
+    card.shape = ImageShape::Rect;
     // Escape closes it as its button does: no card needs a mouse.
     cardObj.AddComponent<Modal>().onClose.AddListener([this](const Arg&) { CloseInterstitial(); });
     auto& title = Child(cardObj, "Title", {0.1f, 0.55f}, {0.9f, 0.8f}, {0, 0}, {0, 0}).AddComponent<Text>();

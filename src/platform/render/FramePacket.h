@@ -69,6 +69,11 @@ struct CameraPass {
     std::vector<SkinnedDraw> skinned;    // characters, one draw a mesh
     std::vector<SpriteInstance> particles;
     std::vector<LabelDraw> labels;
+    // With skyCut, the sky is drawn only over these triangles (x, y in normalized device
+    // coordinates, two floats a corner), the screen less what opaque faces surely cover; without
+    // it, over the whole screen.
+    bool skyCut = false;
+    std::vector<float> skyTriangles;
     // For tests and the benchmark's note.
     int drawn = 0, culledByLod = 0, culledByFrustum = 0;
 };
@@ -94,7 +99,17 @@ struct FramePacket {
     // Everything in its own colour, unlit, without shadows, sky, effects, labels or
     // multisampling: the cost floor of drawing the same geometry, for measuring.
     bool flat = false;
+    // Each pass waited for and timed on its own (PassTimes): for the benchmarks, never the game,
+    // since the waits keep the passes from overlapping.
+    bool timePasses = false;
     std::vector<CameraPass> passes;  // in drawing order
+};
+
+// Where a frame's drawing time went, in milliseconds, when the frame asked (timePasses): the
+// sun's shadow map; the lit world; the sky; the see-through things, particles, prompts and the
+// copy into the window; and the interface over it all.
+struct PassTimes {
+    double shadow = 0, lit = 0, sky = 0, effects = 0, interface = 0;
 };
 
 }  // namespace kokoro

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace kokoro {
+#include "platform/render/FramePacket.h"
 
-struct FramePacket;
+namespace kokoro {
 
 class RenderBackend {
 public:
@@ -24,6 +24,10 @@ public:
     virtual std::string gpuName() const = 0;
     // A rasterizer running on the CPU: the renderer picks cheaper quality for it.
     virtual bool software() const = 0;
+    // The last frame's passes, when it asked for them to be timed (the interface's is the caller's).
+    virtual PassTimes passTimes() const = 0;
+    // Returns when everything asked of the GPU so far is drawn.
+    virtual void WaitForDrawing() = 0;
 
     // The interface's drawing, with the current ImGui context: set up once, a new frame, the
     // frame's draw data (an `ImDrawData*`), and the end.

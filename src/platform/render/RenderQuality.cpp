@@ -20,6 +20,8 @@ RenderQuality RenderQuality::For(const std::string& gpuName, int playerShadowMap
         q.settledShadowCache = true;
         q.coarseCharacterShadows = true;
         q.unseenShadowsSkipped = true;
+        q.singleTexelShadows = true;
+        q.skyWhereItShows = true;
     }
     if (playerShadowMap > 0) q.shadowMapSize = std::clamp(playerShadowMap, 256, 2048);
     return q;

@@ -22,6 +22,12 @@ struct RenderQuality {
     bool coarseCharacterShadows = false;  // people cast through a coarser copy of their skin
     // A person whose shadow cannot fall anywhere in the camera's view casts none this frame.
     bool unseenShadowsSkipped = false;
+    // The shadow map read at the one texel under the pixel, not blended between four: a harder,
+    // stepped edge for a third of the lit pass.
+    bool singleTexelShadows = false;
+    // The sky drawn only where the biggest opaque faces in view leave the screen open, instead
+    // of tested at every pixel.
+    bool skyWhereItShows = false;
 
     // The quality for a renderer of this name; `playerShadowMap` is the shadow-map size the
     // player's settings asked for (0 when they did not).

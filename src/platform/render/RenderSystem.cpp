@@ -5,6 +5,8 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/core/Engine.h"
@@ -20,6 +22,7 @@
 #include "platform/render/RenderScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SkyCover.h"
 #include "platform/sdl/Window.h"
 
 namespace kokoro {
@@ -139,6 +142,7 @@ struct PassBuilder {
     glm::vec3 camPos{0}, camFwd{0};
     float halfTan = 1, nearClip = 0.1f;
     std::unordered_map<const LODGroup*, int> levels;
+    std::unique_ptr<SkyCover> sky;  // the faces that hide the sky, when only its rest is drawn
 
     bool LodAllows(const Renderer& r) {
         const LODGroup* g = r.lodGroup();
@@ -213,6 +217,35 @@ void BeginPass(PassBuilder& b) {
     b.camFwd = rmath::ToGlm(pass.forward);
     b.halfTan = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.f)) * 0.5f);
     b.nearClip = std::max(cam.nearClipPlane, 1e-3f);
+    if (f.quality.skyWhereItShows && pass.clearFlags == CameraClearFlags::Skybox)
+        b.sky = std::make_unique<SkyCover>(vp, f.width, f.height);
+}
+
+// The faces of an opaque box or plane in view that the camera sees the front of: each hides
+// the sky behind it.
+void AddSkyFaces(PassBuilder& b, const Mesh* mesh, const glm::mat4& m) {
+    static const Mesh* box = Primitives::Get("box");
+    static const Mesh* plane = Primitives::Get("plane");
+    if (mesh != box && mesh != plane) return;
+    // A mirrored one is wound the other way round, and its front culled.
+    if (glm::determinant(glm::mat3(m)) <= 0) return;
+    auto face = [&](glm::vec3 centre, glm::vec3 normal, glm::vec3 u, glm::vec3 v) {
+        glm::vec3 c[4];
+        glm::vec3 local[4] = {centre - u - v, centre + u - v, centre + u + v, centre - u + v};
+        for (int i = 0; i < 4; ++i) c[i] = glm::vec3(m * glm::vec4(local[i], 1));
+        glm::vec3 n = glm::cross(c[1] - c[0], c[3] - c[0]);
+        if (glm::dot(n, glm::vec3(m * glm::vec4(centre + normal, 1)) - c[0]) < 0) n = -n;
+        if (glm::dot(n, b.camPos - c[0]) > 0) b.sky->AddFace(c, 4);
+    };
+    if (mesh == plane) return face({0, 0, 0}, {0, 1, 0}, {5, 0, 0}, {0, 0, 5});
+    for (int axis = 0; axis < 3; ++axis)
+        for (float s : {-0.5f, 0.5f}) {
+            glm::vec3 n(0), u(0), v(0);
+            n[axis] = s;
+            u[(axis + 1) % 3] = 0.5f;
+            v[(axis + 2) % 3] = 0.5f;
+            face(n, n, u, v);
+        }
 }
 
 // Whether a caster of this bounding sphere can throw a shadow the shadow map covers.
@@ -258,6 +291,7 @@ void AddMesh(PassBuilder& b, const MeshRenderer& r) {
             batch.faded.push_back(inst);
         } else {
             batch.visible.push_back(inst);
+            if (b.sky) AddSkyFaces(b, mesh, m);
         }
         pass.drawn++;
     }
@@ -397,6 +431,10 @@ void RenderSystem::BuildFrame(Scene& scene, int width, int height, FramePacket& 
         for (PromptLabel* l : rs.labels)
             if (b.Draws(*l)) AddLabel(b, *l);
         if (out.quality.frontToBack) SortNearestFirst(b.pass);
+        if (b.sky) {
+            b.pass.skyCut = true;
+            b.sky->Triangles(b.pass.skyTriangles);
+        }
     }
 }
 
@@ -435,15 +473,24 @@ bool RenderSystem::Draw() {
     if (!EnsureBackend()) return false;
     Scene* scene = Engine::Instance().activeScene();
     frame_.quality = quality_;
-    if (scene) BuildFrame(*scene, Window::width(), Window::height(), frame_);
+    if (scene && !(worldHidden && worldHidden())) BuildFrame(*scene, Window::width(), Window::height(), frame_);
     else {
         frame_.passes.clear();
         frame_.width = Window::width();
         frame_.height = Window::height();
     }
     frame_.flat = drawFlat;
+    frame_.timePasses = timePasses;
     backend_->Draw(frame_);
+    if (!timePasses) {
+        Window::DrawOverlays();
+        return true;
+    }
+    passTimes_ = backend_->passTimes();
+    auto start = std::chrono::steady_clock::now();
     Window::DrawOverlays();
+    backend_->WaitForDrawing();
+    passTimes_.interface = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // nothing (cameras still project). What draws is a RenderBackend, chosen here.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,13 @@ public:
     void SetQuality(const RenderQuality& q) { quality_ = q; }
     // Frames drawn flat (FramePacket::flat): the benchmarks' floor, never the game's picture.
     bool drawFlat = false;
+    // Whether something drawn over the whole screen after the world (the interface's full-screen
+    // card) hides all of it this frame: then the world is not drawn. Set by the interface.
+    std::function<bool()> worldHidden;
+    // Each pass of the frame waited for and timed (FramePacket::timePasses); the benchmarks'
+    // breakdown, read back with passTimes().
+    bool timePasses = false;
+    const PassTimes& passTimes() const { return passTimes_; }
     // The back buffer as drawn last, rows bottom-up, RGBA.
     bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
 
@@ -55,6 +63,7 @@ private:
     int closeListener_ = -1;
     FramePacket frame_;
     RenderQuality quality_;
+    PassTimes passTimes_;
 };
 
 namespace render {

@@ -525,6 +525,12 @@ bool AttachToWindow() {
     }
     gState.listener = Window::AddPointerListener(OnPointer);
     gState.overlay = Window::AddOverlay(DrawFrame);
+    // Under a full-screen card the world is not drawn at all: the card is all the frame costs.
+    RenderSystem::Instance().worldHidden = [] {
+        Scene* scene = Engine::Instance().activeScene();
+        UiSystem* ui = scene ? scene->FindSystem<UiSystem>() : nullptr;
+        return ui && ui->HidesTheWorld();
+    };
     gState.attached = true;
     return true;
 }
@@ -537,6 +543,7 @@ void DetachFromWindow() {
     if (!gState.attached) return;
     Window::RemovePointerListener(gState.listener);
     Window::RemoveOverlay(gState.overlay);
+    RenderSystem::Instance().worldHidden = nullptr;
     if (RenderBackend* backend = RenderSystem::Instance().openBackend()) backend->ShutdownInterface();
     sdl::ImGuiDetach();
     ImGui::DestroyContext();

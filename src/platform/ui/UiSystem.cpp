@@ -90,6 +90,19 @@ Widget* UiSystem::HitTest(Vector2 p) const {
     return nullptr;
 }
 
+bool UiSystem::HidesTheWorld() const {
+    Vector2 screen = Canvas::screenSize();
+    for (Widget* w : DrawOrder()) {
+        const Image* img = w->As<Image>();
+        if (!img || img->color.a < 1 || img->shape != ImageShape::Rect ||
+            (img->fillMethod != FillMethod::None && img->fillAmount < 1))
+            continue;
+        Rect r = w->screenRect();
+        if (r.x <= 0 && r.y <= 0 && r.x + r.width >= screen.x && r.y + r.height >= screen.y) return true;
+    }
+    return false;
+}
+
 Rect UiSystem::FreeArea() const {
     Vector2 screen = Canvas::screenSize();
     float bottom = 0, top = screen.y;

@@ -44,6 +44,9 @@ public:
     // banner) cover: where every other canvas lays out. A strip that would leave less than half
     // the screen's height is not kept, so that something can always be laid out.
     Rect FreeArea() const;
+    // A shown, opaque, square-cornered image fills the whole screen (a full-screen card):
+    // nothing of the 3D world behind the interface can be seen, so none of it need be drawn.
+    bool HidesTheWorld() const;
     // The front-most shown view, or nullptr: what the back key (Escape) closes next.
     Modal* FrontModal() const;
 

@@ -6,6 +6,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -59,6 +60,8 @@ TEST(RenderQuality, ChosenByTheRenderersNameWithThePlayersShadowMapKept) {
         EXPECT_EQ(q.frontToBack, c.software);
         EXPECT_EQ(q.settledShadowCache, c.software);
         EXPECT_EQ(q.unseenShadowsSkipped, c.software);
+        EXPECT_EQ(q.singleTexelShadows, c.software);
+        EXPECT_EQ(q.skyWhereItShows, c.software);
     }
 }
 
@@ -228,6 +231,53 @@ TEST_F(SoftwareFrameTest, BigSurfacesAreDrawnAfterWhatStandsOnThem) {
     }
 }
 
+// The screen's share (of 1) that a pass's sky triangles cover.
+float SkyShare(const CameraPass& p) {
+    float area = 0;
+    for (size_t i = 0; i + 6 <= p.skyTriangles.size(); i += 6) {
+        const float* t = &p.skyTriangles[i];
+        area += std::fabs((t[2] - t[0]) * (t[5] - t[1]) - (t[4] - t[0]) * (t[3] - t[1])) * 0.5f;
+    }
+    return area / 4;
+}
+
+// The sky is cut away where an opaque box or plane surely hides it: the ground under a camera
+// that looks straight down hides all of it; looking up, nothing does; a see-through or mirrored
+// ground, or one seen from below, hides nothing.
+TEST_F(SoftwareFrameTest, TheSkyIsLeftOutWhereTheGroundHidesIt) {
+    struct Case {
+        const char* what;
+        Vector3 camAt, lookAt;
+        float fade;
+        Vector3 scale;
+        float lo, hi;  // the share of the screen the sky is drawn over
+    } cases[] = {
+        {"straight down on the ground", {0, 4, 0}, {0, 0, 0.001f}, 1, {60, 0.1f, 60}, 0, 0},
+        {"up into the sky", {0, 4, 0}, {0, 30, 0.001f}, 1, {60, 0.1f, 60}, 1, 1},
+        {"over the ground to the horizon", {0, 1.6f, -20}, {0, 1.6f, 0}, 1, {60, 0.1f, 60}, 0.45f, 0.6f},
+        {"a see-through ground", {0, 4, 0}, {0, 0, 0.001f}, 0.5f, {60, 0.1f, 60}, 1, 1},
+        {"a mirrored ground", {0, 4, 0}, {0, 0, 0.001f}, 1, {-60, 0.1f, 60}, 1, 1},
+        {"from under the ground", {0, -4, 0}, {0, 0, 0.001f}, 1, {60, 0.1f, 60}, 0, 0},
+        {"the ground out of sight below", {0, -4, 0}, {0, -8, 0.001f}, 1, {60, 0.1f, 60}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Instance().Reset();
+        scene_ = std::make_unique<Scene>("Yard");
+        MeshRenderer& ground = test::Prim(*scene_, "Ground", "box", {0, -0.05f, 0}, c.scale, Color::white());
+        ground.fadeAlpha = c.fade;
+        test::AddCamera(*scene_, c.camAt, c.lookAt);
+        const CameraPass& pass = Build();
+        EXPECT_TRUE(pass.skyCut);
+        float share = SkyShare(pass);
+        EXPECT_GE(share, c.lo - 1e-3f);
+        EXPECT_LE(share, c.hi + 1e-3f);
+    }
+    // The quality of a real GPU keeps the whole sky.
+    frame_.quality = RenderQuality::For("AMD Radeon RX 6600 (OpenGL 4.6)");
+    EXPECT_FALSE(Build().skyCut);
+}
+
 // In a real window with the renderer running, whatever quality a test sets given back after it
 // (and the window closed) even when it stops early.
 class DrawnQuality : public ::testing::Test {
@@ -316,9 +366,10 @@ TEST_F(SettledShadowMap, FollowsACasterThatMovesAndTheSun) {
     EXPECT_GT(b, lit * 0.9f) << "the shadow stayed where the old sun threw it";
 }
 
-// The kept map is copied back each frame only where last frame's moving casters drew; the map
-// each frame must still be the very map that drawing the kept part again and copying all of it
-// gives. A crate slides away and stops, a student walks off: frame by frame the maps agree.
+// The kept map is copied back each frame only where last frame's moving casters drew, and not
+// at all when nothing moved; the map each frame must still be the very map that drawing the
+// kept part again and copying all of it gives. A crate slides away and stops, a student walks
+// off: frame by frame the maps agree.
 TEST_F(SettledShadowMap, WhereAMovingCasterWasTheMapIsTheSettledWorldsAgain) {
     auto& rs = RenderSystem::Instance();
     auto* gl = dynamic_cast<gl::GlRenderer*>(rs.backend());
@@ -357,10 +408,11 @@ TEST_F(SettledShadowMap, WhereAMovingCasterWasTheMapIsTheSettledWorldsAgain) {
         EXPECT_EQ(differ, 0u) << "texels unlike a map started from all of the kept one";
         EXPECT_EQ(freshCopies[frame], -1);
     }
-    // The copies back were partial while only movers changed (the student casts every frame).
-    EXPECT_GT(keptCopies[2], 0);
-    EXPECT_GT(keptCopies[5], 0);
-    EXPECT_GT(keptCopies[10], 0);
+    // The copies back were partial while the movers moved; a frame where nothing that casts
+    // moved (the crate and the student still, at the start and at the end) left the map as the
+    // frame before drew it, and copied nothing.
+    for (int frame : {4, 5, 6, 7}) EXPECT_GT(keptCopies[size_t(frame)], 0) << "frame " << frame;
+    for (int frame : {1, 2, 9, 10}) EXPECT_EQ(keptCopies[size_t(frame)], 0) << "frame " << frame;
 }
 
 // At the software quality the opaque draws go nearest first, big surfaces last, with an opaque
@@ -395,6 +447,67 @@ TEST_F(SoftwareLook, TheDrawingOrderLeavesThePictureAsItIs) {
     }
     EXPECT_GT(colours.size(), 30u) << "nothing much was drawn";
     EXPECT_EQ(differ, 0u) << "values more than 2 levels apart";
+}
+
+
+// The sky drawn only around what the biggest faces hide leaves every pixel as the whole sky
+// does: over the yard, at the horizon, into the sky, from under the yard, pressed against a
+// shed's wall (the near plane cuts it), past a turned crate and a plane. Between the two the
+// picture is spoiled, so a pixel that neither the world nor the sky drew would show.
+TEST_F(SoftwareLook, TheSkyLeftOutUnderTheWorldLeavesThePictureAsItIs) {
+    auto& rs = RenderSystem::Instance();
+    ASSERT_NE(rs.backend(), nullptr);
+    auto scene = test::LitRoom();
+    test::Prim(*scene, "Yard", "box", {0, -0.2f, 0}, {40, 0.1f, 40}, Color{0.55f, 0.62f, 0.45f});
+    test::Prim(*scene, "Shed", "box", {-4, 1, -4}, {2, 2, 2}, Color{0.7f, 0.45f, 0.35f});
+    test::Prim(*scene, "Pond", "plane", {6, 0.01f, -6}, {0.4f, 1, 0.4f}, Color{0.3f, 0.45f, 0.7f});
+    test::Prim(*scene, "Crate", "box", {3, 1.2f, -9}, {1.5f, 2.4f, 1.5f}, Color{0.8f, 0.7f, 0.5f})
+        .transform()
+        .SetEulerAngles({20, 35, 10});
+    Camera* cam = scene->Find("Main Camera")->GetComponent<Camera>();
+    Engine::Instance().SetScene(std::move(scene));
+    struct View {
+        const char* what;
+        Vector3 at, lookAt;
+    } views[] = {
+        {"over the yard", {2, 5, -14}, {0, 0.8f, 1.5f}},
+        {"at the horizon", {0, 1.6f, -15}, {0, 1.6f, 10}},
+        {"into the sky", {0, 1.6f, -12}, {0, 9, -6}},
+        {"from under the yard", {0, -3, -12}, {0, -0.5f, 0}},
+        {"against the shed", {-4, 1, -5.05f}, {-3, 1.5f, 0}},
+        {"past the crate", {6, 2.5f, -14}, {2, 0.5f, -6}},
+    };
+    RenderQuality whole = RenderQuality::For("llvmpipe");
+    whole.skyWhereItShows = false;
+    RenderQuality cut = RenderQuality::For("llvmpipe");
+    ASSERT_TRUE(cut.skyWhereItShows);
+    for (const View& v : views) {
+        SCOPED_TRACE(v.what);
+        auto draw = [&](std::vector<unsigned char>& px) {
+            int w = 0, h = 0;
+            ASSERT_TRUE(rs.Draw());
+            ASSERT_TRUE(rs.ReadPixels(px, w, h));
+        };
+        cam->transform().SetPosition(v.at);
+        cam->transform().LookAt(v.lookAt);
+        rs.SetQuality(whole);
+        std::vector<unsigned char> wholeSky, spoiled, cutSky;
+        draw(wholeSky);
+        // Something else entirely over the whole picture first.
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color{1, 0, 1, 1};
+        cam->transform().LookAt(v.at + Vector3{0, -1, 0.01f});
+        draw(spoiled);
+        cam->clearFlags = CameraClearFlags::Skybox;
+        cam->transform().LookAt(v.lookAt);
+        rs.SetQuality(cut);
+        draw(cutSky);
+        ASSERT_EQ(wholeSky.size(), cutSky.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < wholeSky.size(); ++i) differ += std::abs(int(wholeSky[i]) - int(cutSky[i])) > 2;
+        EXPECT_EQ(differ, 0u) << "values more than 2 levels apart";
+        EXPECT_TRUE(rs.lastFrame().passes[0].skyCut);
+    }
 }
 
 }  // namespace

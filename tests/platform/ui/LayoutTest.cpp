@@ -258,6 +258,46 @@ TEST_F(LayoutTest, ABannersStripIsKeptAndTheRestLaysOutAboveIt) {
     ExpectRect(card.layoutArea(), 0, 0, 1280, 720, "the banner gone");
 }
 
+// Only an opaque, square-cornered image that is shown over all of the screen hides the world
+// (which then goes undrawn): a card a pixel short, a see-through or rounded one, a bar not yet
+// full, or one hidden, does not.
+TEST_F(LayoutTest, AFullScreenOpaqueCardHidesTheWorld) {
+    canvas->wholeScreen = true;
+    GameObject& cardGo = scene->CreateGameObject("Card", canvasObject);
+    auto& rect = cardGo.AddComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    auto& card = cardGo.AddComponent<Image>();
+    EXPECT_FALSE(ui().HidesTheWorld()) << "rounded corners show the world";
+    struct Case {
+        const char* what;
+        float alpha, widthShort;
+        ImageShape shape;
+        FillMethod fill;
+        float amount;
+        bool shown, hides;
+    } cases[] = {
+        {"the card", 1, 0, ImageShape::Rect, FillMethod::None, 1, true, true},
+        {"a pixel short", 1, 1, ImageShape::Rect, FillMethod::None, 1, true, false},
+        {"a pixel over", 1, -1, ImageShape::Rect, FillMethod::None, 1, true, true},
+        {"see-through", 0.99f, 0, ImageShape::Rect, FillMethod::None, 1, true, false},
+        {"a circle", 1, 0, ImageShape::Circle, FillMethod::None, 1, true, false},
+        {"a bar nearly full", 1, 0, ImageShape::Rect, FillMethod::Horizontal, 0.99f, true, false},
+        {"a bar full", 1, 0, ImageShape::Rect, FillMethod::Horizontal, 1, true, true},
+        {"hidden", 1, 0, ImageShape::Rect, FillMethod::None, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        card.color = Color{0.3f, 0.2f, 0.3f, c.alpha};
+        card.shape = c.shape;
+        card.fillMethod = c.fill;
+        card.fillAmount = c.amount;
+        rect.sizeDelta = {-c.widthShort, 0};
+        cardGo.SetActive(c.shown);
+        EXPECT_EQ(ui().HidesTheWorld(), c.hides) << c.what;
+    }
+}
+
 // A strip is kept while it leaves at least half the screen's height, so that a panel can always
 // be laid out; a strip along the top edge is kept the same way.
 TEST_F(LayoutTest, AStripIsKeptOnlyWhileHalfTheScreenIsLeft) {

@@ -13,6 +13,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -221,8 +222,9 @@ void main() {
 }
 )";
 
-// The pixel side of VERTEX_LIGHTING: one tap of the shadow map, softened by its own 2 x 2
-// filter and faded out toward the mapped area's edge, picks between the vertex's two colours.
+// The pixel side of VERTEX_LIGHTING: one tap of the shadow map (softened by its own 2 x 2
+// filter unless the quality reads single texels), faded out toward the mapped area's edge,
+// picks between the vertex's two colours.
 // Only the see-through variant (SEE_THROUGH) carries the alpha: on a CPU rasterizer every
 // value handed across a triangle costs at each of its pixels.
 const char* kVertexLitFs = R"(#version 330 core
@@ -269,13 +271,15 @@ void main() {}
 
 // The view ray of each corner, from the inverse view-projection: before the divide by w (of
 // one sign all over the screen) it is linear across the screen, so it is worked out per vertex
-// and only normalized per pixel.
+// and only normalized per pixel. The corners are of one screen-filling triangle, or of the
+// pieces of the screen the world leaves open.
 const char* kSkyVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
 out vec3 vDir;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec2 p = aPos;
     vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
     vDir = (w.xyz - uCamPos * w.w) * sign(w.w);
     gl_Position = vec4(p, 1.0, 1.0);
@@ -591,7 +595,8 @@ struct GlRenderer::Impl {
     int msaaW = 0, msaaH = 0;
     GLuint target = 0;  // where this frame's 3D picture is drawn
     std::unordered_map<const SkinnedMesh*, GpuSkinned> skins;
-    GLuint skyVao = 0;
+    GLuint skyVao = 0, skyCorners = 0;
+    size_t skyCapacity = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     // The settled world's part of the shadow map, kept between frames (settledShadowCache).
@@ -607,6 +612,9 @@ struct GlRenderer::Impl {
     int dirtyTilesAcross = 0;
     bool mapIsSettled = false;
     int lastRestoreBlits = -1;  // the copies the last frame made back (-1: the whole map)
+    // What the shadow map holds now was drawn from (CastersKey): a frame whose casters and sun
+    // are all as they were leaves the map as it is. 0: nothing trusted.
+    uint64_t mapKey = 0;
     std::unordered_map<const Mesh*, std::pair<Vector3, Vector3>> meshBounds;
     std::unordered_map<const SkinnedMesh*, std::vector<std::pair<Vector3, Vector3>>> jointBounds;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -617,6 +625,18 @@ struct GlRenderer::Impl {
     bool fontOk = false;
     std::vector<SpriteGpu> sprites;
     std::vector<TextAtlas::Quad> glyphs;
+    PassTimes times;
+    std::chrono::steady_clock::time_point timedUpTo;
+
+    // With the frame's passes timed: waits for what was asked so far and adds the time since
+    // the last mark to `slot`.
+    void Mark(const FramePacket& f, double& slot) {
+        if (!f.timePasses) return;
+        glFinish();
+        auto now = std::chrono::steady_clock::now();
+        slot += std::chrono::duration<double, std::milli>(now - timedUpTo).count();
+        timedUpTo = now;
+    }
 
     GpuMesh& Upload(const Mesh* m) {
         auto it = meshes.find(m);
@@ -728,7 +748,17 @@ struct GlRenderer::Impl {
         glUniform1f(u["uFogDensity"], f.fogDensity);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
+        ShadowFilter(f.quality.singleTexelShadows ? GL_NEAREST : GL_LINEAR);
         glUniform1i(u["uShadowMap"], 0);
+    }
+
+    // How the bound shadow map is read: one texel, or four blended (the hardware's own 2 x 2).
+    GLint shadowFilter = GL_LINEAR;
+    void ShadowFilter(GLint filter) {
+        if (filter == shadowFilter) return;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        shadowFilter = filter;
     }
 
     // The lit programs for a quality, made on first use: per-pixel lighting with nine, four or
@@ -789,7 +819,9 @@ struct GlRenderer::Impl {
         }
         shadowSize = size;
         mapIsSettled = false;
+        mapKey = 0;
         DepthTarget(shadowTex, shadowFbo, size, true);
+        shadowFilter = GL_LINEAR;
     }
 
     // A depth texture as the only attachment of its framebuffer, at size × size. `sampled`: read
@@ -1030,6 +1062,36 @@ struct GlRenderer::Impl {
         return h;
     }
 
+    // Everything the whole shadow map is drawn from: the sun's view, the map's size, every mesh
+    // caster where it stands and every person's pose, word by word.
+    static uint64_t CastersKey(const FramePacket& f, const CameraPass& pass) {
+        uint64_t h = 1469598103934665603ull;
+        auto words = [&h](const void* p, size_t bytes) {
+            const auto* b = static_cast<const unsigned char*>(p);
+            for (size_t i = 0; i + 4 <= bytes; i += 4) {
+                uint32_t w;
+                std::memcpy(&w, b + i, 4);
+                h = (h ^ w) * 1099511628211ull;
+            }
+            h = (h ^ 0xff) * 1099511628211ull;
+        };
+        words(pass.lightViewProjection.m, sizeof pass.lightViewProjection.m);
+        words(&f.shadowMapSize, sizeof f.shadowMapSize);
+        for (const MeshBatch& b : pass.batches)
+            for (const auto* list : {&b.settledCasters, &b.casters}) {
+                if (list->empty()) continue;
+                words(&b.mesh, sizeof b.mesh);
+                for (const MeshInstance& i : *list) words(i.model, sizeof i.model);
+            }
+        for (const SkinnedDraw& d : pass.skinned) {
+            if (!d.casts) continue;
+            const SkinnedMesh* caster = d.shadowMesh ? d.shadowMesh : d.mesh;
+            words(&caster, sizeof caster);
+            words(d.joints.data(), d.joints.size() * sizeof(float));
+        }
+        return h ? h : 1;
+    }
+
     // The kept map: a second depth texture of the shadow map's size.
     void EnsureSettledMap() {
         if (settledTex && settledSize == shadowSize) return;
@@ -1044,6 +1106,17 @@ struct GlRenderer::Impl {
 
     void ShadowPass(const FramePacket& f, const CameraPass& pass) {
         EnsureShadowMap(f.shadowMapSize);
+        if (f.quality.settledShadowCache) {
+            // Nothing that casts has moved and the sun's view is the same: the map is right.
+            uint64_t key = CastersKey(f, pass);
+            if (key == mapKey) {
+                lastRestoreBlits = 0;
+                return;
+            }
+            mapKey = key;
+        } else {
+            mapKey = 0;
+        }
         glViewport(0, 0, shadowSize, shadowSize);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
@@ -1092,8 +1165,19 @@ struct GlRenderer::Impl {
         glViewport(0, 0, f.width, f.height);
     }
 
-    // Drawn after the meshes at the far plane, so only uncovered pixels pay for it.
+    // Drawn after the meshes at the far plane, so only uncovered pixels pay for it; and where
+    // the frame cut it, only over the pieces of the screen the world leaves open.
     void Sky(const FramePacket& f, const CameraPass& pass) {
+        static const std::vector<float> kWholeScreen = {-1, -1, 3, -1, -1, 3};
+        const std::vector<float>& corners = pass.skyCut ? pass.skyTriangles : kWholeScreen;
+        if (corners.empty()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, skyCorners);
+        size_t bytes = corners.size() * sizeof(float);
+        if (bytes > skyCapacity) {
+            skyCapacity = bytes * 3 / 2;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skyCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), corners.data());
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -1102,7 +1186,7 @@ struct GlRenderer::Impl {
         glUniform3fv(sky["uCamPos"], 1, &pass.position.x);
         SkyColours(sky, f);
         glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(corners.size() / 2));
         glDepthMask(GL_TRUE);
     }
 
@@ -1304,8 +1388,8 @@ GlRenderer::~GlRenderer() {
     if (impl_->fontTex) glDeleteTextures(1, &impl_->fontTex);
     GLuint vaos[2] = {impl_->skyVao, impl_->spriteVao};
     glDeleteVertexArrays(2, vaos);
-    GLuint bufs[2] = {impl_->spriteQuad, impl_->spriteInstances};
-    glDeleteBuffers(2, bufs);
+    GLuint bufs[3] = {impl_->spriteQuad, impl_->spriteInstances, impl_->skyCorners};
+    glDeleteBuffers(3, bufs);
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -1335,6 +1419,11 @@ bool GlRenderer::Init(std::string* error) {
         Log::Info("renderer: programs " + std::to_string(cache.hits) + " from the cache, " +
                   std::to_string(cache.misses) + " compiled");
     glGenVertexArrays(1, &d.skyVao);
+    glBindVertexArray(d.skyVao);
+    glGenBuffers(1, &d.skyCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, d.skyCorners);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
     glGenVertexArrays(1, &d.spriteVao);
     glBindVertexArray(d.spriteVao);
@@ -1383,6 +1472,11 @@ bool GlRenderer::Init(std::string* error) {
 
 void GlRenderer::Draw(const FramePacket& f) {
     Impl& d = *impl_;
+    d.times = {};
+    if (f.timePasses) {
+        glFinish();
+        d.timedUpTo = std::chrono::steady_clock::now();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
     if (f.passes.empty()) {
@@ -1410,6 +1504,7 @@ void GlRenderer::Draw(const FramePacket& f) {
             continue;
         }
         if (f.sun.present && f.sun.shadows) d.ShadowPass(f, pass);
+        d.Mark(f, d.times.shadow);
         switch (pass.clearFlags) {
             case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
             case CameraClearFlags::SolidColor:
@@ -1420,10 +1515,13 @@ void GlRenderer::Draw(const FramePacket& f) {
             case CameraClearFlags::Nothing: break;
         }
         d.Meshes(f, pass);
+        d.Mark(f, d.times.lit);
         if (pass.clearFlags == CameraClearFlags::Skybox) d.Sky(f, pass);
+        d.Mark(f, d.times.sky);
         d.Faded(f, pass);
         d.Particles(pass);
         d.Labels(pass);
+        d.Mark(f, d.times.effects);
     }
     glBindVertexArray(0);
     if (d.target) {
@@ -1437,9 +1535,14 @@ void GlRenderer::Draw(const FramePacket& f) {
         glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    d.Mark(f, d.times.effects);
 }
 
 bool GlRenderer::software() const { return impl_->software; }
+
+PassTimes GlRenderer::passTimes() const { return impl_->times; }
+
+void GlRenderer::WaitForDrawing() { glFinish(); }
 
 bool GlRenderer::ReadShadowMap(std::vector<float>& depth, int& size) const {
     const Impl& d = *impl_;
@@ -1458,7 +1561,7 @@ bool GlRenderer::ReadShadowMap(std::vector<float>& depth, int& size) const {
 
 int GlRenderer::lastShadowRestoreCopies() const { return impl_->lastRestoreBlits; }
 
-void GlRenderer::ForgetSettledShadowMap() { impl_->settledKey = 0; }
+void GlRenderer::ForgetSettledShadowMap() { impl_->settledKey = impl_->mapKey = 0; }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& rgba) {
     rgba.assign(size_t(width) * size_t(height) * 4, 0);

@@ -21,6 +21,8 @@ public:
     void ReadPixels(int width, int height, std::vector<unsigned char>& rgba) override;
     std::string gpuName() const override;
     bool software() const override;
+    PassTimes passTimes() const override;
+    void WaitForDrawing() override;
 
     // For the render tests: the shadow map as the last frame left it, one depth a texel, rows
     // bottom-up; and how many copies that frame made back from the kept map (-1: all of it).
