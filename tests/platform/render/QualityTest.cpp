@@ -189,7 +189,9 @@ TEST_F(SoftwareFrameTest, APersonOutOfViewCastsOnlyWhenHerShadowCanFallInIt) {
         for (const SkinnedDraw& d : pass.skinned)
             if (d.mesh == skin->GetMesh()) her = &d;
         EXPECT_EQ(her != nullptr && her->casts, c.casts);
-        if (her) EXPECT_FALSE(her->visible) << "she is meant to stand out of view";
+        if (her) {
+            EXPECT_FALSE(her->visible) << "she is meant to stand out of view";
+        }
         student.SetActive(false);
     }
 }
