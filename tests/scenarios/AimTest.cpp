@@ -5,8 +5,11 @@
 // out as the objective names her.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,35 +133,134 @@ TEST(Aim, FKillsHarumiWalkingPastWithoutSakuraOnHerPathLine) {
     EXPECT_FALSE(DrawnOver(killed, "Rival1", "\u00BB Harumi \u00AB")) << "a body carries no name";
 }
 
-// A player stands at the west end of the hallway, where students pass on their way to the
-// stairs, facing east with the camera behind her; whenever an E prompt shows over someone she has not talked to, she presses
-// E, reads the line and says Bye a second later. (The press times are the first frames their
-// prompts showed, each checked below.) Five conversations in twenty seconds.
-TEST(Aim, FiveChatsByAPlayerWhoPressesEWhenAPromptShows) {
-    struct Chat {
-        double at;
-        const char* who;
-    };
-    const Chat chats[] = {{5.4, "Chika"}, {11.4, "Tomo"}, {12.9, "Kaori"}, {16.7, "Momo"}, {19.7, "Airi"}};
-    std::string dir = TempDir();
-    // She turns east, and turns the camera to look along the hallway with her.
-    std::string s = At(0.2, "warp Player -24.5 0 -0.6") + At(0.4, "hold D") + At(0.6, "release D") +
-                    At(0.6, "stick look 1 0") + At(0.9, "stick look 0 0");
-    for (size_t i = 0; i < 5; ++i) {
-        std::string n = std::to_string(i);
-        s += At(chats[i].at, "dump " + dir + "/seen" + n + ".json") + At(chats[i].at, "press E") +
-             At(chats[i].at + 0.5, "dump " + dir + "/talk" + n + ".json") + At(chats[i].at + 1.0, "click Canvas/Chat/Bye");
+std::string Frame(int f) { return "at frame " + std::to_string(f) + " "; }
+
+std::string Seconds(int frame) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2f", frame / 60.0);
+    return buf;
+}
+
+// Her own E prompt drawn over the student: the label is on and the frame draws an E where it
+// hangs over her (a fixed prompt on the world she walks under is not hers).
+bool PromptOver(const json& dump, const std::string& student) {
+    const json& prompt = Obj(dump, "Students/" + student + "/TalkPrompt");
+    const json& label = prompt["components"]["PromptLabel"];
+    if (!label["enabled"].get<bool>()) return false;
+    json at = json::array();
+    for (int i = 0; i < 3; ++i) at.push_back(prompt["position"][i].get<float>() + label["offset"][i].get<float>());
+    for (const json& l : dump.at("labels"))
+        if (l["text"] == "E" && Distance(l["anchor"], at) < 0.01f && l["alpha"].get<float>() > 0.5f) return true;
+    return false;
+}
+
+// The students she has not talked to yet whose E prompt the frame draws.
+std::vector<std::string> NewPrompts(const json& dump, const std::vector<std::string>& talked) {
+    std::vector<std::string> out;
+    const json& objects = dump.at("objects");
+    for (const auto& [path, o] : objects.items()) {
+        if (path.rfind("Students/", 0) != 0 || path.find('/', 9) != std::string::npos) continue;
+        if (!objects.contains(path + "/TalkPrompt")) continue;
+        std::string who = path.substr(9);
+        if (std::find(talked.begin(), talked.end(), who) == talked.end() && PromptOver(dump, who)) out.push_back(who);
     }
-    json end = RunScenario("School", s, int(21.5 * 60));
-    for (size_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(chats[i].who);
-        json seen = ReadJson(dir + "/seen" + std::to_string(i) + ".json");
-        EXPECT_TRUE(DrawnOver(seen, chats[i].who, "E")) << "the prompt she reacts to";
-        EXPECT_LT(Apart(seen, chats[i].who), 2.f);
+    return out;
+}
+
+// Plays the school as a player's machine does after its first start: the navigation mesh
+// baked once and kept, the settings each run's own.
+json PlaySchool(const std::string& script, int frames) {
+    static std::string baked;  // a data folder holding the baked mesh
+    std::string data = TempDir();
+    if (!baked.empty())
+        std::filesystem::copy(baked + "/navcache", data + "/navcache", std::filesystem::copy_options::recursive);
+    json d = RunScenario("School", script, frames, {"--data-dir", data});
+    if (baked.empty() && std::filesystem::exists(data + "/navcache")) baked = data;
+    return d;
+}
+
+// Plays the script looking (a dump) every `step` frames over [from, to], and hands the looks in
+// order to `see` until it has seen enough. Looks are a run's main cost: each run looks over a
+// stretch only, and no look is read past the one wanted.
+void Watch(const std::string& script, int from, int to, int step, const std::function<bool(int, json&)>& see) {
+    std::string dir = TempDir(), s = script;
+    for (int f = from; f <= to; f += step) s += Frame(f) + "dump " + dir + "/" + std::to_string(f) + ".json\n";
+    PlaySchool(s, to + 1);
+    for (int f = from; f <= to; f += step) {
+        std::string file = dir + "/" + std::to_string(f) + ".json";
+        if (!std::filesystem::exists(file)) break;  // the run failed, and said so
+        json d = ReadJson(file);
+        if (see(f, d)) break;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// What she sees and answers: the frame she presses E at, the student, and the look she reacts to.
+struct Sighting {
+    int frame = -1;
+    std::string who;
+    json seen;
+};
+
+// Her next chance from frame `from` on, before `until`: the first look (one every `look` frames)
+// that shows an E prompt over a student she has not talked to, which the next look still shows
+// (a prompt gone sooner is a flicker no player could answer, and her press would meet nothing).
+// Each run looks about a second and a half further than the one before.
+Sighting NextChance(const std::string& script, int from, int until, int look, const std::vector<std::string>& talked) {
+    const int stretch = 90 / look * look;
+    Sighting found, before;
+    std::vector<std::string> shownBefore;
+    for (int a = from; a < until && found.frame < 0; a += stretch) {
+        Watch(script, a, std::min(a + stretch, until + look) - 1, look, [&](int f, json& d) {
+            std::vector<std::string> shown = NewPrompts(d, talked);
+            for (const std::string& who : shown)
+                if (std::find(shownBefore.begin(), shownBefore.end(), who) != shownBefore.end()) {
+                    found = {before.frame, who, std::move(before.seen)};
+                    return true;
+                }
+            shownBefore = std::move(shown);
+            before = {f, "", std::move(d)};
+            return false;
+        });
+    }
+    return found;
+}
+
+// A player stands at the west end of the hallway, where students turn from it for the stairs,
+// facing east along it with the camera behind her (turned with the mouse: she plays on the
+// keyboard, and the prompts name its keys). Whenever an E prompt shows over someone she has not
+// talked to, she presses E at once, reads the line and says Bye a second later. Her presses are
+// found as she plays, each from a run up to her next chance, so they follow the students'
+// routes as they are. Five conversations in about twenty seconds; a wait of eight seconds for
+// the next prompt is too long.
+TEST(Aim, FiveChatsByAPlayerWhoPressesEWhenAPromptShows) {
+    const int kWait = 8 * 60;
+    const int kLook = 12;  // she looks a fifth of a second apart
+    std::string dir = TempDir();
+    std::string s = At(0.2, "warp Player @Spots/StairsWay") + At(0.4, "hold D") + At(0.6, "release D") +
+                    At(0.5, "mouse 640 400") + At(0.6, "hold Mouse0") + At(0.7, "mousemove 384 0") +
+                    At(0.8, "release Mouse0");
+    std::vector<std::string> talked;
+    int from = 60;  // she has turned
+    for (int i = 0; i < 5; ++i) {
+        Sighting next = NextChance(s, from, from + kWait, kLook, talked);
+        ASSERT_GE(next.frame, 0) << "no E prompt over a student she has not talked to within 8 s of " << Seconds(from)
+                                 << " s, after " << i << " chats";
+        SCOPED_TRACE(next.who + " at " + Seconds(next.frame) + " s");
+        EXPECT_TRUE(PromptOver(next.seen, next.who)) << "the prompt she reacts to";
+        EXPECT_LT(Apart(next.seen, next.who), 2.f);
+        s += Frame(next.frame) + "press E\n" + Frame(next.frame + 30) + "dump " + dir + "/talk" + std::to_string(i) +
+             ".json\n" + Frame(next.frame + 60) + "click Canvas/Chat/Bye\n";
+        talked.push_back(next.who);
+        from = next.frame + 61;  // the first picture after Bye
+    }
+    json end = PlaySchool(s, from + 30);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(talked[i]);
         json talk = ReadJson(dir + "/talk" + std::to_string(i) + ".json");
         EXPECT_TRUE(Active(talk, "Canvas/Chat"));
-        EXPECT_EQ(Comp(talk, "Canvas/Chat/Name", "Text")["text"], chats[i].who);
-        EXPECT_EQ(talk["statics"]["Statics"]["TalkStudants"], int(i) + 1);
+        EXPECT_EQ(Comp(talk, "Canvas/Chat/Name", "Text")["text"], talked[i]);
+        EXPECT_EQ(talk["statics"]["Statics"]["TalkStudants"], i + 1);
     }
     EXPECT_EQ(end["statics"]["Statics"]["TalkStudants"], 5);
     EXPECT_FALSE(Active(end, "Canvas/Chat"));

@@ -211,6 +211,7 @@ SPOTS = {
     "TownDoor": [-12, 0, -23.3],      # the side door in the south fence, to the town
     "TownArrival": [-12, 0, -21.6],   # where she comes back in from the town, clear of the door
     "StairsFoot": [-28.5, 0, 0],      # the foot of the stairs in the tower
+    "StairsWay": [-25.5, 0, -0.6],    # the hallway's west end, where students turn for the stairs
     "StairsTop": [-28.5, FLOOR2, 9.6],  # the landing they reach
     "Letter": [-14, FLOOR2, -0.5],    # before the bench in the upper hallway where the letter lies
     "DeskSide": [-19.3, FLOOR2, 6.5],  # beside the first desk of 2-A

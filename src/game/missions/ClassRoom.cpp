@@ -40,17 +40,17 @@ void ClassRoom::MathClass() {
     int a = Random::Range(1, 10);
     int b = Random::Range(1, 10);
     int o = Random::Range(1, 4);
-    const char* sign = "+";
+    char sign = '+';
     if (o == 1) {
         Result = a + b;
     } else if (o == 2) {
-        sign = "-";
+        sign = '-';
         Result = a - b;
     } else {
-        sign = "*";
+        sign = '*';
         Result = a * b;
     }
-    _operator->text = sign;
+    _operator->text = std::string(1, sign);
     _firstNumberText->text = std::to_string(a);
     _secondNumberText->text = std::to_string(b);
 }

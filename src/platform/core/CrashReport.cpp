@@ -171,7 +171,9 @@ void OnTerminate() {
 // A real invalid access, not only the signal, so the handler meets the real thing; unchecked by
 // the sanitizers, which would otherwise report it themselves.
 __attribute__((no_sanitize("address", "undefined"), noinline)) void StoreNowhere() {
-    volatile int* nowhere = reinterpret_cast<volatile int*>(uintptr_t(16));
+    // Read at run time: a constant address makes a store the compiler warns of as out of bounds.
+    volatile uintptr_t address = 16;
+    volatile int* nowhere = reinterpret_cast<volatile int*>(uintptr_t(address));
     *nowhere = 1;
 }
 }  // namespace

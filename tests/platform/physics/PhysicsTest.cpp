@@ -289,7 +289,9 @@ TEST_F(Bodies, AnIdleBoneComesBackAtTheStepItIsSwitchedOn) {
         EXPECT_EQ(bone.Position().y < 5 - 1e-4f, c.falls);
         if (!c.falls) {
             EXPECT_EQ(Physics::Raycast({0, 5, -5}, {0, 0, 1}, hit, 10.f, ~0), c.hitByRay);
-            if (c.hitByRay) EXPECT_EQ(hit.rigidbody, &rb);
+            if (c.hitByRay) {
+                EXPECT_EQ(hit.rigidbody, &rb);
+            }
         }
     }
 }
