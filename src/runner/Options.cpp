@@ -29,6 +29,8 @@ const char* UsageText() {
            "  --record FILE            play, and write the session to FILE as it goes (with\n"
            "                           FILE.dump.json at the end), to replay it headless\n"
            "  --replay FILE            with --headless: play a recorded session back\n"
+           "  --schema                 write every component type (fields, operations) and the\n"
+           "                           settings as JSON on stdout, for the scene tools\n"
            "  --help                   this text\n";
 }
 
@@ -85,6 +87,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         long long n = 0;
         if (a == "--help") {
             o.help = true;
+        } else if (a == "--schema") {
+            o.schema = true;
         } else if (a == "--scene") {
             const char* v = value("a scene name or file");
             if (!v) return std::nullopt;
@@ -174,6 +178,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.schema && argc > 2) {
+        error = "--schema runs nothing: not with other options";
+        return std::nullopt;
     }
     if (!o.script.empty()) {
         struct stat st {};

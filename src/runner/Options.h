@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;
     bool verbose = false;
     bool help = false;
+    bool schema = false;  // --schema: write the component types and settings as JSON, run nothing
     bool headless = false;
     std::string script;
     int frames = -1;  // -1: until quit (windowed) / 600 headless

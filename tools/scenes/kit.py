@@ -146,8 +146,8 @@ def full(name, comps=None, children=None, active=None):
     return ui(name, [0, 0], [1, 1], [0, 0], [0, 0], comps, children, active=active)
 
 
-def text(name, s, size, color=None, align=4, bold=False, anchor=([0, 0], [1, 1]), pos=(0, 0), dims=(0, 0),
-         pivot=None):
+def text(name, s, size, color=None, align="MiddleCenter", bold=False, anchor=([0, 0], [1, 1]), pos=(0, 0),
+         dims=(0, 0), pivot=None):
     c = {"type": "Text", "text": s, "fontSize": size, "alignment": align, "bold": bold}
     if color:
         c["color"] = color
@@ -166,7 +166,7 @@ def browser_quits_not(o):
     return o
 
 
-def panel(color, shape=1):
+def panel(color, shape="Rounded"):
     return {"type": "Image", "color": color, "shape": shape, "raycastTarget": False}
 
 

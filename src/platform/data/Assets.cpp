@@ -18,6 +18,11 @@ void AssetCache::RegisterKind(std::type_index type, KindInfo kind) {
     kinds_[type].info = std::move(kind);
 }
 
+std::string AssetCache::KindName(std::type_index type) const {
+    auto it = kinds_.find(type);
+    return it == kinds_.end() ? std::string() : it->second.info.name;
+}
+
 std::shared_ptr<const void> AssetCache::Get(std::type_index type, const std::string& name) {
     auto it = kinds_.find(type);
     KOKORO_ASSERT(it != kinds_.end(), "an asset kind is registered by its layer before it is used");
