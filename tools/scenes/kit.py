@@ -1,5 +1,6 @@
 """The kit every scene is made from: objects, primitives with and without colliders, walls with
 door gaps, props, interface widgets, buttons and event bindings, and the shared palette."""
+from origins import Placed
 
 LAYERS = ["Default", "Player", "Student"]
 STUDENT_MASK = 1 << LAYERS.index("Student")
@@ -192,4 +193,4 @@ def instance(prefab, name=None, pos=None, overrides=None, **props):
     i.update(props)
     if overrides:
         i["overrides"] = overrides
-    return i
+    return Placed(i)
