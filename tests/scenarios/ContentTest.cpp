@@ -20,13 +20,16 @@ TEST(Content, EnumerationsOfTheGameTakeOnlyTheirNames) {
         const char* error;      // what follows "FILE: A: "; null: loads
     };
     const Case cases[] = {
-        {R"({"type": "Camera", "clearFlags": 42})", "Camera.clearFlags: 42 is not one of Skybox, SolidColor, Depth, Nothing"},
-        {R"({"type": "Camera", "clearFlags": 2})", "Camera.clearFlags: 2 is not one of Skybox, SolidColor, Depth, Nothing"},
+        {R"({"type": "Camera", "clearFlags": 42})",
+         "Camera.clearFlags: 42 is not one of Skybox, SolidColor, Depth, Nothing"},
+        {R"({"type": "Camera", "clearFlags": 2})",
+         "Camera.clearFlags: 2 is not one of Skybox, SolidColor, Depth, Nothing"},
         {R"({"type": "Camera", "clearFlags": "SolidColor"})", nullptr},
         {R"({"type": "Text", "alignment": 99})",
          "Text.alignment: 99 is not one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, "
          "LowerLeft, LowerCenter, LowerRight"},
-        {R"({"type": "Text", "alignment": "MiddleCentre"})", "Text.alignment: \"MiddleCentre\" is not one of UpperLeft"},
+        {R"({"type": "Text", "alignment": "MiddleCentre"})",
+         "Text.alignment: \"MiddleCentre\" is not one of UpperLeft"},
         {R"({"type": "Text", "alignment": "LowerRight"})", nullptr},
         {R"({"type": "Image", "shape": 4})", "Image.shape: 4 is not one of Rect, Rounded, Circle, Arrow"},
         {R"({"type": "Image", "fillMethod": "Radial"})", "Image.fillMethod: \"Radial\" is not one of None, Horizontal"},
@@ -36,7 +39,8 @@ TEST(Content, EnumerationsOfTheGameTakeOnlyTheirNames) {
         {R"({"type": "CapsuleCollider", "direction": "Z"})", nullptr},
         {R"({"type": "Rigidbody", "collisionDetectionMode": "continuous"})",
          "Rigidbody.collisionDetectionMode: \"continuous\" is not one of Discrete, Continuous"},
-        {R"({"type": "Banner", "_bannerPosition": "Bottom"})", "Banner._bannerPosition: \"Bottom\" is not one of TopLeft"},
+        {R"({"type": "Banner", "_bannerPosition": "Bottom"})",
+         "Banner._bannerPosition: \"Bottom\" is not one of TopLeft"},
     };
     std::string dir = TempDir();
     int n = 0;
@@ -59,14 +63,15 @@ TEST(Content, EnumerationsOfTheGameTakeOnlyTheirNames) {
 TEST(Content, TheSchemaNamesEveryTypeItsFieldsOperationsAndTheSettings) {
     std::string dir = TempDir();
     // The schema goes to stdout, which RunGame keeps out of the way: into a file through a shell.
-    ASSERT_EQ(std::system(("\"" + std::string(KOKORO_GAME_BINARY) + "\" --schema > \"" + dir + "/schema.json\"").c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("\"" + std::string(KOKORO_GAME_BINARY) + "\" --schema > \"" + dir + "/schema.json\"").c_str()), 0);
     json s = ReadJson(dir + "/schema.json");
     const json& types = s["components"];
     EXPECT_EQ(types["Camera"]["fields"]["clearFlags"]["names"], json({"Skybox", "SolidColor", "Depth", "Nothing"}));
     EXPECT_EQ(types["Text"]["fields"]["alignment"]["kind"], "enum");
     EXPECT_EQ(types["Animator"]["fields"]["states"]["kind"], "computed");
-    EXPECT_EQ(types["Animator"]["fields"]["controller"], json({{"type", "asset"}, {"kind", "value"}, {"asset", "animation controller"}}));
+    EXPECT_EQ(types["Animator"]["fields"]["controller"],
+              json({{"type", "asset"}, {"kind", "value"}, {"asset", "animation controller"}}));
     EXPECT_TRUE(types["PauseMenu"]["ops"].contains("Menu"));
     EXPECT_TRUE(types["NPC"]["ops"].contains("RunAway"));
     EXPECT_EQ(s["settings"]["UiScale"], json({{"type", "int"}, {"min", 100}, {"max", 200}}));

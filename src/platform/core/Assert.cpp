@@ -10,8 +10,8 @@
 namespace kokoro {
 
 void AssertFailed(const char* condition, const char* message, const char* file, int line) {
-    std::string text = std::string(file) + ":" + std::to_string(line) + ": invariant broken: " + condition + " (" +
-                       message + ")";
+    std::string text =
+        std::string(file) + ":" + std::to_string(line) + ": invariant broken: " + condition + " (" + message + ")";
     std::fprintf(stderr, "%s\n", text.c_str());
     Log::Error(text);
     std::abort();

@@ -71,6 +71,9 @@ struct OpInfo {
 
 // The names an enumeration is written by, in scene files and dumps, with their values.
 using EnumNames = std::vector<std::pair<std::string, int>>;
+// What Schema::Enum takes: an enum, or an int whose values mean one thing each (an axis).
+template <class E>
+concept EnumField = std::is_enum_v<E> || std::is_same_v<E, int>;
 
 namespace schema {
 using Json = nlohmann::json;
@@ -147,11 +150,9 @@ public:
     }
 
     // An enumeration, written by the names given here: a scene file that gives another name, or
-    // a number, is refused with the names it may use. `E` is an enum, or an int whose values mean
-    // one thing each (an axis).
-    template <class E>
-    requires(std::is_enum_v<E> || std::is_same_v<E, int>) Schema& Enum(const std::string& name, E T::*member,
-                                            std::initializer_list<std::pair<const char*, E>> names) {
+    // a number, is refused with the names it may use.
+    template <EnumField E>
+    Schema& Enum(const std::string& name, E T::*member, std::initializer_list<std::pair<const char*, E>> names) {
         auto table = std::make_shared<EnumNames>();
         for (auto& [n, v] : names) table->emplace_back(n, int(v));
         info_.fields.push_back(FieldInfo{name,

@@ -256,15 +256,25 @@ TEST_F(LoaderTest, EnumerationsAreReadByTheirNamesAndNothingElse) {
     };
     const char* names = "is not one of Walk, Run, Sneak";
     Case cases[] = {
-        {R"("Walk")", nullptr}, {R"("Run")", nullptr}, {R"("Sneak")", nullptr},
-        {"1", "1"},             {"5", "5"},            {"42", "42"},
-        {"99", "99"},           {"-1", "-1"},          {"2", "2"},
-        {R"("run")", R"("run")"}, {R"("Jog")", R"("Jog")"}, {R"("")", R"("")"},
-        {"null", "null"},       {"true", "true"},      {R"(["Run"])", R"(["Run"])"},
+        {R"("Walk")", nullptr},
+        {R"("Run")", nullptr},
+        {R"("Sneak")", nullptr},
+        {"1", "1"},
+        {"5", "5"},
+        {"42", "42"},
+        {"99", "99"},
+        {"-1", "-1"},
+        {"2", "2"},
+        {R"("run")", R"("run")"},
+        {R"("Jog")", R"("Jog")"},
+        {R"("")", R"("")"},
+        {"null", "null"},
+        {"true", "true"},
+        {R"(["Run"])", R"(["Run"])"},
     };
     for (const Case& c : cases) {
-        std::string scene = std::string(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "gait": )") +
-                            c.value + "}]}]}";
+        std::string scene =
+            std::string(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "gait": )") + c.value + "}]}]}";
         std::string want = c.error ? std::string("t.json: A: Probe.gait: ") + c.error + " " + names : "(loaded)";
         EXPECT_EQ(Error(scene), want) << c.value;
     }
