@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ads/AdService.h"
 #include "platform/app/Application.h"
 #include "platform/core/AtomicFile.h"
@@ -27,6 +29,7 @@
 #include "platform/store/Setting.h"
 #include "platform/store/SettingsStore.h"
 #include "runner/Dump.h"
+#include "runner/GameSchema.h"
 #include "runner/Options.h"
 #include "runner/Recording.h"
 #include "runner/Runtime.h"
@@ -181,6 +184,11 @@ int main(int argc, char** argv) {
     if (o.settingsTable) {
         std::fputs(SettingBase::TableJson().c_str(), stdout);
         return 0;
+    }
+    if (o.schema) {
+        RegisterAllTypes();
+        std::fputs((GameSchema().dump(1) + "\n").c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
 
     // A headless run keeps its store in a fresh temporary folder, so runs repeat exactly.

@@ -33,6 +33,8 @@ const char* UsageText() {
            "  --replay FILE            with --headless: play a recorded session back\n"
            "  --settings-table         write the game's settings (keys, types, defaults, ranges,\n"
            "                           choices) as JSON on stdout, for the scene tools\n"
+           "  --schema                 write every component type (fields, operations) and the\n"
+           "                           settings as JSON on stdout, for the scene tools\n"
            "  --help                   this text\n";
 }
 
@@ -91,6 +93,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.help = true;
         } else if (a == "--settings-table") {
             o.settingsTable = true;
+        } else if (a == "--schema") {
+            o.schema = true;
         } else if (a == "--scene") {
             const char* v = value("a scene name or file");
             if (!v) return std::nullopt;
@@ -183,6 +187,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (o.settingsTable && argc > 2) {
         error = "--settings-table goes alone";
+        return std::nullopt;
+    }
+    if (o.schema && argc > 2) {
+        error = "--schema runs nothing: not with other options";
         return std::nullopt;
     }
     if (!o.script.empty()) {

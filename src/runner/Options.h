@@ -17,6 +17,7 @@ struct Options {
     bool verbose = false;
     bool help = false;
     bool settingsTable = false;  // --settings-table: the settings table on stdout, nothing else
+    bool schema = false;  // --schema: write the component types and settings as JSON, run nothing
     bool headless = false;
     std::string script;
     int frames = -1;  // -1: until quit (windowed) / 600 headless

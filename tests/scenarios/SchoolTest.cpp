@@ -94,7 +94,7 @@ TEST(School, AStudentWhoRunsAwayEndsTheGame) {
     EXPECT_FALSE(Active(end, "Canvas/Touch"));
     EXPECT_FALSE(Active(end, "Canvas/Pause")) << "no pause button over the game-over view";
     EXPECT_FALSE(Active(end, "Canvas/Markers")) << "no mission markers over it either";
-    EXPECT_EQ(Comp(end, "MainCamera", "Camera")["clearFlags"], 2);
+    EXPECT_EQ(Comp(end, "MainCamera", "Camera")["clearFlags"], "SolidColor");
     EXPECT_FALSE(Comp(end, "Player", "PlayerController")["enabled"]);
 }
 

@@ -10,25 +10,25 @@ BUTTON_INK = [0.25, 0.1, 0.2, 1]
 def hud():
     """Objective, clock, money, the player's speech balloon and the keyboard hint."""
     objective = ui("Objective", [0, 1], [0, 1], [24, -24], [380, 78], [panel(PANEL)], pivot=[0, 1], children=[
-        text("Label", "OBJECTIVE", 16, PINK, align=0, bold=True, pos=(0, -8), dims=(-36, -16)),
-        text("Text", "", 30, [1, 1, 1, 1], align=6, bold=True, pos=(0, 8), dims=(-36, -16)),
+        text("Label", "OBJECTIVE", 16, PINK, align="UpperLeft", bold=True, pos=(0, -8), dims=(-36, -16)),
+        text("Text", "", 30, [1, 1, 1, 1], align="LowerLeft", bold=True, pos=(0, 8), dims=(-36, -16)),
     ])
     # At a large interface size the card stops short of the pause button in the middle of the row.
     objective["components"][0]["fitShare"] = 0.4
     return full("HUD", children=[
         objective,
         ui("Clock", [1, 1], [1, 1], [-24, -24], [190, 78], [panel(PANEL)], pivot=[1, 1], children=[
-            text("Label", "TIME", 16, PINK, align=1, bold=True, pos=(0, -8), dims=(0, -16)),
-            text("Text", "7:00AM", 34, [1, 1, 1, 1], align=7, bold=True, pos=(0, 6), dims=(0, -12)),
+            text("Label", "TIME", 16, PINK, align="UpperCenter", bold=True, pos=(0, -8), dims=(0, -16)),
+            text("Text", "7:00AM", 34, [1, 1, 1, 1], align="LowerCenter", bold=True, pos=(0, 6), dims=(0, -12)),
         ]),
         ui("Money", [1, 1], [1, 1], [-24, -112], [190, 48], [panel(PANEL)], pivot=[1, 1], children=[
-            text("Text", "10 \u00a5", 28, [1, 0.88, 0.45, 1], align=4, bold=True),
+            text("Text", "10 \u00a5", 28, [1, 0.88, 0.45, 1], align="MiddleCenter", bold=True),
         ]),
         ui("Balloon", [0.5, 0.5], [0.5, 0.5], [0, 190], [460, 76], [panel([1, 1, 1, 0.93])], active=False, children=[
-            text("Text", "", 24, [0.3, 0.2, 0.35, 1], align=4, dims=(-24, 0)),
+            text("Text", "", 24, [0.3, 0.2, 0.35, 1], align="MiddleCenter", dims=(-24, 0)),
         ]),
         key_hint(desktop_only(text("Hint", "WASD walk  \u00b7  Shift run  \u00b7  E take / carry / dig  \u00b7  F kill"
-                                   "  \u00b7  Q drop  \u00b7  C crouch", 18, [1, 1, 1, 0.75], align=7,
+                                   "  \u00b7  Q drop  \u00b7  C crouch", 18, [1, 1, 1, 0.75], align="LowerCenter",
                                    anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0]))),
     ])
 
@@ -56,17 +56,17 @@ def touch():
 
 def flash():
     """The white flash over digging and burying."""
-    return full("Flash", [{"type": "Image", "color": [1, 1, 1, 0.9], "shape": 0, "raycastTarget": False}],
+    return full("Flash", [{"type": "Image", "color": [1, 1, 1, 0.9], "shape": "Rect", "raycastTarget": False}],
                 active=False)
 
 
 def game_over():
     """What a witness's escape shows; its button needs the scene's GameManager."""
     return full("GameOver", active=False, children=[
-        text("Title", "Someone saw you", 64, [1, 0.35, 0.42, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
+        text("Title", "Someone saw you", 64, [1, 0.35, 0.42, 1], align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]),
              pos=(0, -80), dims=(0, 90), pivot=[0.5, 1]),
         text("Subtitle", "A witness ran and told everyone. Senpai will never look at you now.", 26,
-             [1, 1, 1, 0.85], align=4, anchor=([0, 1], [1, 1]), pos=(0, -170), dims=(0, 40), pivot=[0.5, 1]),
+             [1, 1, 1, 0.85], align="MiddleCenter", anchor=([0, 1], [1, 1]), pos=(0, -170), dims=(0, 40), pivot=[0.5, 1]),
         button("BackMenu", "Back to menu", [0, -250], [320, 76], "@GameManager:GameManager", "BackMenu",
                color=BUTTON_PINK, label_color=BUTTON_INK),
     ])
@@ -81,11 +81,11 @@ def warnings(count=5):
     key hint."""
     def marker(i):
         return ui("Witness%d" % i, [0, 0], [0, 0], [0, 0], [56, 56],
-                  [{"type": "Image", "color": WARNING_RED, "shape": 2, "raycastTarget": False}], active=False,
+                  [{"type": "Image", "color": WARNING_RED, "shape": "Circle", "raycastTarget": False}], active=False,
                   children=[
                       ui("Arrow", [0.5, 0.5], [0.5, 0.5], [0, 0], [26, 26],
-                         [{"type": "Image", "color": WARNING_RED, "shape": 3, "raycastTarget": False}]),
-                      text("Text", "!", 36, [1, 1, 1, 1], align=4, bold=True),
+                         [{"type": "Image", "color": WARNING_RED, "shape": "Arrow", "raycastTarget": False}]),
+                      text("Text", "!", 36, [1, 1, 1, 1], align="MiddleCenter", bold=True),
                   ])
     names = ["Witness%d" % i for i in range(count)]
     return full("Warnings", comps=[{"type": "WitnessPointer", "_player": "@Player", "topInset": 120, "bottomInset": 40,
@@ -111,7 +111,7 @@ WHITE_TEXT = [1, 1, 1, 1]
 
 
 def row_label(name, s, y):
-    return text(name, s, 22, WHITE_TEXT, align=3, anchor=([0, 1], [0, 1]), pos=(40, y), dims=(230, 40), pivot=[0, 0.5])
+    return text(name, s, 22, WHITE_TEXT, align="MiddleLeft", anchor=([0, 1], [0, 1]), pos=(40, y), dims=(230, 40), pivot=[0, 0.5])
 
 
 def control(name, y, comp, width=300, height=36):
@@ -135,11 +135,11 @@ def pause():
     a gamepad's Start open it too."""
     me = "@.:PauseMenu"
     card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -30], [620, 600], [panel(CARD)], children=[
-        text("Title", "Paused", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24), dims=(0, 60),
+        text("Title", "Paused", 48, PINK, align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24), dims=(0, 60),
              pivot=[0.5, 1]),
         # The current mission, written by the mission giver; what the chat tells the player to look up.
         ui("Mission", [0.5, 1], [0.5, 1], [0, -108], [540, 48], [panel([0.22, 0.15, 0.3, 1])], children=[
-            text("Text", "Current mission: none", 20, [1, 1, 1, 0.95], align=4, dims=(-24, 0)),
+            text("Text", "Current mission: none", 20, [1, 1, 1, 0.95], align="MiddleCenter", dims=(-24, 0)),
         ]),
         button("Resume", "Resume", [0, 110], [360, 64], me, "Pause", color=BUTTON_PINK, label_color=BUTTON_INK),
         control("DoubleSpeed", -290, toggle("Double speed", me, "Time"), width=540),
@@ -148,7 +148,7 @@ def pause():
         button("Settings", "Settings", [-140, -170], [250, 60], "@Canvas/Settings:ConfigMenu", "OpenConfig"),
         button("Menu", "Main menu", [140, -170], [250, 60], me, "Menu"),
         ui("Version", [0.5, 0], [0.5, 0], [0, 24], [400, 30],
-           [{"type": "Text", "text": "", "fontSize": 18, "alignment": 4, "color": [1, 1, 1, 0.6]},
+           [{"type": "Text", "text": "", "fontSize": 18, "alignment": "MiddleCenter", "color": [1, 1, 1, 0.6]},
             {"type": "AppVersion", "_text": "@./Panel/Card/Version:Text"}]),
     ])
     # Resume passes false, settings true: the bindings carry their argument.
@@ -161,7 +161,7 @@ def pause():
                     ui("Button", [0.5, 1], [0.5, 1], [0, -24], [76, 64],
                        [{"type": "Button", "label": "II", "fontSize": 30, "color": [0.1, 0.07, 0.16, 0.75],
                          "labelColor": [1, 1, 1, 1], "onClick": binding(me, "Pause", True)}], pivot=[0.5, 1]),
-                    full("Panel", [panel(SHADE, shape=0), modal(me, "Pause", False)], active=False, children=[card]),
+                    full("Panel", [panel(SHADE, shape="Rect"), modal(me, "Pause", False)], active=False, children=[card]),
                 ])
 
 
@@ -207,7 +207,7 @@ def settings(fov=True):
         ("FPS", "Frame rate", "ShowFPS", {"label": "Show"}),
         ("UiScale", "Interface size", "UiScale", {}),
     ]
-    children = [text("Title", "Settings", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24),
+    children = [text("Title", "Settings", 48, PINK, align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]), pos=(0, -24),
                      dims=(0, 60), pivot=[0.5, 1])]
     controls = []
     y = -120
@@ -223,7 +223,7 @@ def settings(fov=True):
         if i == 0:
             # Under the first row, the note that a window started windowed keeps its size.
             children.append(text("WindowNote", "This window keeps its size: it was started windowed", 16,
-                                 [1, 0.85, 0.5, 1], align=5, anchor=([1, 1], [1, 1]), pos=(-40, y - 36),
+                                 [1, 0.85, 0.5, 1], align="MiddleRight", anchor=([1, 1], [1, 1]), pos=(-40, y - 36),
                                  dims=(400, 24), pivot=[1, 0.5]) | {"active": False})
         y -= 80 if i == 0 else 60
     # As tall as its rows: the last row, then the Controls and Back buttons on the card's bottom edge.
@@ -244,9 +244,9 @@ def settings(fov=True):
         {"type": "ShowFPS", "_readout": "@./FPS"},
         {"type": "WindowNote", "_note": card_path + "WindowNote"},
     ] + controls, children=[
-        full("Panel", [panel(SHADE, shape=0), modal(cfg, "OpenConfig", False)], active=False, children=[card]),
+        full("Panel", [panel(SHADE, shape="Rect"), modal(cfg, "OpenConfig", False)], active=False, children=[card]),
         ui("FPS", [0.5, 1], [0.5, 1], [0, -96], [160, 30],
-           [{"type": "Text", "text": "", "fontSize": 20, "alignment": 4, "bold": True, "color": [1, 1, 0.7, 0.9]},
+           [{"type": "Text", "text": "", "fontSize": 20, "alignment": "MiddleCenter", "bold": True, "color": [1, 1, 0.7, 0.9]},
             {"type": "FPS", "refresh": 0.5, "m_Text": "@./FPS:Text"}], pivot=[0.5, 1], active=False),
     ])
 
@@ -258,11 +258,11 @@ def outfit_panel(point):
     button_ = lambda name, label, x, y, op, w=80, color=BUTTON_PINK: ui(name, [0.5, 0.5], [0.5, 0.5], [x, y], [w, 56], [
         {"type": "Button", "label": label, "fontSize": 30 if w == 80 else 26, "color": color, "labelColor": BUTTON_INK,
          "onClick": binding(point, op)}])
-    children = [text("Title", "Choose your look", 34, [1, 1, 1, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
+    children = [text("Title", "Choose your look", 34, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]),
                      pos=(0, -16), dims=(0, 44), pivot=[0.5, 1])]
     for i, (label, op) in enumerate(rows):
         y = 90 - i * 80
-        children += [text(label + "Label", label, 26, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]),
+        children += [text(label + "Label", label, 26, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]),
                           pos=(0, y), dims=(150, 40)),
                      button_(label + "Back", "<", -130, y, op + "Back"), button_(label + "Next", ">", 130, y, op + "Next")]
     children.append(button_("Exit", "Done", 0, -170, "Exit", w=200, color=[1, 0.93, 0.96, 0.95]))
@@ -291,14 +291,14 @@ def controls():
         y = -110 - 44 * i
         rows += [row_label(name + "Label", label, y), choice(name + "Key", -240, i), choice(name + "Pad", -40, i)]
     card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, -10], [720, 680], [panel(CARD[:3] + [1])], children=[
-        text("Title", "Controls", 48, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -20), dims=(0, 56),
+        text("Title", "Controls", 48, PINK, align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]), pos=(0, -20), dims=(0, 56),
              pivot=[0.5, 1]),
-        text("KeyHeading", "Keyboard", 18, [1, 1, 1, 0.7], align=4, anchor=([1, 1], [1, 1]), pos=(-240, -76),
+        text("KeyHeading", "Keyboard", 18, [1, 1, 1, 0.7], align="MiddleCenter", anchor=([1, 1], [1, 1]), pos=(-240, -76),
              dims=(180, 24), pivot=[1, 0.5]),
-        text("PadHeading", "Gamepad", 18, [1, 1, 1, 0.7], align=4, anchor=([1, 1], [1, 1]), pos=(-40, -76),
+        text("PadHeading", "Gamepad", 18, [1, 1, 1, 0.7], align="MiddleCenter", anchor=([1, 1], [1, 1]), pos=(-40, -76),
              dims=(180, 24), pivot=[1, 0.5]),
     ] + rows + [
-        text("Status", "", 18, [1, 0.85, 0.5, 1], align=4, anchor=([0, 1], [1, 1]), pos=(0, -560), dims=(-60, 48),
+        text("Status", "", 18, [1, 0.85, 0.5, 1], align="MiddleCenter", anchor=([0, 1], [1, 1]), pos=(0, -560), dims=(-60, 48),
              pivot=[0.5, 0.5]),
         button("Defaults", "Defaults", [-160, -290], [280, 60], me, "Defaults"),
         button("Back", "Back", [160, -290], [280, 60], me, "OpenControls", color=BUTTON_PINK,
@@ -310,7 +310,7 @@ def controls():
          "_keys": [card_path + name + "Key:Button" for name, _ in ACTIONS],
          "_pads": [card_path + name + "Pad:Button" for name, _ in ACTIONS],
          "_status": card_path + "Status:Text"},
-    ], children=[full("Panel", [panel(SHADE, shape=0), modal(me, "OpenControls", False)], active=False,
+    ], children=[full("Panel", [panel(SHADE, shape="Rect"), modal(me, "OpenControls", False)], active=False,
                       children=[card])])
 
 

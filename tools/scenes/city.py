@@ -142,7 +142,7 @@ def city():
                                        "WeaponManager": {"_weaponsFloor": [], "_letra": []},
                                        "StudentChat": CHAT_REFS}}})
     objects.append(obj("MainCamera", [-28.5, 3, -2.5], [
-        {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 200},
+        {"type": "Camera", "fieldOfView": 50, "clearFlags": "Skybox", "farClipPlane": 200},
         {"type": "AudioListener"},
         # The rig starts behind her as she faces down the street, not looking at the north fence.
         follow_rig(m_XAxis={"Value": 90})] + camera_settings(), tag="MainCamera",

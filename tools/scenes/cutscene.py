@@ -76,7 +76,7 @@ def canvas():
            [panel([0.08, 0.05, 0.12, 0.55]),
             {"type": "LineBacking", "_text": "@Canvas/Dialogue/Line:Text", "_panel": "@Canvas/Dialogue:Image"}],
            pivot=[0.5, 0],
-           children=[text("Line", "", 30, [1, 1, 1, 1], align=4, bold=True, dims=(-50, -20))]),
+           children=[text("Line", "", 30, [1, 1, 1, 1], align="MiddleCenter", bold=True, dims=(-50, -20))]),
         ui("Skip", [1, 1], [1, 1], [-30, -30], [170, 56],
            [{"type": "Button", "label": "Skip", "fontSize": 26, "color": [1, 0.93, 0.96, 0.9],
              "labelColor": [0.25, 0.1, 0.2, 1], "onClick": binding(CUTSCENE, "SkipButton")}], pivot=[1, 1]),
@@ -105,7 +105,7 @@ def cutscene():
         street(),
         obj("Shots", children=[s for _, s in shots] + [wide]),
         obj("MainCamera", wide["position"], [
-            {"type": "Camera", "fieldOfView": 45, "clearFlags": 1, "farClipPlane": 120}, {"type": "AudioListener"},
+            {"type": "Camera", "fieldOfView": 45, "clearFlags": "Skybox", "farClipPlane": 120}, {"type": "AudioListener"},
             {"type": "CutsceneCamera", "_text": "@Canvas/Dialogue/Line:Text", "Speakers": [s for s, _ in speakers],
              "Shots": ["@Shots/" + n for _, n in speakers], "_wide": "@Shots/Wide"}], rot=wide["rotation"],
             tag="MainCamera"),

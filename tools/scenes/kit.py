@@ -1,5 +1,6 @@
 """The kit every scene is made from: objects, primitives with and without colliders, walls with
 door gaps, props, interface widgets, buttons and event bindings, and the shared palette."""
+from origins import Placed
 
 LAYERS = ["Default", "Player", "Student"]
 STUDENT_MASK = 1 << LAYERS.index("Student")
@@ -146,8 +147,8 @@ def full(name, comps=None, children=None, active=None):
     return ui(name, [0, 0], [1, 1], [0, 0], [0, 0], comps, children, active=active)
 
 
-def text(name, s, size, color=None, align=4, bold=False, anchor=([0, 0], [1, 1]), pos=(0, 0), dims=(0, 0),
-         pivot=None):
+def text(name, s, size, color=None, align="MiddleCenter", bold=False, anchor=([0, 0], [1, 1]), pos=(0, 0),
+         dims=(0, 0), pivot=None):
     c = {"type": "Text", "text": s, "fontSize": size, "alignment": align, "bold": bold}
     if color:
         c["color"] = color
@@ -166,7 +167,7 @@ def browser_quits_not(o):
     return o
 
 
-def panel(color, shape=1):
+def panel(color, shape="Rounded"):
     return {"type": "Image", "color": color, "shape": shape, "raycastTarget": False}
 
 
@@ -192,4 +193,4 @@ def instance(prefab, name=None, pos=None, overrides=None, **props):
     i.update(props)
     if overrides:
         i["overrides"] = overrides
-    return i
+    return Placed(i)

@@ -113,7 +113,7 @@ def menu_camera():
                                       "events": binding(MENU, "NameHUD")}], children=[
         # The animator's root bone (every controller has one): it carries the camera.
         obj("Hips", children=[obj("MainCamera", cam_local, [
-            {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "nearClipPlane": 0.05, "farClipPlane": 60},
+            {"type": "Camera", "fieldOfView": 50, "clearFlags": "Skybox", "nearClipPlane": 0.05, "farClipPlane": 60},
             {"type": "AudioListener"}] + markers + [rig], rot=cam_rot, tag="MainCamera")])])
 
 
@@ -145,9 +145,9 @@ def small_button(name, label, x, op):
 
 def menu_panel():
     return full("Menu", children=[
-        in_column(text("Title", "Kokoro", 96, [1, 1, 1, 1], align=3, bold=True, anchor=([0, 1], [0, 1]), pos=(50, -30),
+        in_column(text("Title", "Kokoro", 96, [1, 1, 1, 1], align="MiddleLeft", bold=True, anchor=([0, 1], [0, 1]), pos=(50, -30),
                        dims=(560, 120), pivot=[0, 1])),
-        in_column(text("Greeting", "", 30, [1, 0.86, 0.92, 1], align=3, bold=True, anchor=([0, 1], [0, 1]),
+        in_column(text("Greeting", "", 30, [1, 0.86, 0.92, 1], align="MiddleLeft", bold=True, anchor=([0, 1], [0, 1]),
                        pos=(56, -140), dims=(620, 44), pivot=[0, 1])),
         menu_button("NewGame", "New game", -210, "ResetGame", extra=binding(MENU, "NewGame")),
         menu_button("WakeUp", "Wake up", -270, "Wake"),
@@ -164,7 +164,7 @@ def menu_panel():
 def name_panel():
     return ui("NamePanel", [0.5, 0.5], [0.5, 0.5], [0, 0], [560, 250], [panel(PANEL), modal(light=True)], active=False,
               children=[
-        text("Label", "What is your name?", 28, [1, 1, 1, 1], align=4, bold=True, anchor=([0, 1], [1, 1]),
+        text("Label", "What is your name?", 28, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]),
              pos=(0, -20), dims=(0, 40), pivot=[0.5, 1]),
         # 24 characters (code points) at most: a long name still fits the greeting.
         ui("Input", [0.5, 0.5], [0.5, 0.5], [0, 0], [460, 60],
@@ -180,7 +180,7 @@ def credits_panel():
              "Design, code and art: the Kokoro team\nFonts: DejaVu, Droid Sans Fallback, Symbola")
     return ui("Credits", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 380], [panel(PANEL), modal(MENU, "Credits", False, light=True)],
               active=False, children=[
-        text("Text", lines, 24, [1, 1, 1, 1], align=1, pos=(0, -10), dims=(-60, -100)),
+        text("Text", lines, 24, [1, 1, 1, 1], align="UpperCenter", pos=(0, -10), dims=(-60, -100)),
         ui("Close", [0.5, 0], [0.5, 0], [0, 44], [200, 52],
            [{"type": "Button", "label": "Close", "fontSize": 26, "color": BUTTON, "labelColor": INK,
              "onClick": binding(MENU, "Credits", False)}]),
@@ -190,15 +190,15 @@ def credits_panel():
 def walk_panel():
     """What the wake-up walk shows: the to-do hint, the two markers and the touch controls."""
     marker = lambda n: ui(n, [0, 0], [0, 0], [0, 0], [44, 44], [
-        {"type": "Image", "color": [1, 0.55, 0.72, 0.95], "shape": 2, "raycastTarget": False}], children=[
-        text("Meter", "", 18, [1, 1, 1, 1], align=1, bold=True, anchor=([0.5, 0], [0.5, 0]), pos=(0, -26),
+        {"type": "Image", "color": [1, 0.55, 0.72, 0.95], "shape": "Circle", "raycastTarget": False}], children=[
+        text("Meter", "", 18, [1, 1, 1, 1], align="UpperCenter", bold=True, anchor=([0.5, 0], [0.5, 0]), pos=(0, -26),
              dims=(90, 24))])
     return full("Walk", active=False, children=[
         full("Markers", children=[marker("Wardrobe"), marker("Door")]),
         instance("Touch"),
         # Above the banner's strip (90 high at the bottom's middle, on a canvas scaled as this one).
         key_hint(desktop_only(text("Hint", "WASD walk  \u00b7  drag to look  \u00b7  hold E at the wardrobe, then at the door  "
-                          "\u00b7  hold E at the mirror to choose your look", 18, [1, 1, 1, 0.8], align=7,
+                          "\u00b7  hold E at the mirror to choose your look", 18, [1, 1, 1, 0.8], align="LowerCenter",
                           anchor=([0, 0], [1, 0]), pos=(0, 104), dims=(0, 30), pivot=[0.5, 0])),
                  "{Walk} walk  \u00b7  drag to look  \u00b7  hold {Interact} at the wardrobe, then at the door  \u00b7  "
                  "hold {Interact} at the mirror to choose your look", path="@Canvas/Walk/Hint"),
@@ -207,7 +207,7 @@ def walk_panel():
 
 def to_do():
     """The walk's list: each step on its own line under the heading, ticked off once done."""
-    line = lambda name, words, y, h, size, color: text(name, words, size, color, align=3, bold=True,
+    line = lambda name, words, y, h, size, color: text(name, words, size, color, align="MiddleLeft", bold=True,
                                                        anchor=([0, 1], [1, 1]), pos=(0, y), dims=(-36, h), pivot=[0.5, 1])
     return ui("ToDo", [0, 1], [0, 1], [24, -24], [420, 112], [panel(PANEL)], pivot=[0, 1], active=False, children=[
         line("Label", "TO DO", -8, 22, 16, PINK),

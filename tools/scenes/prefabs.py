@@ -22,19 +22,19 @@ BONES = {
 BONE_ORDER = ["Hips", "Spine", "Head", "UpperArm.L", "LowerArm.L", "UpperArm.R", "LowerArm.R",
               "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"]
 
-# Ragdoll pieces: capsule centre, radius, height, direction (0 = X, 1 = Y), mass.
+# Ragdoll pieces: capsule centre, radius, height, its long axis, mass.
 RAGDOLL = {
-    "Hips": ([0, 0, 0], 0.12, 0.34, 0, 8),
-    "Spine": ([0, 0.18, 0], 0.12, 0.4, 1, 10),
-    "Head": ([0, 0.1, 0], 0.1, 0.22, 1, 4),
-    "UpperArm.L": ([0, -0.14, 0], 0.045, 0.3, 1, 2),
-    "LowerArm.L": ([0, -0.16, 0], 0.04, 0.32, 1, 1.5),
-    "UpperArm.R": ([0, -0.14, 0], 0.045, 0.3, 1, 2),
-    "LowerArm.R": ([0, -0.16, 0], 0.04, 0.32, 1, 1.5),
-    "UpperLeg.L": ([0, -0.21, 0], 0.065, 0.42, 1, 6),
-    "LowerLeg.L": ([0, -0.21, 0], 0.05, 0.42, 1, 3),
-    "UpperLeg.R": ([0, -0.21, 0], 0.065, 0.42, 1, 6),
-    "LowerLeg.R": ([0, -0.21, 0], 0.05, 0.42, 1, 3),
+    "Hips": ([0, 0, 0], 0.12, 0.34, "X", 8),
+    "Spine": ([0, 0.18, 0], 0.12, 0.4, "Y", 10),
+    "Head": ([0, 0.1, 0], 0.1, 0.22, "Y", 4),
+    "UpperArm.L": ([0, -0.14, 0], 0.045, 0.3, "Y", 2),
+    "LowerArm.L": ([0, -0.16, 0], 0.04, 0.32, "Y", 1.5),
+    "UpperArm.R": ([0, -0.14, 0], 0.045, 0.3, "Y", 2),
+    "LowerArm.R": ([0, -0.16, 0], 0.04, 0.32, "Y", 1.5),
+    "UpperLeg.L": ([0, -0.21, 0], 0.065, 0.42, "Y", 6),
+    "LowerLeg.L": ([0, -0.21, 0], 0.05, 0.42, "Y", 3),
+    "UpperLeg.R": ([0, -0.21, 0], 0.065, 0.42, "Y", 6),
+    "LowerLeg.R": ([0, -0.21, 0], 0.05, 0.42, "Y", 3),
 }
 
 
@@ -201,7 +201,7 @@ def player_prefab():
         obj("LookPoint", [0, 1.45, 0], layer="Player"),                   # 9: the game-over camera looks here
         obj("GameOverView", [0.35, 1.5, 1.7], layer="Player"),            # 10: and stands here
         # 11: the camera that shows her waving when a mission is done, in front of her face.
-        obj("WaveCamera", [0.2, 1.45, 2.0], [{"type": "Camera", "fieldOfView": 40, "clearFlags": 1,
+        obj("WaveCamera", [0.2, 1.45, 2.0], [{"type": "Camera", "fieldOfView": 40, "clearFlags": "Skybox",
                                                "farClipPlane": 200}], rot=[8, 185, 0], layer="Player",
             active=False),
         skin_,                                                            # 12: her skin and outfits

@@ -263,11 +263,11 @@ def at(spot, y=0):
 
 def day_end():
     """The end-of-day screen: play the day again or go back to the title."""
-    return full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape=0)], active=False, children=[
-        text("Title", "Day complete", 66, PINK, align=4, bold=True, anchor=([0, 0.5], [1, 0.5]), pos=(0, 170),
+    return full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape="Rect")], active=False, children=[
+        text("Title", "Day complete", 66, PINK, align="MiddleCenter", bold=True, anchor=([0, 0.5], [1, 0.5]), pos=(0, 170),
              dims=(0, 90)),
         text("Subtitle", "Harumi won't be coming to school again. Senpai is all yours.", 28, [1, 1, 1, 0.9],
-             align=4, anchor=([0, 0.5], [1, 0.5]), pos=(0, 90), dims=(0, 44)),
+             align="MiddleCenter", anchor=([0, 0.5], [1, 0.5]), pos=(0, 90), dims=(0, 44)),
         button("PlayAgain", "Play again", [-180, -40], [300, 80], "@DayManager:DayManager", "RestartScene",
                color=BUTTON_PINK, label_color=BUTTON_INK),
         button("MainMenu", "Main menu", [180, -40], [300, 80], "@Clock:TimeNow", "EndDay"),
@@ -285,9 +285,9 @@ def chat_panel():
     """A conversation with the student she faces: her name, her line, and what to ask of her."""
     chat = "@Player:StudentChat"
     return ui("Chat", [0.5, 0], [0.5, 0], [0, 150], [720, 190], [panel(PANEL)], active=False, children=[
-        text("Name", "", 26, PINK, align=0, bold=True, anchor=([0, 1], [1, 1]), pos=(24, -14), dims=(-48, 36),
+        text("Name", "", 26, PINK, align="UpperLeft", bold=True, anchor=([0, 1], [1, 1]), pos=(24, -14), dims=(-48, 36),
              pivot=[0, 1]),
-        text("Line", "", 28, [1, 1, 1, 1], align=0, anchor=([0, 1], [1, 1]), pos=(24, -56), dims=(-48, 40),
+        text("Line", "", 28, [1, 1, 1, 1], align="UpperLeft", anchor=([0, 1], [1, 1]), pos=(24, -56), dims=(-48, 40),
              pivot=[0, 1]),
         button("Follow", "Follow me", [-230, -60], [210, 58], chat, "FollowMe"),
         button("Stop", "Stop following", [-230, -60], [210, 58], chat, "StopFollowing"),
@@ -298,9 +298,9 @@ def chat_panel():
 def chat_menu():
     """Kana's chat: her line, and after a moment the choice to take the next mission or leave."""
     return ui("ChatMenu", [0.5, 0], [0.5, 0], [0, 150], [720, 190], [panel(PANEL)], active=False, children=[
-        text("Name", "Kana", 26, PINK, align=0, bold=True, anchor=([0, 1], [1, 1]), pos=(24, -14), dims=(-48, 36),
+        text("Name", "Kana", 26, PINK, align="UpperLeft", bold=True, anchor=([0, 1], [1, 1]), pos=(24, -14), dims=(-48, 36),
              pivot=[0, 1]),
-        text("Text", "", 28, [1, 1, 1, 1], align=0, anchor=([0, 1], [1, 1]), pos=(24, -56), dims=(-48, 40),
+        text("Text", "", 28, [1, 1, 1, 1], align="UpperLeft", anchor=([0, 1], [1, 1]), pos=(24, -56), dims=(-48, 40),
              pivot=[0, 1]),
         full("Background", active=False, children=[
             button("Accept", "Accept", [-150, -60], [240, 58], GIVER, "nextMission", color=BUTTON_PINK,
@@ -312,15 +312,15 @@ def chat_menu():
 
 def math_screen():
     """The math class: the problem, the answer field, the time bar and the record."""
-    return full("MathClass", [panel([0.06, 0.12, 0.1, 0.9], shape=0)], active=False, children=[
+    return full("MathClass", [panel([0.06, 0.12, 0.1, 0.9], shape="Rect")], active=False, children=[
         # Below the HUD's pause button, which stays over every screen.
-        text("Title", "Math class", 44, PINK, align=4, bold=True, anchor=([0, 1], [1, 1]), pos=(0, -100),
+        text("Title", "Math class", 44, PINK, align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]), pos=(0, -100),
              dims=(0, 60), pivot=[0.5, 1]),
-        text("First", "", 96, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(-170, 90),
+        text("First", "", 96, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(-170, 90),
              dims=(140, 120)),
-        text("Operator", "", 96, [1, 0.85, 0.45, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]),
+        text("Operator", "", 96, [1, 0.85, 0.45, 1], align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]),
              pos=(0, 90), dims=(120, 120)),
-        text("Second", "", 96, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(170, 90),
+        text("Second", "", 96, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(170, 90),
              dims=(140, 120)),
         ui("Answer", [0.5, 0.5], [0.5, 0.5], [0, -30], [300, 72],
            [{"type": "InputField", "placeholder": "Answer", "fontSize": 36, "characterLimit": 4,
@@ -329,11 +329,11 @@ def math_screen():
         ui("Time", [0.5, 0.5], [0.5, 0.5], [0, -120], [600, 30],
            [{"type": "Slider", "interactable": False, "handle": False, "value": 1, "fillImage": "@Canvas/MathClass/Time/Bar:Image",
              "backgroundColor": [0.15, 0.13, 0.2, 0.8]}], children=[
-            full("Bar", [{"type": "Image", "color": [0, 1, 0, 1], "shape": 1, "fillMethod": 1, "raycastTarget": False}]),
+            full("Bar", [{"type": "Image", "color": [0, 1, 0, 1], "shape": "Rounded", "fillMethod": "Horizontal", "raycastTarget": False}]),
         ]),
-        text("RecordLabel", "Record", 24, PINK, align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(0, -180),
+        text("RecordLabel", "Record", 24, PINK, align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(0, -180),
              dims=(300, 34)),
-        text("Record", "0", 44, [1, 1, 1, 1], align=4, bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(0, -225),
+        text("Record", "0", 44, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(0, -225),
              dims=(300, 56)),
     ])
 
@@ -352,9 +352,9 @@ MARKERS = [("Giver", "@Students/Kana", [0, 2.3, 0]), ("Letter", "@SecondFloor/Up
 def marker_images():
     """One marker and its distance for each place a mission leads to."""
     return full("Markers", children=[
-        ui(name, [0, 0], [0, 0], [0, 0], [44, 44], [{"type": "Image", "color": [1, 0.55, 0.72, 0.95], "shape": 2,
+        ui(name, [0, 0], [0, 0], [0, 0], [44, 44], [{"type": "Image", "color": [1, 0.55, 0.72, 0.95], "shape": "Circle",
                                                     "raycastTarget": False}], children=[
-            text("Meter", "", 18, [1, 1, 1, 1], align=1, bold=True, anchor=([0.5, 0], [0.5, 0]), pos=(0, -26),
+            text("Meter", "", 18, [1, 1, 1, 1], align="UpperCenter", bold=True, anchor=([0.5, 0], [0.5, 0]), pos=(0, -26),
                  dims=(90, 24))])
         for name, _, _ in MARKERS])
 
@@ -635,7 +635,7 @@ def school(students=None):
              # Kana speaks through her own mission menu, not a passing conversation.
              "StudentChat": dict(CHAT_REFS, _ownMenus=["@Students/Kana"])}}})
     objects.append(obj("MainCamera", [0, 3, -13], [
-        {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 200},
+        {"type": "Camera", "fieldOfView": 50, "clearFlags": "Skybox", "farClipPlane": 200},
         {"type": "AudioListener"}] + markers() + [
         follow_rig()] + camera_settings(), tag="MainCamera"))
 

@@ -40,19 +40,19 @@ def canvas():
     return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
                children=[
         ui("Lesson", [0.5, 1], [0.5, 1], [0, -24], [820, 130], [panel(PANEL)], pivot=[0.5, 1], children=[
-            text("Text", "Drag the joystick to walk around", 36, [1, 1, 1, 1], align=4, bold=True, pos=(0, 14),
+            text("Text", "Drag the joystick to walk around", 36, [1, 1, 1, 1], align="MiddleCenter", bold=True, pos=(0, 14),
                  dims=(-40, -50)),
             ui("Progress", [0.5, 0], [0.5, 0], [0, 22], [520, 20],
                [{"type": "Slider", "interactable": False, "handle": False, "minValue": 0, "maxValue": 1}]),
         ]),
         ui("Skip", [0, 1], [0, 1], [24, -24], [220, 60],
            [{"type": "Button", "label": "", "color": BUTTON_PINK, "onClick": binding(TUTORIAL, "Skip")}], pivot=[0, 1],
-           children=[text("Label", "Skip Tutorial", 24, BUTTON_INK, align=4, bold=True)]),
+           children=[text("Label", "Skip Tutorial", 24, BUTTON_INK, align="MiddleCenter", bold=True)]),
         # The first lesson is the on-screen stick, so it shows on a desktop too (dragged with the mouse),
         # beside the walking keys that fill the same lesson.
         instance("Touch", overrides={"Joystick": {"OnScreenJoystick": {"showOnDesktop": True}}}), instance("GameOver"),
         key_hint(desktop_only(text("Hint", "WASD or the on-screen stick to walk  \u00b7  C crouch  \u00b7  E take / carry"
-                          "  \u00b7  F kill  \u00b7  Q drop", 18, [1, 1, 1, 0.75], align=7,
+                          "  \u00b7  F kill  \u00b7  Q drop", 18, [1, 1, 1, 0.75], align="LowerCenter",
                           anchor=([0, 0], [1, 0]), pos=(0, 14), dims=(0, 30), pivot=[0.5, 0])),
                  "{Walk} or the on-screen stick to walk  \u00b7  {Crouch} crouch  \u00b7  {Interact} take / carry"
                  "  \u00b7  {Kill} kill  \u00b7  {Drop} drop", path="@Canvas/Hint"),
@@ -78,7 +78,7 @@ def tutorial():
                                    "isTutorial": True},
                  "StudentChat": {"enabled": False}}}},
         obj("MainCamera", [0, 3, -7], [
-            {"type": "Camera", "fieldOfView": 50, "clearFlags": 1, "farClipPlane": 100}, {"type": "AudioListener"},
+            {"type": "Camera", "fieldOfView": 50, "clearFlags": "Skybox", "farClipPlane": 100}, {"type": "AudioListener"},
             follow_rig()], tag="MainCamera"),
         obj("GameManager", comps=[
             {"type": "GameManager", "_weaponManager": "@Player:WeaponManager", "_player": "@Player",

@@ -92,7 +92,14 @@ void Banner::ShowBannerAd() {
 }
 
 void Banner::Describe(Schema<Banner>& s) {
-    s.Field("_bannerPosition", &Banner::_bannerPosition)
+    s.Enum("_bannerPosition", &Banner::_bannerPosition,
+           {{"TopLeft", BannerPosition::TopLeft},
+            {"TopCenter", BannerPosition::TopCenter},
+            {"TopRight", BannerPosition::TopRight},
+            {"BottomLeft", BannerPosition::BottomLeft},
+            {"BottomCenter", BannerPosition::BottomCenter},
+            {"BottomRight", BannerPosition::BottomRight},
+            {"Center", BannerPosition::Center}})
         .Field("_androidAdUnitId", &Banner::_androidAdUnitId)
         .Field("_iOSAdUnitId", &Banner::_iOSAdUnitId)
         .Field("_adUnitId", &Banner::_adUnitId);

@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
     int hipsBone = -1;
     std::map<std::string, AnimParamDefault> parameters;
     std::vector<AnimLayer> layers;
+    // Names game code asked for that `parameters` lacks, each told once for every animator that
+    // shares this controller (a crowd of students would otherwise tell it forty times).
+    mutable std::set<std::string> missingTold;
 
     // assets/anim/NAME.json through the asset cache, with its clips, read once and shared; null
     // (and one logged line naming the file and the fault) when it is missing, malformed or names

@@ -39,7 +39,17 @@ void Animator::Describe(Schema<Animator>& s) {
 
 // ---- parameters and weights -------------------------------------------------------------
 
+void Animator::CheckParameter(const std::string& name) const {
+    if (!ctrl_) {
+        if (!loadTried_) askedEarly_.insert(name);
+        return;
+    }
+    if (ctrl_->parameters.count(name) || !ctrl_->missingTold.insert(name).second) return;
+    Log::Warn(gameObject().Path() + ": Animator controller '" + ctrl_->name + "' has no parameter '" + name + "'");
+}
+
 void Animator::SetBool(const std::string& name, bool value) {
+    CheckParameter(name);
     Param& p = params_[name];
     p.value = value ? 1.f : 0.f;
     p.setByCode = true;
@@ -47,11 +57,13 @@ void Animator::SetBool(const std::string& name, bool value) {
 }
 
 bool Animator::GetBool(const std::string& name) const {
+    CheckParameter(name);
     auto it = params_.find(name);
     return it != params_.end() && it->second.value != 0;
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
+    CheckParameter(name);
     auto [it, added] = params_.try_emplace(name);
     if (added) it->second.isFloat = true;
     if (it->second.value != value) paramsDirty_ = true;
@@ -60,6 +72,11 @@ void Animator::SetFloat(const std::string& name, float value) {
 }
 
 float Animator::GetFloat(const std::string& name) const {
+    CheckParameter(name);
+    return ParamValue(name);
+}
+
+float Animator::ParamValue(const std::string& name) const {
     auto it = params_.find(name);
     return it == params_.end() ? 0.f : it->second.value;
 }
@@ -158,6 +175,9 @@ bool Animator::EnsureLoaded() {
         if (added) it->second.value = d.value;
         it->second.isFloat = d.isFloat;
     }
+    for (const std::string& name : askedEarly_) CheckParameter(name);
+    for (const std::string& entry : parameters) CheckParameter(entry.substr(0, entry.find('=')));
+    askedEarly_.clear();
     run_.assign(ctrl_->layers.size(), LayerRun{});
     snapshots_.assign(ctrl_->layers.size(), Pose{});
     for (size_t i = 0; i < ctrl_->layers.size(); ++i) run_[i].state = ctrl_->layers[i].defaultState;
@@ -254,7 +274,7 @@ void Animator::StartTransition(int layer, int to, float fade) {
 
 bool Animator::ConditionsHold(const AnimTransition& t) const {
     for (const AnimCondition& c : t.when) {
-        float v = GetFloat(c.param);
+        float v = ParamValue(c.param);
         switch (c.kind) {
             case AnimCondition::BoolIs:
                 if ((v != 0) != c.is) return false;
@@ -273,7 +293,7 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
 float Animator::StateLength(const AnimState& s) const {
     if (s.motions.empty()) return 1;
     if (s.motions.size() == 1) return s.motions[0].clip->length;
-    float v = GetFloat(s.blendParam);
+    float v = ParamValue(s.blendParam);
     if (v <= s.motions.front().at) return s.motions.front().clip->length;
     if (v >= s.motions.back().at) return s.motions.back().clip->length;
     for (size_t i = 0; i + 1 < s.motions.size(); ++i) {
@@ -333,7 +353,7 @@ void Animator::SampleState(const AnimState& s, float time, Pose& out) {
     }
     int a, b;
     float u;
-    BlendPair(s, GetFloat(s.blendParam), a, b, u);
+    BlendPair(s, ParamValue(s.blendParam), a, b, u);
     SampleMotion(s.motions[size_t(a)], time, s.loop, out.rot, out.hips);
     if (a == b || u <= 0) return;
     ResetPose(scratchC_.rot, n);
@@ -387,7 +407,7 @@ void Animator::FireEvents(int layer, const AnimState& s, float before, float aft
     if (s.motions.size() > 1) {
         int a, b;
         float u;
-        BlendPair(s, GetFloat(s.blendParam), a, b, u);
+        BlendPair(s, ParamValue(s.blendParam), a, b, u);
         lead = size_t(u > 0.5f ? b : a);
     }
     const AnimClip& c = *s.motions[lead].clip;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     // them without the frame formatting every walking student's speed.
     std::vector<std::string> parameters;
 
-    // Parameters by name. Setting an unknown name creates it; reading one gives false or 0.
+    // Parameters by name. Setting an unknown name creates it; reading one gives false or 0. A
+    // name the controller lacks is a mistake of the code or the controller: logged once.
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     void SetFloat(const std::string& name, float value);
@@ -106,6 +108,11 @@ private:
     void FireEvents(int layer, const AnimState& s, float before, float after);
     void Dispatch(const std::string& op, const Arg& arg);
     void ApplyInitialParameters();
+    // Logs a name the controller lacks, once per controller; before the controller is loaded
+    // the name waits for it.
+    void CheckParameter(const std::string& name) const;
+    // A parameter's value without the check: for the controller's own names.
+    float ParamValue(const std::string& name) const;
 
     std::map<std::string, Param, std::less<>> params_;
     std::vector<float> weights_;
@@ -121,6 +128,7 @@ private:
     Pose result_, layerPose_, scratchA_, scratchB_, scratchC_;
     std::optional<bool> posing_;  // whether the bones were last handed to us or to physics
     bool paramsDirty_ = true;
+    mutable std::set<std::string> askedEarly_;  // names asked for before the controller loaded
 };
 
 }  // namespace kokoro

@@ -1,9 +1,9 @@
 // The asset cache.
 #include "platform/data/Assets.h"
 
-#include <cassert>
 #include <fstream>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
 namespace kokoro {
@@ -18,9 +18,14 @@ void AssetCache::RegisterKind(std::type_index type, KindInfo kind) {
     kinds_[type].info = std::move(kind);
 }
 
+std::string AssetCache::KindName(std::type_index type) const {
+    auto it = kinds_.find(type);
+    return it == kinds_.end() ? std::string() : it->second.info.name;
+}
+
 std::shared_ptr<const void> AssetCache::Get(std::type_index type, const std::string& name) {
     auto it = kinds_.find(type);
-    assert(it != kinds_.end() && "an asset kind is registered by its layer before it is used");
+    KOKORO_ASSERT(it != kinds_.end(), "an asset kind is registered by its layer before it is used");
     Kind& k = it->second;
     if (auto a = k.loaded.find(name); a != k.loaded.end()) return a->second;
     if (auto f = k.failed.find(name); f != k.failed.end()) throw AssetError(f->second);

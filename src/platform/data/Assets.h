@@ -42,6 +42,8 @@ public:
                               }});
     }
     bool HasKind(std::type_index type) const { return kinds_.count(type) != 0; }
+    // The kind's name ("sound"), or "" before its layer registers it.
+    std::string KindName(std::type_index type) const;
 
     // The shared asset, read on first use; throws AssetError (the same one again for a name
     // that failed before, without reading the file twice).
@@ -105,6 +107,8 @@ namespace codec {
 // An asset's name from a scene file ("" or null for none), resolved through the cache at once;
 // a name the cache cannot load refuses the file, naming the field and the name.
 std::shared_ptr<const void> ReadAsset(const Json& j, LoadContext& ctx, std::type_index type, std::string& name);
+// An asset field: its kind's name ("sound") beside the type, once the kind is registered.
+void DescribeAsset(std::type_index type, Json& out);
 }  // namespace codec
 
 template <class T>
@@ -116,6 +120,7 @@ struct FieldCodec<Asset<T>> {
         v.Resolve(std::static_pointer_cast<const T>(asset));
     }
     static void Write(const Asset<T>& v, codec::Json& out) { codec::Write(v.name(), out); }
+    static void Describe(codec::Json& out) { codec::DescribeAsset(typeid(T), out); }
 };
 
 }  // namespace kokoro

@@ -271,6 +271,34 @@ void Write(const Event& ev, Json& out) {
     }
 }
 
+void DescribeAs(const char* type, Json& out) { out["type"] = type; }
+void Describe(const bool*, Json& out) { DescribeAs("bool", out); }
+void Describe(const int*, Json& out) { DescribeAs("int", out); }
+void Describe(const float*, Json& out) { DescribeAs("float", out); }
+void Describe(const std::string*, Json& out) { DescribeAs("string", out); }
+void Describe(const Vector2*, Json& out) { DescribeAs("Vector2", out); }
+void Describe(const Vector3*, Json& out) { DescribeAs("Vector3", out); }
+void Describe(const Quaternion*, Json& out) { DescribeAs("rotation", out); }  // Euler degrees
+void Describe(const Color*, Json& out) { DescribeAs("Color", out); }
+void Describe(const Event*, Json& out) { DescribeAs("event", out); }
+
+Json& DescribeItems(int size, Json& out) {
+    DescribeAs(size < 0 ? "list" : "array", out);
+    if (size >= 0) out["size"] = size;
+    return out["item"] = Json::object();
+}
+
+void DescribeStruct(const std::vector<StructMember>& members, Json& out) {
+    DescribeAs("struct", out);
+    Json& m = out["members"] = Json::object();
+    for (const StructMember& x : members) x.describe(m[x.name] = Json::object());
+}
+
+void DescribeAsset(std::type_index type, Json& out) {
+    DescribeAs("asset", out);
+    out["asset"] = AssetCache::Instance().KindName(type);
+}
+
 void ReadRef(const Json& j, LoadContext& ctx, const char* expected,
              std::function<bool(GameObject*, const std::string&)> assign) {
     if (j.is_null()) {

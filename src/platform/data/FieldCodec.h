@@ -45,6 +45,20 @@ void Write(Vector3 v, Json& out);
 void Write(Quaternion v, Json& out);
 void Write(Color v, Json& out);
 void Write(const Event& v, Json& out);
+// What a field of each type holds, for the schema the scene tools check against: "type" names
+// the shape of the value a scene file writes.
+void Describe(const bool*, Json& out);
+void Describe(const int*, Json& out);
+void Describe(const float*, Json& out);
+void Describe(const std::string*, Json& out);
+void Describe(const Vector2*, Json& out);
+void Describe(const Vector3*, Json& out);
+void Describe(const Quaternion*, Json& out);
+void Describe(const Color*, Json& out);
+void Describe(const Event*, Json& out);
+void DescribeAs(const char* type, Json& out);
+// A list (size -1) or a fixed array of items; returns where the item is described.
+Json& DescribeItems(int size, Json& out);
 
 // "@Path" or "@Path:Type"; `assign` gets the object and the type name ("" when none) once the
 // scene exists, and returns false when that object cannot fill the field.
@@ -67,6 +81,7 @@ template <class T, class Enable>
 struct FieldCodec {
     static void Read(const codec::Json& j, T& v, LoadContext& ctx) { codec::Read(j, v, ctx); }
     static void Write(const T& v, codec::Json& out) { codec::Write(v, out); }
+    static void Describe(codec::Json& out) { codec::Describe(static_cast<const T*>(nullptr), out); }
 };
 
 template <>
@@ -77,16 +92,14 @@ struct FieldCodec<Switch> {
         v = b;
     }
     static void Write(const Switch& v, codec::Json& out) { codec::Write(bool(v), out); }
+    static void Describe(codec::Json& out) { codec::DescribeAs("bool", out); }
 };
 
+// An enumeration is written by its names, so a field of one is registered with Schema::Enum,
+// which knows them; a plain number would load any value at all.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static void Read(const codec::Json& j, T& v, LoadContext& ctx) {
-        int i = int(v);
-        codec::Read(j, i, ctx);
-        v = T(i);
-    }
-    static void Write(const T& v, codec::Json& out) { codec::Write(int(v), out); }
+    static_assert(sizeof(T) == 0, "register an enumeration with Schema::Enum and its names");
 };
 
 template <>
@@ -98,6 +111,7 @@ struct FieldCodec<Ref<GameObject>> {
         });
     }
     static void Write(const Ref<GameObject>& v, codec::Json& out) { codec::WriteObjectRef(v.get(), out); }
+    static void Describe(codec::Json& out) { codec::DescribeAs("object", out); }
 };
 
 template <>
@@ -111,6 +125,7 @@ struct FieldCodec<Ref<Transform>> {
     static void Write(const Ref<Transform>& v, codec::Json& out) {
         codec::WriteObjectRef(v ? &v->gameObject() : nullptr, out);
     }
+    static void Describe(codec::Json& out) { codec::DescribeAs("transform", out); }
 };
 
 template <class T>
@@ -127,6 +142,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         });
     }
     static void Write(const Ref<T>& v, codec::Json& out) { codec::WriteComponentRef(v.get(), out); }
+    static void Describe(codec::Json& out) { codec::DescribeAs("component", out); }
 };
 
 template <class T>
@@ -146,6 +162,7 @@ struct FieldCodec<std::vector<T>> {
         codec::WriteArray(out);
         for (const T& x : v) FieldCodec<T>::Write(x, codec::AppendItem(out));
     }
+    static void Describe(codec::Json& out) { FieldCodec<T>::Describe(codec::DescribeItems(-1, out)); }
 };
 
 }  // namespace kokoro

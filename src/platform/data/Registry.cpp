@@ -1,6 +1,7 @@
 // The component registry and event bindings.
 #include "platform/data/Registry.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,8 @@
 #include "platform/core/Scene.h"
 
 namespace kokoro {
+
+using Json = nlohmann::json;
 
 std::string ArgToString(const Arg& a) {
     if (auto* b = std::get_if<bool>(&a)) return *b ? "true" : "false";
@@ -122,6 +125,62 @@ nlohmann::json Registry::DumpStaticDefaults() const {
         nlohmann::json& t = out[name];
         t = nlohmann::json::object();
         for (const StaticInfo& s : info->statics) s.writeDefault(t[s.name]);
+    }
+    return out;
+}
+
+namespace schema {
+void Kind(const char* kind, Json& out) { out["kind"] = kind; }
+
+// A bound as the game wrote it: whole numbers as such, others at a float's precision.
+static Json Bound(double d) {
+    if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0) return int64_t(d);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", d);
+    return std::strtod(buf, nullptr);
+}
+
+void Range(double lo, double hi, Json& out) {
+    out["min"] = Bound(lo);
+    out["max"] = Bound(hi);
+}
+
+void Names(const EnumNames& names, Json& out) {
+    Json& list = out["names"] = Json::array();
+    for (auto& [n, v] : names) list.push_back(n);
+}
+
+int ReadEnum(const Json& j, const EnumNames& names, LoadContext& ctx) {
+    if (j.is_string())
+        for (auto& [n, v] : names)
+            if (n == j.get<std::string>()) return v;
+    std::string all;
+    for (auto& [n, v] : names) all += (all.empty() ? "" : ", ") + n;
+    ctx.Fail(j.dump() + " is not one of " + all);
+}
+
+void WriteEnum(int value, const EnumNames& names, Json& out) {
+    for (auto& [n, v] : names)
+        if (v == value) {
+            out = n;
+            return;
+        }
+    out = value;  // set in code to a value without a name: shown as it is
+}
+}  // namespace schema
+
+Json Registry::Describe() const {
+    Json out = Json::object();
+    for (auto& [name, info] : byName_) {
+        Json& t = out[name] = Json::object();
+        Json& fields = t["fields"] = Json::object();
+        fields["enabled"] = {{"type", "bool"}, {"kind", "value"}};  // every component has it
+        for (const FieldInfo& f : info->fields) f.describe(fields[f.name] = Json::object());
+        Json& ops = t["ops"] = Json::object();
+        for (auto& [opName, op] : info->ops) {
+            Json& o = ops[opName] = Json::object();
+            if (op.arg) o["arg"] = op.arg;
+        }
     }
     return out;
 }

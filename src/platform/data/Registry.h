@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -56,13 +58,35 @@ struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
     std::function<void(const Component&, nlohmann::json&)> write;
+    // What the field holds, for the schema the scene tools check against.
+    std::function<void(nlohmann::json&)> describe;
 };
 
 struct OpInfo {
     std::string name;
     int arity = 0;
     std::function<void(Component&, const Arg&)> invoke;
+    const char* arg = nullptr;  // the argument's type ("bool", "int", "float", "string"), if any
 };
+
+// The names an enumeration is written by, in scene files and dumps, with their values.
+using EnumNames = std::vector<std::pair<std::string, int>>;
+// What Schema::Enum takes: an enum, or an int whose values mean one thing each (an axis).
+template <class E>
+concept EnumField = std::is_enum_v<E> || std::is_same_v<E, int>;
+
+namespace schema {
+using Json = nlohmann::json;
+// How a field is set: "value", "range" (with its bounds), "enum" (with its names), or "computed"
+// (worked out by the engine, never set by a scene).
+void Kind(const char* kind, Json& out);
+void Range(double lo, double hi, Json& out);
+void Names(const EnumNames& names, Json& out);
+// An enumeration's value from its name; any other value (a number, a misspelt name) is refused,
+// naming the names.
+int ReadEnum(const Json& j, const EnumNames& names, LoadContext& ctx);
+void WriteEnum(int value, const EnumNames& names, Json& out);
+}  // namespace schema
 
 // A game-wide value: it outlives scenes, and its default is the value it held when its type was
 // registered, so that one call can bring every such value back to where the program started.
@@ -98,7 +122,8 @@ public:
                                          },
                                          [member](const Component& c, nlohmann::json& out) {
                                              FieldCodec<F>::Write(static_cast<const T&>(c).*member, out);
-                                         }});
+                                         },
+                                         Describes<F>("value")});
         return *this;
     }
 
@@ -115,6 +140,32 @@ public:
                                          },
                                          [member](const Component& c, nlohmann::json& out) {
                                              FieldCodec<F>::Write(static_cast<const T&>(c).*member, out);
+                                         },
+                                         [lo, hi](nlohmann::json& out) {
+                                             FieldCodec<F>::Describe(out);
+                                             schema::Kind("range", out);
+                                             schema::Range(double(lo), double(hi), out);
+                                         }});
+        return *this;
+    }
+
+    // An enumeration, written by the names given here: a scene file that gives another name, or
+    // a number, is refused with the names it may use.
+    template <EnumField E>
+    Schema& Enum(const std::string& name, E T::*member, std::initializer_list<std::pair<const char*, E>> names) {
+        auto table = std::make_shared<EnumNames>();
+        for (auto& [n, v] : names) table->emplace_back(n, int(v));
+        info_.fields.push_back(FieldInfo{name,
+                                         [member, table](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                             static_cast<T&>(c).*member = E(schema::ReadEnum(j, *table, ctx));
+                                         },
+                                         [member, table](const Component& c, nlohmann::json& out) {
+                                             schema::WriteEnum(int(static_cast<const T&>(c).*member), *table, out);
+                                         },
+                                         [table](nlohmann::json& out) {
+                                             codec::DescribeAs("name", out);
+                                             schema::Kind("enum", out);
+                                             schema::Names(*table, out);
                                          }});
         return *this;
     }
@@ -132,7 +183,8 @@ public:
                                              T& t = const_cast<T&>(static_cast<const T&>(c));
                                              (t.*refresh)();
                                              FieldCodec<F>::Write(t.*member, out);
-                                         }});
+                                         },
+                                         Describes<F>("value")});
         return *this;
     }
 
@@ -146,7 +198,8 @@ public:
                                          },
                                          [getter](const Component& c, nlohmann::json& out) {
                                              FieldCodec<F>::Write((static_cast<const T&>(c).*getter)(), out);
-                                         }});
+                                         },
+                                         Describes<F>("computed")});
         return *this;
     }
 
@@ -157,7 +210,8 @@ public:
     template <class A>
     Schema& Op(const std::string& name, void (T::*fn)(A)) {
         using P = std::remove_cvref_t<A>;
-        info_.ops[name] = OpInfo{name, 1, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(ArgAs<P>(a)); }};
+        info_.ops[name] =
+            OpInfo{name, 1, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(ArgAs<P>(a)); }, ArgName<P>()};
         return *this;
     }
 
@@ -172,8 +226,18 @@ public:
 
     template <class P>
     static P ArgAs(const Arg& a);
+    template <class P>
+    static const char* ArgName();
 
 private:
+    template <class F>
+    static std::function<void(nlohmann::json&)> Describes(const char* kind) {
+        return [kind](nlohmann::json& out) {
+            FieldCodec<F>::Describe(out);
+            schema::Kind(kind, out);
+        };
+    }
+
     TypeInfo& info_;
 };
 
@@ -213,6 +277,9 @@ public:
     nlohmann::json DumpStaticDefaults() const;
     // Puts every registered static back to its value at registration, as at program start.
     void ResetStatics() const;
+    // Every registered type with its fields (type, kind, range or names) and its operations
+    // (with their argument's type), by type name: what `kokoro --schema` writes.
+    nlohmann::json Describe() const;
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
@@ -237,5 +304,14 @@ P Schema<T>::ArgAs(const Arg& a) {
     else if constexpr (std::is_same_v<P, float>) return ArgToFloat(a);
     else if constexpr (std::is_same_v<P, std::string>) return ArgToString(a);
     else static_assert(sizeof(P) == 0, "operations take bool, int, float or string");
+}
+
+template <class T>
+template <class P>
+const char* Schema<T>::ArgName() {
+    if constexpr (std::is_same_v<P, bool>) return "bool";
+    else if constexpr (std::is_same_v<P, int>) return "int";
+    else if constexpr (std::is_same_v<P, float>) return "float";
+    else return "string";
 }
 }  // namespace kokoro

@@ -17,10 +17,12 @@ struct StructMember {
     std::string name;
     std::function<void(const Json&, void*, LoadContext&)> read;
     std::function<void(const void*, Json&)> write;
+    std::function<void(Json&)> describe;
 };
 // Reads the members of one object into `self`, naming "field.member" in an error.
 void ReadStruct(const Json& j, void* self, const std::vector<StructMember>& members, LoadContext& ctx);
 void WriteStruct(const void* self, const std::vector<StructMember>& members, Json& out);
+void DescribeStruct(const std::vector<StructMember>& members, Json& out);
 }  // namespace codec
 
 template <class S>
@@ -34,7 +36,8 @@ public:
                                                },
                                                [member](const void* self, codec::Json& out) {
                                                    FieldCodec<F>::Write(static_cast<const S*>(self)->*member, out);
-                                               }});
+                                               },
+                                               [](codec::Json& out) { FieldCodec<F>::Describe(out); }});
         return *this;
     }
     const std::vector<codec::StructMember>& members() const { return members_; }
@@ -65,6 +68,7 @@ struct FieldCodec<S> {
         codec::ReadStruct(j, &v, StructMembersOf<S>(), ctx);
     }
     static void Write(const S& v, codec::Json& out) { codec::WriteStruct(&v, StructMembersOf<S>(), out); }
+    static void Describe(codec::Json& out) { codec::DescribeStruct(StructMembersOf<S>(), out); }
 };
 
 template <class T, size_t N>
@@ -83,6 +87,7 @@ struct FieldCodec<std::array<T, N>> {
         codec::WriteArray(out);
         for (const T& x : v) FieldCodec<T>::Write(x, codec::AppendItem(out));
     }
+    static void Describe(codec::Json& out) { FieldCodec<T>::Describe(codec::DescribeItems(int(N), out)); }
 };
 
 }  // namespace kokoro

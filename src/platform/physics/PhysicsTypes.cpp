@@ -46,7 +46,7 @@ void CapsuleCollider::Describe(Schema<CapsuleCollider>& s) {
     DescribeCollider(s);
     s.Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Enum("direction", &CapsuleCollider::direction, {{"X", 0}, {"Y", 1}, {"Z", 2}});
 }
 
 void MeshCollider::Describe(Schema<MeshCollider>& s) {
@@ -72,7 +72,11 @@ void Rigidbody::Describe(Schema<Rigidbody>& s) {
         .Field("angularDrag", &Rigidbody::angularDrag)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
+        .Enum("collisionDetectionMode", &Rigidbody::collisionDetectionMode,
+              {{"Discrete", CollisionDetectionMode::Discrete},
+               {"Continuous", CollisionDetectionMode::Continuous},
+               {"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic},
+               {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative}})
         .Field("velocity", &Rigidbody::velocity)
         .Field("angularVelocity", &Rigidbody::angularVelocity)
         .Op("WakeUp", &Rigidbody::WakeUp);

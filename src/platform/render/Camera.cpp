@@ -71,7 +71,11 @@ void Camera::Describe(Schema<Camera>& s) {
     s.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("clearFlags", &Camera::clearFlags)
+        .Enum("clearFlags", &Camera::clearFlags,
+              {{"Skybox", CameraClearFlags::Skybox},
+               {"SolidColor", CameraClearFlags::SolidColor},
+               {"Depth", CameraClearFlags::Depth},
+               {"Nothing", CameraClearFlags::Nothing}})
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("depth", &Camera::depth);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Notice.h"
@@ -581,7 +581,7 @@ bool SettingsStore::Save() {
     }
     text += kTail;
     // Set and Open keep the file within what Open reads; this is only the last guard.
-    assert(text.size() == fileBytes());
+    KOKORO_ASSERT(text.size() == fileBytes(), "the running count of the file's bytes matches what is written");
     if (text.size() > kMaxFileBytes) {
         Failed(EFBIG, "the file would be " + std::to_string(text.size()) + " bytes, more than it may be");
         return false;

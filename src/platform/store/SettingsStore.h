@@ -36,6 +36,12 @@ public:
     static void DeclareKey(const std::string& key, Type type, double min, double max);
     // Forgets every declaration: for tests.
     static void ForgetDeclarations();
+    struct Rule {
+        Type type;
+        std::optional<double> min, max;
+    };
+    // Every declared key with its type and range, for the schema the scene tools read.
+    const std::map<std::string, Rule>& declarations() const { return rules_; }
 
     // The game's operations. A key read with the wrong type counts as absent: the default
     // comes back.
@@ -85,10 +91,6 @@ public:
     void SceneLoaded(Scene&) override { Save(); }
 
 private:
-    struct Rule {
-        Type type;
-        std::optional<double> min, max;
-    };
     void Changed();
     void Forget();
     template <class T>

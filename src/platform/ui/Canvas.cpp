@@ -46,7 +46,9 @@ Rect Canvas::layoutArea() const {
 void Canvas::OnAttached() { scene().GetSystem<UiSystem>().Add(this); }
 
 void Canvas::Describe(Schema<Canvas>& s) {
-    s.Field("uiScaleMode", &Canvas::uiScaleMode)
+    s.Enum("uiScaleMode", &Canvas::uiScaleMode,
+           {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
+            {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}})
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)

@@ -30,7 +30,16 @@ void Text::Describe(Schema<Text>& s) {
     s.Field("text", &Text::text)
         .Field("color", &Text::color)
         .Field("fontSize", &Text::fontSize)
-        .Field("alignment", &Text::alignment)
+        .Enum("alignment", &Text::alignment,
+              {{"UpperLeft", TextAnchor::UpperLeft},
+               {"UpperCenter", TextAnchor::UpperCenter},
+               {"UpperRight", TextAnchor::UpperRight},
+               {"MiddleLeft", TextAnchor::MiddleLeft},
+               {"MiddleCenter", TextAnchor::MiddleCenter},
+               {"MiddleRight", TextAnchor::MiddleRight},
+               {"LowerLeft", TextAnchor::LowerLeft},
+               {"LowerCenter", TextAnchor::LowerCenter},
+               {"LowerRight", TextAnchor::LowerRight}})
         .Field("bold", &Text::bold)
         .Field("wrap", &Text::wrap)
         .Field("shadow", &Text::shadow);
@@ -38,8 +47,16 @@ void Text::Describe(Schema<Text>& s) {
 
 void Image::Describe(Schema<Image>& s) {
     s.Field("color", &Image::color)
-        .Field("shape", &Image::shape)
-        .Field("fillMethod", &Image::fillMethod)
+        .Enum("shape", &Image::shape,
+              {{"Rect", ImageShape::Rect},
+               {"Rounded", ImageShape::Rounded},
+               {"Circle", ImageShape::Circle},
+               {"Arrow", ImageShape::Arrow}})
+        .Enum("fillMethod", &Image::fillMethod,
+              {{"None", FillMethod::None},
+               {"Horizontal", FillMethod::Horizontal},
+               {"Vertical", FillMethod::Vertical},
+               {"Radial360", FillMethod::Radial360}})
         .Field("fillAmount", &Image::fillAmount)
         .Field("rotation", &Image::rotation)
         .Field("raycastTarget", &Image::raycastTarget);
@@ -128,7 +145,11 @@ void Slider::Describe(Schema<Slider>& s) {
         .Field("maxValue", &Slider::maxValue)
         .Field("value", &Slider::value)
         .Field("wholeNumbers", &Slider::wholeNumbers)
-        .Field("direction", &Slider::direction)
+        .Enum("direction", &Slider::direction,
+              {{"LeftToRight", SliderDirection::LeftToRight},
+               {"RightToLeft", SliderDirection::RightToLeft},
+               {"BottomToTop", SliderDirection::BottomToTop},
+               {"TopToBottom", SliderDirection::TopToBottom}})
         .Field("onValueChanged", &Slider::onValueChanged)
         .Field("fillImage", &Slider::fillImage)
         .Field("handle", &Slider::handle)

@@ -11,6 +11,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidRig.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneLoader.h"
@@ -105,6 +106,48 @@ TEST_F(AnimatorFixture, UnknownParametersReadFalseAndZeroAndAreMadeOnSet) {
     EXPECT_EQ(a.GetFloat("Move"), 0.5f);
     EXPECT_EQ(Registry::Instance().Dump(a)["parameters"],
               nlohmann::json({"Hi=true", "Move=0.5", "Sit=true", "Speed=2.5"}));
+}
+
+// A name the controller lacks is told once, however many animators share the controller and
+// however often code asks, whether it was asked before the controller loaded or after.
+TEST_F(AnimatorFixture, AParameterTheControllerLacksIsLoggedOnce) {
+    assets.Clip("Still", HeadYaw(0));
+    assets.Controller("C", R"({ "parameters": { "Sit": false, "Move": 0 },
+        "layers": [ { "default": "S", "states": { "S": { "clip": "Still" } } } ] })");
+    Animator& a = Make("C");
+    GameObject& other = world.Make("Other");
+    Animator& b = other.AddComponent<Animator>();
+    b.controller = "C";
+    a.parameters = {"Mood=true"};
+    auto told = [] {
+        std::vector<std::string> lines;
+        for (const std::string& l : Log::dumpLines())
+            if (l.find("has no parameter") != std::string::npos) lines.push_back(l);
+        return lines;
+    };
+    size_t before = told().size();
+    a.SetBool("Sitt", true);  // before the controller is loaded
+    a.SetBool("Sit", true);
+    EXPECT_EQ(told().size(), before);
+    world.Step();
+    for (int i = 0; i < 3; ++i) {
+        a.GetBool("Sitt");
+        b.SetBool("Sitt", false);
+        a.SetFloat("Mov", 1);
+        b.GetFloat("Mov");
+        a.SetFloat("Move", 1);
+        b.GetBool("Sit");
+        world.Step();
+    }
+    std::vector<std::string> lines = told();
+    lines.erase(lines.begin(), lines.begin() + long(before));
+    EXPECT_EQ(lines, (std::vector<std::string>{"warn: Girl: Animator controller 'C' has no parameter 'Sitt'",
+                                               "warn: Girl: Animator controller 'C' has no parameter 'Mood'",
+                                               "warn: Girl: Animator controller 'C' has no parameter 'Mov'"}));
+    // Asking still behaves as before: the name is made on set and read back.
+    EXPECT_TRUE(a.GetBool("Sitt"));
+    EXPECT_EQ(a.GetFloat("Mov"), 1.f);
+    EXPECT_EQ(b.GetFloat("Mov"), 0.f);
 }
 
 // The dump field is written when a dump reads it: it shows the values of that moment however

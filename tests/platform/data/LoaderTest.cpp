@@ -14,6 +14,8 @@
 using namespace kokoro;
 
 namespace {
+enum class Gait { Walk = 0, Run = 1, Sneak = 5 };  // a gap between the values, as enums may have
+
 struct Probe : Component {
     float speed = 1;
     int count = 0;
@@ -26,6 +28,7 @@ struct Probe : Component {
     Ref<Probe> _self;
     std::vector<Ref<GameObject>> _list;
     int slots = 0;  // sizes something: a stated range
+    Gait gait = Gait::Walk;
     Event onPoke;
     static inline int pokes = 0;
     static inline float lastArg = 0;
@@ -36,6 +39,7 @@ struct Probe : Component {
         s.Field("label", &Probe::label).Field("offset", &Probe::offset).Field("tint", &Probe::tint);
         s.Field("_eyes", &Probe::_eyes).Field("_other", &Probe::_other).Field("_self", &Probe::_self);
         s.Field("_list", &Probe::_list).Field("onPoke", &Probe::onPoke).Field("slots", &Probe::slots, 0, 1000);
+        s.Enum("gait", &Probe::gait, {{"Walk", Gait::Walk}, {"Run", Gait::Run}, {"Sneak", Gait::Sneak}});
         s.Op("Poke", &Probe::Poke).Op("Add", &Probe::Add);
         s.Static("pokes", &Probe::pokes);
     }
@@ -241,6 +245,61 @@ TEST_F(LoaderTest, NumbersBeyondTheirFieldAreRefusedAtTheirBounds) {
     }
     std::string position = Error(R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})");
     EXPECT_EQ(position, "t.json: A: position: 1e+39 is out of range for a number (at most 3.4e38 either way)");
+}
+
+// An enumeration is read by its names only: a number, even one with a name, a name in another
+// case and a name the field lacks are refused with the names it has; the dump writes the name.
+TEST_F(LoaderTest, EnumerationsAreReadByTheirNamesAndNothingElse) {
+    struct Case {
+        const char* value;
+        const char* error;  // null: loads
+    };
+    const char* names = "is not one of Walk, Run, Sneak";
+    Case cases[] = {
+        {R"("Walk")", nullptr},
+        {R"("Run")", nullptr},
+        {R"("Sneak")", nullptr},
+        {"1", "1"},
+        {"5", "5"},
+        {"42", "42"},
+        {"99", "99"},
+        {"-1", "-1"},
+        {"2", "2"},
+        {R"("run")", R"("run")"},
+        {R"("Jog")", R"("Jog")"},
+        {R"("")", R"("")"},
+        {"null", "null"},
+        {"true", "true"},
+        {R"(["Run"])", R"(["Run"])"},
+    };
+    for (const Case& c : cases) {
+        std::string scene =
+            std::string(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "gait": )") + c.value + "}]}]}";
+        std::string want = c.error ? std::string("t.json: A: Probe.gait: ") + c.error + " " + names : "(loaded)";
+        EXPECT_EQ(Error(scene), want) << c.value;
+    }
+    auto s = Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "gait": "Sneak"}]}]})");
+    auto* p = s->Find("A")->GetComponent<Probe>();
+    EXPECT_EQ(p->gait, Gait::Sneak);
+    EXPECT_EQ(Registry::Instance().Dump(*p)["gait"], "Sneak");
+    p->gait = Gait(3);  // no name: shown as it is rather than as another's name
+    EXPECT_EQ(Registry::Instance().Dump(*p)["gait"], 3);
+}
+
+// The schema lists each field with what it holds and how it is set, and each operation with its
+// argument, as `kokoro --schema` writes them for the scene tools.
+TEST_F(LoaderTest, TheSchemaDescribesFieldsKindsNamesAndOperations) {
+    nlohmann::json t = Registry::Instance().Describe()["Probe"];
+    using J = nlohmann::json;
+    EXPECT_EQ(t["fields"]["speed"], J::parse(R"({"type": "float", "kind": "value"})"));
+    EXPECT_EQ(t["fields"]["enabled"], J::parse(R"({"type": "bool", "kind": "value"})"));
+    EXPECT_EQ(t["fields"]["slots"], J::parse(R"({"type": "int", "kind": "range", "min": 0, "max": 1000})"));
+    EXPECT_EQ(t["fields"]["gait"], J::parse(R"({"type": "name", "kind": "enum", "names": ["Walk", "Run", "Sneak"]})"));
+    EXPECT_EQ(t["fields"]["_list"], J::parse(R"({"type": "list", "kind": "value", "item": {"type": "object"}})"));
+    EXPECT_EQ(t["fields"]["_self"]["type"], "component");
+    EXPECT_EQ(t["fields"]["_eyes"]["type"], "transform");
+    EXPECT_EQ(t["fields"]["onPoke"]["type"], "event");
+    EXPECT_EQ(t["ops"], J::parse(R"({"Poke": {}, "Add": {"arg": "float"}})"));
 }
 
 // A value gone non-finite at play time shows in a dump instead of passing for zero.
