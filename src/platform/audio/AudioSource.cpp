@@ -22,7 +22,9 @@ void AudioSource::Describe(Schema<AudioSource>& s) {
         .Field("volume", &AudioSource::volume)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("music", &AudioSource::music);
+        .Field("music", &AudioSource::music)
+        // For scripts and tests: whether it sounds now (the silent backend keeps the clip's length).
+        .Computed("isPlaying", &AudioSource::isPlaying);
     s.Op("Play", &AudioSource::Play).Op("Stop", &AudioSource::Stop).Op("PlayOneShot", &AudioSource::PlayOneShotOp);
 }
 
