@@ -236,7 +236,6 @@ int RunWindowed(const Options& o) {
 #endif
     const int frames = o.frames > 0 ? o.frames : (screenshot ? 60 : -1);
     double last = Time::realtimeSinceStartup();
-    const double first = last;
     for (int i = 0; frames < 0 || i < frames; ++i) {
         double now = Time::realtimeSinceStartup();
         // Screenshots step at a steady 1/60 s so the picture does not depend on the machine.
@@ -247,8 +246,10 @@ int RunWindowed(const Options& o) {
         if (Engine::Instance().quitRequested) break;
         if (!screenshot) Application::PaceFrame();
         // A listened run keeps its steady steps in real time, so the sound lines up with the game.
+        // A frame that ran long is not caught up on: the game may fall behind the sound, never
+        // run ahead of it.
         if (listened) {
-            double ahead = first + (i + 1) / 60.0 - Time::realtimeSinceStartup();
+            double ahead = now + 1.0 / 60 - Time::realtimeSinceStartup();
             if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
         }
     }

@@ -120,10 +120,11 @@ TEST(SoundLevels, EachSoundIsInTheMixersOutputAtItsMomentBesideTheFootsteps) {
     std::printf("footsteps   rms %6.1f dBFS  peak %6.1f dBFS\n", steps.rms, steps.peak);
     for (const Moment& m : moments) {
         double due = take + m.after;
-        // A busy machine may run the game a little behind the sound device, never ahead.
+        // A busy machine may run the game a little behind the sound device (its frames then last
+        // longer than 1/60 s), never ahead.
         double at = Onset(s, due - 0.15);
         ASSERT_GE(at, 0) << m.what << " is never heard";
-        EXPECT_LT(at, due + 0.6) << m.what << " is heard late";
+        EXPECT_LT(at, due + 0.3 + 0.15 * m.after) << m.what << " is heard late";
         EXPECT_LT(Measure(s, due - 1.0, due - 0.15).peak, -60) << "silence before " << m.what;
         Level l = Measure(s, at, at + m.length + 0.02);
         std::printf("%-11s rms %6.1f dBFS  peak %6.1f dBFS  (at %.2f s)\n", m.what, l.rms, l.peak, at);
