@@ -13,6 +13,7 @@
 #include "game/missions/QuestIndicator.h"
 #include "game/missions/Quests.h"
 #include "game/missions/Room.h"
+#include "game/player/ActionSounds.h"
 #include "game/player/Bike.h"
 #include "game/player/CameraSettings.h"
 #include "game/player/FallGuard.h"
@@ -37,6 +38,7 @@
 #include "game/state/TimeNow.h"
 #include "game/story/CutsceneCamera.h"
 #include "game/story/FirstCutscene.h"
+#include "game/story/LineSound.h"
 #include "game/story/MainMenu.h"
 #include "game/story/Name.h"
 #include "game/story/Tutorial.h"
@@ -101,9 +103,11 @@ void RegisterGameTypes() {
     r.Register<ActiveTrigger>("ActiveTrigger");
     r.Register<Sit>("Sit");
     r.Register<WalkNew>("WalkNew");
+    r.Register<ActionSounds>("ActionSounds");
     r.Register<Bike>("Bike");
     r.Register<FallGuard>("FallGuard");
     r.Register<Cine>("Cine");
+    r.Register<LineSound>("LineSound");
     r.Register<FOVswitch>("FOVswitch");
     r.Register<LookAt>("LookAt");
     r.Register<PauseMenu>("PauseMenu");

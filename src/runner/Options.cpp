@@ -172,6 +172,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.crashForTest = how;
         } else if (a == "--full-disk-for-test") {  // not in --help: the full-disk tests
             o.fullDiskForTest = true;
+        } else if (a == "--sound-for-test") {  // not in --help: the tests that listen to the mixer's output
+            o.soundForTest = true;
         } else if (a == "--record" || a == "--replay") {
             const char* v = value("a file");
             if (!v) return std::nullopt;
@@ -228,6 +230,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.crashForTest.empty() && !o.headless) {
         error = "--crash-for-test goes with --headless";
+        return std::nullopt;
+    }
+    if (o.soundForTest && o.screenshot.empty()) {
+        error = "--sound-for-test goes with --screenshot";
         return std::nullopt;
     }
     if (o.headless && !o.screenshot.empty()) {

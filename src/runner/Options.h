@@ -26,6 +26,7 @@ struct Options {
     std::string screenshot;
     std::string crashForTest;        // --crash-for-test HOW: crash at start, for the crash report's tests
     bool fullDiskForTest = false;    // --full-disk-for-test: every file write fails as on a full disk
+    bool soundForTest = false;       // --sound-for-test: a screenshot run plays its sound, in real time
     std::string record;              // --record FILE: a windowed session written as it is played
     std::string replay;              // --replay FILE: a recording played back headless
     unsigned long long runSeed = 0;  // the seed the run's random numbers started from (main sets it)

@@ -1,9 +1,11 @@
 // Wiring the layers into the program: component types, backends and the windowed loop.
 #include "runner/Runtime.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "platform/app/Application.h"
 #include "platform/audio/AudioBackend.h"
@@ -173,8 +175,10 @@ int RunWindowed(const Options& o) {
     Window::SetDisplayLostHandler([] { SettingsStore::Instance().Save(); });
     gSdlInput = std::make_unique<SdlInputSource>();
     InputSystem::Instance().AddSource(gSdlInput.get());
-    // A screenshot run stays silent: it may run where no sound device exists.
-    Audio::Open(screenshot ? Audio::Kind::Silent : Audio::Kind::Mixer);
+    // A screenshot run stays silent: it may run where no sound device exists. The tests that
+    // listen to what the mixer writes ask for it.
+    const bool listened = screenshot && o.soundForTest;
+    Audio::Open(screenshot && !listened ? Audio::Kind::Silent : Audio::Kind::Mixer);
     Engine::Instance().AddSystem(&RenderSystem::Instance());
     // A recorded session hears everything the window feeds, from the first frame on; it starts
     // here, once all the game says on its way in is in the log.
@@ -221,6 +225,13 @@ int RunWindowed(const Options& o) {
         last = now;
         if (Engine::Instance().quitRequested) break;
         if (!screenshot) Application::PaceFrame();
+        // A listened run keeps its steady steps in real time, so the sound lines up with the game.
+        // A frame that ran long is not caught up on: the game may fall behind the sound, never
+        // run ahead of it.
+        if (listened) {
+            double ahead = now + 1.0 / 60 - Time::realtimeSinceStartup();
+            if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+        }
     }
     if (recorder.isOpen()) {
         // The session's own end state, to set beside its replay's.

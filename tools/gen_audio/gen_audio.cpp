@@ -1,6 +1,8 @@
 // Makes the game's sounds from recipes: footsteps on six surfaces, the kill's wet thud, shovel
-// scrapes and the school-day music loop. Everything is synthesised here from noise and sines
-// with a fixed seed, so the same recipes always give the same files.
+// scrapes, the school-day music loop, and the sounds of what she does (taking, dropping,
+// burying, cleaning, the letter, the bicycle, the gate, the menus), built from layers of noise
+// and tones. Everything is synthesised here from noise and sines with a fixed seed, so the same
+// recipes always give the same files.
 //
 //   gen_audio RECIPES.json OUTDIR           write OUTDIR/<name>.wav for every recipe
 //   gen_audio --check RECIPES.json DIR      exit 1 unless DIR's files match the recipes
@@ -138,6 +140,90 @@ std::vector<double> Dig(const json& r, int rate) {
     return out;
 }
 
+// A sound built from layers, each starting at its own time "t" (seconds):
+//   noise  a band of noise ("lo".."hi" Hz) under an envelope: "attack" then "decay" (an
+//          exponential), or held for "dur" with a sine swell ("swell": true); "am" Hz of
+//          tremolo for scrubbing and rustling; "grains" per second of sharp ticks inside it
+//   tone   a sine at "freq" Hz with "harmonics" (gains of 2x, 3x...) or "partials"
+//          ([ratio, gain] pairs, for bells), gliding to "to" Hz over "dur", with the same
+//          envelope
+//   ticks  "count" clicks "every" seconds apart, each a short burst of noise in the band
+// "gain" scales a layer. With "loop": true tails wrap round the end so the sound joins up.
+std::vector<double> Layers(const json& r, int rate) {
+    Rng rng(uint64_t(Num(r, "seed", 1)));
+    const double len = Num(r, "length", 1.0);
+    const bool loop = r.value("loop", false);
+    const int n = int(std::lround(len * rate));
+    std::vector<double> out(size_t(n), 0.0);
+    auto put = [&](int i, double v) {
+        if (loop) out[size_t(((i % n) + n) % n)] += v;
+        else if (i >= 0 && i < n) out[size_t(i)] += v;
+    };
+    for (const json& l : r.at("layers")) {
+        const std::string type = l.at("type").get<std::string>();
+        const double t0 = Num(l, "t", 0), gain = Num(l, "gain", 0.5);
+        const double attack = Num(l, "attack", 0.002), decay = Num(l, "decay", 0.05);
+        const double dur = Num(l, "dur", 5 * decay);
+        const bool swell = l.value("swell", false);
+        const double am = Num(l, "am", 0), amDepth = Num(l, "amDepth", 0.6);
+        auto env = [&](double u) {
+            if (u < 0) return 0.0;
+            if (swell) return u < dur ? std::pow(std::sin(kPi * u / dur), 0.7) : 0.0;
+            return Env(u, attack, decay);
+        };
+        auto trem = [&](double u) { return am > 0 ? 1 - amDepth * 0.5 * (1 + std::cos(2 * kPi * am * u)) : 1.0; };
+        const int s0 = int(std::lround(t0 * rate));
+        const int count = int(std::min(dur + (swell ? 0 : 4 * decay), len) * rate);
+        if (type == "noise") {
+            OnePole lp(Num(l, "hi", 4000), rate), hp(Num(l, "lo", 300), rate);
+            const double grains = Num(l, "grains", 0);
+            double grit = 0;
+            for (int i = 0; i < count; ++i) {
+                double u = double(i) / rate;
+                double x = hp.High(lp.Low(rng.Next()));
+                if (grains > 0) {
+                    if (rng.Unit() < grains / rate) grit = 1;
+                    grit *= 0.97;
+                    x *= 0.35 + 1.6 * grit;
+                }
+                put(s0 + i, gain * x * env(u) * trem(u));
+            }
+        } else if (type == "tone") {
+            const double f0 = Num(l, "freq", 440), f1 = Num(l, "to", f0);
+            std::vector<std::pair<double, double>> partials{{1, 1}};
+            if (l.contains("harmonics")) {
+                int k = 2;
+                for (const json& h : l["harmonics"]) partials.push_back({double(k++), h.get<double>()});
+            }
+            if (l.contains("partials"))
+                for (const json& p : l["partials"]) partials.push_back({p[0].get<double>(), p[1].get<double>()});
+            double phase = 0;
+            for (int i = 0; i < count; ++i) {
+                double u = double(i) / rate;
+                double f = f0 + (f1 - f0) * std::min(1.0, u / std::max(dur, 1e-3));
+                phase += 2 * kPi * f / rate;
+                double v = 0;
+                for (auto [ratio, g] : partials) v += g * std::sin(ratio * phase);
+                put(s0 + i, gain * v * env(u) * trem(u));
+            }
+        } else if (type == "ticks") {
+            const int ticks = int(Num(l, "count", 4));
+            const double every = Num(l, "every", 0.1), jitter = Num(l, "jitter", 0);
+            OnePole lp(Num(l, "hi", 6000), rate), hp(Num(l, "lo", 1500), rate);
+            for (int k = 0; k < ticks; ++k) {
+                double at = t0 + k * every + jitter * rng.Next();
+                double g = gain * (1 - Num(l, "spread", 0) * rng.Unit());
+                int a0 = int(std::lround(at * rate));
+                for (int i = 0; i < int((attack + 5 * decay) * rate); ++i)
+                    put(a0 + i, g * hp.High(lp.Low(rng.Next())) * Env(double(i) / rate, attack, decay));
+            }
+        } else {
+            throw std::runtime_error("unknown layer type '" + type + "'");
+        }
+    }
+    return out;
+}
+
 double Midi(double m) { return 440.0 * std::pow(2.0, (m - 69) / 12.0); }
 
 // A gentle loop: a bell melody over soft chords, a plucked bass and a light shaker. Note tails
@@ -191,12 +277,13 @@ std::vector<double> Render(const json& r, int rate) {
     else if (kind == "thud") v = Thud(r, rate);
     else if (kind == "dig") v = Dig(r, rate);
     else if (kind == "music") v = Music(r, rate);
+    else if (kind == "layers") v = Layers(r, rate);
     else throw std::runtime_error("unknown kind '" + kind + "'");
     // Normalise to the recipe's peak, and fade the last few milliseconds of one-off sounds.
     double peak = 1e-9;
     for (double x : v) peak = std::max(peak, std::fabs(x));
     double g = Num(r, "peak", 0.8) / peak;
-    const bool loop = kind == "music";
+    const bool loop = kind == "music" || r.value("loop", false);
     const size_t fade = loop ? 0 : size_t(0.008 * rate);
     for (size_t i = 0; i < v.size(); ++i) {
         v[i] *= g;

@@ -320,7 +320,8 @@ PREFABS = {"HUD": hud, "Touch": touch, "Flash": flash, "GameOver": game_over, "P
 
 def game_canvas(objective, balloon, extra=()):
     """A game scene's canvas: the shared pieces with this scene's words, then its own panels."""
-    return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+    return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                "clickSound": "Click"}],
                children=[instance("HUD", overrides={"Objective/Text": {"Text": {"text": objective}},
                                                      "Balloon/Text": {"Text": {"text": balloon}}}),
                          instance("Touch"), instance("Flash"), instance("GameOver")] + list(extra) +

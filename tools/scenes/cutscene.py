@@ -70,7 +70,8 @@ def street():
 
 
 def canvas():
-    return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+    return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                "clickSound": "Click"}],
                children=[
         ui("Dialogue", [0, 0], [1, 0], [0, 30], [-160, 110],
            [panel([0.08, 0.05, 0.12, 0.55]),
@@ -122,6 +123,11 @@ def cutscene():
                                 "_senpaiMoveTo": ["@Targets/SenpaiStop", "@Targets/SenpaiLeave"],
                                 "_rivalMoveTo": ["@Targets/RivalStop", "@Targets/RivalLeave"],
                                 "_text": "@Canvas/Dialogue/Line:Text"}]),
+        # The street before school: a breeze and birds in the trees; a soft note with each line.
+        obj("Ambience", comps=[{"type": "AudioSource", "clip": "Yard", "loop": True, "playOnAwake": True,
+                                "volume": 0.5}]),
+        obj("LineSound", comps=[{"type": "AudioSource", "clip": "Line", "volume": 0.5},
+                                {"type": "LineSound", "_text": "@Canvas/Dialogue/Line:Text"}]),
         obj("Spots", children=[obj("Sakura", SAKURA), obj("Gate", [0, 0, GATE_Z])]),
         canvas(),
     ]

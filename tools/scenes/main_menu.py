@@ -287,7 +287,8 @@ def main_menu():
              "_wardrobeMark": "@Marks/Wardrobe", "_doorMark": "@Marks/Door"},
             {"type": "Name", "_inputOBJ": "@Canvas/NamePanel", "_input": "@Canvas/NamePanel/Input:InputField",
              "_inputEnter": "@Canvas/NamePanel/Enter:Button"}]),
-        obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+        obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                "clickSound": "Click"}],
             children=[menu_panel(), settings_button(), walk_panel(), to_do(), name_panel(), credits_panel(), outfit_panel(MIRROR)]
             + main_menu_extras()),
     ] + house_ads()

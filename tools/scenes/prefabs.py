@@ -169,6 +169,29 @@ def footsteps():
     return c
 
 
+# What she does, heard: each sound a source of its own, at a level beside her footsteps (the
+# feet play at 0.5). The end of the day plays on while the game stands still.
+ACTION_SOUNDS = [("_take", "Take", 0.5), ("_weaponDrop", "WeaponDrop", 0.5), ("_lift", "Lift", 0.5),
+                 ("_bodyDrop", "BodyDrop", 0.5), ("_dig", "Dig", 0.6), ("_bury", "Bury", 0.5),
+                 ("_clean", "Clean", 0.5), ("_letterTake", "LetterTake", 0.5), ("_letterLeave", "LetterLeave", 0.5),
+                 ("_bikeOn", "BikeOn", 0.5), ("_bikeOff", "BikeOff", 0.5), ("_ride", "BikeRide", 0.5),
+                 ("_notYet", "NotYet", 0.5), ("_dayEnd", "DayEnd", 0.5)]
+
+
+def action_sounds():
+    sources = []
+    for field, clip, volume in ACTION_SOUNDS:
+        src = {"type": "AudioSource", "clip": clip, "volume": volume}
+        if clip == "BikeRide":
+            src["loop"] = True
+        if clip == "DayEnd":
+            src["music"] = True
+        sources.append(obj(clip, comps=[src], layer="Player"))
+    comp = {"type": "ActionSounds"}
+    comp.update({field: "@./Sounds/%s:AudioSource" % clip for field, clip, _ in ACTION_SOUNDS})
+    return obj("Sounds", [0, 1.0, 0], [comp], children=sources, layer="Player")
+
+
 def player_prefab():
     hand = [obj("Knife", [0, -0.33, 0.04], children=knife_parts("Player"), rot=[90, 0, 0], layer="Player",
                 active=False),
@@ -205,6 +228,7 @@ def player_prefab():
                                                "farClipPlane": 200}], rot=[8, 185, 0], layer="Player",
             active=False),
         skin_,                                                            # 12: her skin and outfits
+        action_sounds(),                                                  # 13
     ]
     comps = [
         {"type": "CharacterController", "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0], "skinWidth": 0.05,

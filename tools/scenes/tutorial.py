@@ -37,7 +37,8 @@ def guide():
 
 
 def canvas():
-    return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+    return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                "clickSound": "Click"}],
                children=[
         ui("Lesson", [0.5, 1], [0.5, 1], [0, -24], [820, 130], [panel(PANEL)], pivot=[0.5, 1], children=[
             text("Text", "Drag the joystick to walk around", 36, [1, 1, 1, 1], align="MiddleCenter", bold=True, pos=(0, 14),

@@ -14,7 +14,9 @@ namespace kokoro {
 void AudioSource::OnAttached() { scene().GetSystem<AudioSystem>().Add(*this); }
 
 void AudioSource::Awake() {
-    if (playOnAwake) Play();
+    // Started at the end of the frame, once the frame's steps have set the volumes (the music
+    // at the player's level): a scene that opens with music at 0 is silent from its first sample.
+    if (playOnAwake) awaitingPlay_ = true;
 }
 
 void AudioSource::Describe(Schema<AudioSource>& s) {
@@ -22,7 +24,9 @@ void AudioSource::Describe(Schema<AudioSource>& s) {
         .Field("volume", &AudioSource::volume)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("music", &AudioSource::music);
+        .Field("music", &AudioSource::music)
+        // For scripts and tests: whether it sounds now (the silent backend keeps the clip's length).
+        .Computed("isPlaying", &AudioSource::isPlaying);
     s.Op("Play", &AudioSource::Play).Op("Stop", &AudioSource::Stop).Op("PlayOneShot", &AudioSource::PlayOneShotOp);
 }
 
@@ -41,6 +45,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    awaitingPlay_ = false;
     AudioBackend& b = Audio::Backend();
     if (voice_) b.Stop(voice_);
     voice_ = 0;
@@ -51,6 +56,7 @@ void AudioSource::Stop() {
 void AudioSource::Halt() { Stop(); }
 
 bool AudioSource::isPlaying() const {
+    if (awaitingPlay_) return true;
     AudioBackend& b = Audio::Backend();
     if (voice_ && b.IsPlaying(voice_)) return true;
     return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const OneShot& o) { return b.IsPlaying(o.voice); });
@@ -71,6 +77,10 @@ float AudioSource::clipLength() const {
 float AudioSource::heardVolume() const { return voice_ ? Audio::Backend().Volume(voice_) : 0.f; }
 
 void AudioSource::Refresh() {
+    if (awaitingPlay_) {
+        awaitingPlay_ = false;
+        if (!voice_) Play();
+    }
     if (!voice_ && oneShots_.empty()) return;
     if (!isActiveAndEnabled() || gameObject().destroyed()) {
         Stop();

@@ -54,6 +54,7 @@ private:
     };
     int voice_ = 0;
     std::vector<OneShot> oneShots_;
+    bool awaitingPlay_ = false;  // playOnAwake: starts at the end of the frame
 };
 
 // The ears of the scene; its static master volume scales every sound (music included).

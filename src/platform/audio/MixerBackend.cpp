@@ -69,6 +69,12 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
+        int rate = 0, outputs = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &outputs))
+            Log::Info("audio: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
+                      " device at " + std::to_string(rate) + " Hz, " + std::to_string(outputs) + " channels, " +
+                      std::to_string(SDL_AUDIO_BITSIZE(format)) + "-bit");
         channels_ = Mix_AllocateChannels(32);
         owner_.assign(size_t(channels_), 0);
         return true;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Registry.h"
 #include "platform/render/Screen.h"
@@ -43,6 +45,18 @@ Rect Canvas::layoutArea() const {
     return ui ? ui->FreeArea() : Rect{0, 0, screen.x, screen.y};
 }
 
+void Canvas::Click() {
+    auto clip = clickSound.get();
+    if (!clip) return;
+    AudioBackend& b = Audio::Backend();
+    if (clickVoice_) b.Stop(clickVoice_);
+    // Not a source of the scene: a button that loads another scene or pauses the game is
+    // still heard. "Music" to the backend means just that, it plays on while time stands.
+    clickVoice_ = b.Play(*clip, std::clamp(AudioListener::volume, 0.f, 1.f), false, true);
+}
+
+bool Canvas::isClicking() const { return clickVoice_ && Audio::Backend().IsPlaying(clickVoice_); }
+
 void Canvas::OnAttached() { scene().GetSystem<UiSystem>().Add(this); }
 
 void Canvas::Describe(Schema<Canvas>& s) {
@@ -56,7 +70,9 @@ void Canvas::Describe(Schema<Canvas>& s) {
         .Field("showTouchControls", &Canvas::showTouchControls)
         .Field("reservesScreenEdge", &Canvas::reservesScreenEdge)
         .Field("wholeScreen", &Canvas::wholeScreen)
-        .Field("followsInterfaceSize", &Canvas::followsInterfaceSize);
+        .Field("followsInterfaceSize", &Canvas::followsInterfaceSize)
+        .Field("clickSound", &Canvas::clickSound)
+        .Computed("isClicking", &Canvas::isClicking);
 }
 
 }  // namespace kokoro

@@ -2,8 +2,10 @@
 // resolution and is drawn over the 3D picture, canvases in order of sortingOrder.
 #pragma once
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/data/Assets.h"
 #include "platform/ui/RectTransform.h"
 
 namespace kokoro {
@@ -32,6 +34,14 @@ public:
     bool wholeScreen = false;
     // Grows with the player's interface size; a banner keeps the size it was served at.
     bool followsInterfaceSize = true;
+    // What its buttons sound like when they are used (none when empty), at the sound volume.
+    Asset<AudioClip> clickSound;
+
+    // A button of this canvas was used: its click is heard. It plays on through a paused game
+    // and a scene that the button leaves, as a menu's answer should.
+    void Click();
+    // The last click still sounds.
+    bool isClicking() const;
 
     // Pixels per canvas unit on a screen of this size: the canvas's own scale times the
     // player's interface size.
@@ -53,6 +63,9 @@ public:
 
     void OnAttached() override;
     static void Describe(Schema<Canvas>& s);
+
+private:
+    int clickVoice_ = 0;
 };
 
 }  // namespace kokoro

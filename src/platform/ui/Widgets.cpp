@@ -66,6 +66,7 @@ void Image::Describe(Schema<Image>& s) {
 
 void Button::Press() {
     if (!IsInteractable()) return;
+    if (RectTransform* rt = rectTransform(); rt && rt->canvas()) rt->canvas()->Click();
     onClick.Invoke();
 }
 
@@ -173,7 +174,9 @@ bool Toggle::OnPointerDown(int, Vector2) {
 void Toggle::OnPointerUp(int, Vector2, bool inside) {
     bool was = pressed_;
     pressed_ = false;
-    if (was && inside && IsInteractable()) SetIsOn(!isOn);
+    if (!was || !inside || !IsInteractable()) return;
+    if (RectTransform* rt = rectTransform(); rt && rt->canvas()) rt->canvas()->Click();
+    SetIsOn(!isOn);
 }
 
 void Toggle::Describe(Schema<Toggle>& s) {

@@ -1,8 +1,13 @@
 // Sound sources on the silent backend (and the real mixer on SDL's dummy device): how long a
 // clip plays in game time, loops, one-shots, the master volume, and bad sound files.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -259,12 +264,85 @@ TEST(GameSounds, EveryCommittedSoundLoadsWithItsLength) {
         {"Kill", 1.2f, 3.f},
         {"Dig", 1.f, 4.f},
         {"SchoolDay", 8.f, 16.f},
+        {"Click", 0.03f, 0.2f},
+        {"Take", 0.2f, 1.f},
+        {"WeaponDrop", 0.2f, 1.f},
+        {"Lift", 0.2f, 1.f},
+        {"BodyDrop", 0.3f, 1.f},  // the thud lands as the body falls, 0.2 s after Q
+        {"Bury", 0.5f, 2.f},
+        {"Clean", 0.5f, 2.f},
+        {"LetterTake", 0.2f, 1.f},
+        {"LetterLeave", 0.2f, 1.f},
+        {"BikeOn", 0.3f, 1.5f},
+        {"BikeOff", 0.2f, 1.f},
+        {"BikeRide", 0.5f, 2.f},
+        {"NotYet", 0.3f, 1.f},
+        {"DayEnd", 1.f, 3.f},
+        {"Line", 0.05f, 0.3f},
+        {"Yard", 4.f, 12.f},
     };
     for (const Case& c : cases) {
         auto clip = AudioClip::Load(c.clip);
         ASSERT_NE(clip, nullptr) << c.clip;
         EXPECT_GE(clip->length, c.minLength) << c.clip;
         EXPECT_LE(clip->length, c.maxLength) << c.clip;
+    }
+}
+
+// The loudest 100 ms (RMS) and the loudest sample of a committed 16-bit mono sound, in dBFS,
+// at a source volume.
+struct Loudness {
+    double rms, peak;
+};
+Loudness LoudnessOf(const std::string& clip, double volume) {
+    std::ifstream in(std::string(KOKORO_ASSETS_DIR) + "/audio/" + clip + ".wav", std::ios::binary);
+    std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<double> x;
+    for (size_t i = 44; i + 1 < b.size(); i += 2)
+        x.push_back(volume * int16_t(uint16_t(uint8_t(b[i]) | uint8_t(b[i + 1]) << 8)) / 32768.0);
+    const size_t win = 2205;  // 100 ms at 22050 Hz
+    double acc = 0, best = 0, peak = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        acc += x[i] * x[i];
+        if (i >= win) acc -= x[i - win] * x[i - win];
+        best = std::max(best, acc);
+        peak = std::max(peak, std::fabs(x[i]));
+    }
+    auto db = [](double a) { return 20 * std::log10(std::max(a, 1e-9)); };
+    return {db(std::sqrt(best / double(std::min(win, x.size())))), db(peak)};
+}
+
+// Every sound of what she does, at its source's volume on the player, sits beside her
+// footsteps: within 6 dB of their loudest 100 ms, and no sample 6 dB above theirs.
+TEST(GameSounds, EverySoundOfWhatSheDoesIsAsLoudAsHerFootsteps) {
+    std::ifstream in(std::string(KOKORO_ASSETS_DIR) + "/prefabs/Player.json");
+    nlohmann::json player = nlohmann::json::parse(in);
+    std::vector<std::pair<std::string, double>> sources;  // clip, volume
+    double feet = 0;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        for (const auto& c : o.value("components", nlohmann::json::array())) {
+            if (c["type"] != "AudioSource") continue;
+            if (o["name"] == "Feet") feet = c.value("volume", 1.0);
+            if (c.contains("clip") && o["name"] == c["clip"]) sources.push_back({c["clip"], c.value("volume", 1.0)});
+        }
+        for (const auto& k : o.value("children", nlohmann::json::array())) walk(k);
+    };
+    walk(player.contains("root") ? player["root"] : player);
+    ASSERT_GT(feet, 0);
+    ASSERT_EQ(sources.size(), 14u);
+    double stepsRms = -1e9, stepsPeak = -1e9;
+    for (const char* step : {"StepTile", "StepWood", "StepStone", "StepGrass", "StepGravel", "StepMat"}) {
+        Loudness l = LoudnessOf(step, feet);
+        stepsRms = std::max(stepsRms, l.rms), stepsPeak = std::max(stepsPeak, l.peak);
+    }
+    // The menus click at the sound volume itself; the cutscene's note plays at 0.5.
+    sources.push_back({"Click", 1.0});
+    sources.push_back({"Line", 0.5});
+    for (const auto& [clip, volume] : sources) {
+        Loudness l = LoudnessOf(clip, volume);
+        EXPECT_GT(l.rms, stepsRms - 6 - 3) << clip;  // the loudest step is 3 dB above the others
+        EXPECT_LT(l.rms, stepsRms + 3) << clip;
+        EXPECT_LT(l.peak, stepsPeak + 6) << clip;
     }
 }
 
