@@ -118,9 +118,13 @@ def control(name, y, comp, width=300, height=36):
     return ui(name, [1, 1], [1, 1], [-40, y], [width, height], [comp], pivot=[1, 0.5])
 
 
-def toggle(label, target, op, size=22):
-    return {"type": "Toggle", "label": label, "fontSize": size, "isOn": False,
-            "onValueChanged": binding(target, op)}
+def toggle(label, target, op, size=22, off=None):
+    """A switch with its caption; `off` is the caption while it is off, for a switch whose caption
+    names its state."""
+    t = {"type": "Toggle", "label": label, "fontSize": size, "isOn": False, "onValueChanged": binding(target, op)}
+    if off:
+        t["offLabel"] = off
+    return t
 
 
 def slider(target, op, lo=0.0, hi=1.0, value=1.0):
@@ -189,7 +193,7 @@ def settings(fov=True):
         text("WindowNote", "This window keeps its size: it was started windowed", 16, [1, 0.85, 0.5, 1], align=5,
              anchor=([1, 1], [1, 1]), pos=(-40, -156), dims=(400, 24), pivot=[1, 0.5]) | {"active": False},
         row_label("ShadowsLabel", "Shadows", -200),
-        control("Shadows", -200, toggle("On", cfg, "ChangeShadows")),
+        control("Shadows", -200, toggle("On", cfg, "ChangeShadows", off="Off")),
         row_label("SoundLabel", "Sound", -260),
         control("Sound", -260, slider(snd, "SoundChange")),
         row_label("MusicLabel", "Music", -320),
@@ -219,9 +223,10 @@ def settings(fov=True):
         {"type": "WindowNote", "_note": card_path + "WindowNote"},
     ], children=[
         full("Panel", [panel(SHADE, shape=0), modal(cfg, "OpenConfig", False)], active=False, children=[card]),
-        ui("FPS", [0.5, 1], [0.5, 1], [0, -96], [160, 30],
+        # Under the clock and the money, in the corner no panel's title reaches.
+        ui("FPS", [1, 1], [1, 1], [-24, -168], [190, 30],
            [{"type": "Text", "text": "", "fontSize": 20, "alignment": 4, "bold": True, "color": [1, 1, 0.7, 0.9]},
-            {"type": "FPS", "refresh": 0.5, "m_Text": "@./FPS:Text"}], pivot=[0.5, 1], active=False),
+            {"type": "FPS", "refresh": 0.5, "m_Text": "@./FPS:Text"}], pivot=[1, 1], active=False),
     ])
 
 

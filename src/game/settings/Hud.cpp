@@ -11,24 +11,22 @@
 
 namespace kokoro {
 
-bool FPS::Measure(float dt, float timeScale, float& rate) {
-    if (timeScale == 0) {
-        rate = 0;
-        return true;
-    }
-    float r = 1.f / dt * timeScale;
-    if (!std::isfinite(r) || dt <= 0) return false;
+bool FPS::Measure(float realDt, float& rate) {
+    float r = 1.f / realDt;
+    if (!std::isfinite(r) || realDt <= 0) return false;
     // A float frame time of 1/30 s gives 29.99999: its rounding must not read as a frame less.
     rate = std::trunc(r + r * 1e-5f);
     return true;
 }
 
 void FPS::Update() {
-    float dt = Time::smoothDeltaTime();
+    // Real time throughout: measured in game time, the readout would wait twenty times longer
+    // behind the pause panel and lag behind the change of speed.
+    float dt = Time::smoothUnscaledDeltaTime();
     if (timer > 0) timer -= dt;
     else timer = refresh;
     // A frame time that gives no finite rate keeps the last reading rather than "inf FPS".
-    if (timer <= 0) Measure(dt, Time::timeScale(), avgFramerate);
+    if (timer <= 0) Measure(dt, avgFramerate);
     m_Text->text = Readout();
 }
 

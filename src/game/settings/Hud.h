@@ -24,9 +24,10 @@ public:
     Ref<Text> m_Text;
 
     void Update() override;
-    // The real frames per second for a smoothed, scaled frame time: 0 while time stands still;
-    // false when the time does not give a finite rate (a frame time of 0 while running).
-    static bool Measure(float dt, float timeScale, float& rate);
+    // The frames drawn in a real second for a smoothed real frame time, whatever the game's speed
+    // (the pause panel's slow motion and a day that stands still are drawn as fast as any);
+    // false when the time does not give a finite rate (a frame time of 0).
+    static bool Measure(float realDt, float& rate);
     // `display` with "{0}" replaced by the rate as a plain whole number.
     std::string Readout() const;
     static void Describe(Schema<FPS>& s);

@@ -32,7 +32,9 @@ void Bury::Update() {
             for (auto& s : _studants)
                 if (Ref<Carry>(s->GetComponent<Carry>())->isCarry && s->name == "Rival1") isBuryRival = true;
             if (isBuryRival) _dayManager->isRivalBury = true;
+            // The mound fills the hole: nothing is left open where a body went in.
             _dirt->SetActive(true);
+            _hole->SetActive(false);
             isBuryComplete = true;
             for (auto& s : _studants) {
                 Ref<Carry> carry = s->GetComponent<Carry>();
