@@ -23,6 +23,12 @@ def hud():
         ui("Money", [1, 1], [1, 1], [-24, -112], [190, 48], [panel(PANEL)], pivot=[1, 1], children=[
             text("Text", "10 \u00a5", 28, [1, 0.88, 0.45, 1], align=4, bold=True),
         ]),
+        # What she just achieved (a mission done and its pay), for a few seconds under the top row.
+        ui("Announcement", [0.5, 1], [0.5, 1], [0, -112], [520, 56],
+           [{"type": "Announce", "_card": "@./Announcement/Card", "_text": "@./Announcement/Card/Text:Text"}],
+           pivot=[0.5, 1], children=[
+               full("Card", [panel([0.3, 0.12, 0.25, 0.92])], active=False, children=[
+                   text("Text", "", 26, [1, 0.88, 0.45, 1], align=4, bold=True, dims=(-24, 0))])]),
         ui("Balloon", [0.5, 0.5], [0.5, 0.5], [0, 190], [460, 76], [panel([1, 1, 1, 0.93])], active=False, children=[
             text("Text", "", 24, [0.3, 0.2, 0.35, 1], align=4, dims=(-24, 0)),
         ]),

@@ -338,10 +338,12 @@ def math_screen():
 
 
 def interact_slider():
-    """The progress of taking or leaving the letter; nothing shows while it is empty."""
+    """The fill bar of every hold of E: the letter's progress as it fills, full for a moment at the
+    holds that act at once; nothing shows while it is empty."""
     return ui("InteractSlider", [0.5, 0.5], [0.5, 0.5], [0, -90], [260, 22],
               [{"type": "Slider", "interactable": False, "handle": False, "backgroundColor": [0, 0, 0, 0],
-                "fillColor": [1, 0.56, 0.69, 1]}], active=None) | {"tag": "InteractSlider"}
+                "fillColor": [1, 0.56, 0.69, 1]},
+               {"type": "InteractBar", "_slider": "@Canvas/InteractSlider:Slider"}], active=None) | {"tag": "InteractSlider"}
 
 
 MARKERS = [("Giver", "@Students/Kana", [0, 2.3, 0]), ("Letter", "@SecondFloor/UpperHall/Letter", [0, 0.6, 0]),
@@ -371,7 +373,8 @@ def missions():
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.6, 2, 2.2]},
         {"type": "Quests", "_maxMission": 2, "_chatMenu": "@Canvas/ChatMenu", "_text": "@Canvas/ChatMenu/Text:Text",
          "_missionText": "@Canvas/Pause/Panel/Card/Mission/Text:Text", "_player": "@Player", "_background": "@Canvas/ChatMenu/Background",
-         "_stuPos": "@Students/Kana", "_cam": "@Player/WaveCamera:Camera", "_mainCamera": "@MainCamera:Camera"}],
+         "_stuPos": "@Students/Kana", "_cam": "@Player/WaveCamera:Camera", "_mainCamera": "@MainCamera:Camera",
+         "_announce": "@Canvas/HUD/Announcement:Announce"}],
         children=[look("Mat", "cylinder", [0, 0.01, 0], [2.0, 0.005, 2.0], [0.98, 0.8, 0.5, 1], shadows=False)]))
     out.append(obj("LoveLetter", comps=[{"type": "Carta", "_slider": "@Canvas/InteractSlider:Slider"}]))
     # Where people stand and look: Tomo and Yuki at the notice board, the teachers at their classes.

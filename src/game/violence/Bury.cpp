@@ -1,6 +1,7 @@
 // Burying bodies.
 #include "game/violence/Bury.h"
 
+#include "game/settings/Hud.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
 #include "game/violence/Carry.h"
@@ -28,6 +29,7 @@ void Bury::Update() {
     float d = Vector3::Distance(_distanceTransform->position(), _player->transform().position());
     if (d < _distance && !isBuryComplete && ButtonLayer::GetKey(KeyCode::E)) {
         if (isBury && isHoleMade) {
+            InteractBar::Acted(scene());
             StartRoutine(WhiteFlash());
             for (auto& s : _studants)
                 if (Ref<Carry>(s->GetComponent<Carry>())->isCarry && s->name == "Rival1") isBuryRival = true;
@@ -45,6 +47,7 @@ void Bury::Update() {
                 s->SetActive(false);
             }
         } else if (!isBury && !isHoleMade) {
+            InteractBar::Acted(scene());
             StartRoutine(WhiteFlash());
             _hole->SetActive(true);
             isHoleMade = true;
