@@ -562,7 +562,7 @@ TEST_F(HudTest, FpsReadsRealFramesWhilePausedOrStopped) {
     world->Begin();
     for (float scale : {0.05f, 0.f}) {
         Time::SetTimeScale(1);
-        for (int i = 0; i < 60; ++i) world->Step(1, 1.0 / 60);  // a second at 60, full speed
+        for (int i = 0; i < 120; ++i) world->Step(1, 1.0 / 60);  // two seconds at 60, full speed
         EXPECT_EQ(fps.m_Text->text, "60 FPS") << scale;
         Time::SetTimeScale(scale);
         int measured = 0;
