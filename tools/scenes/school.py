@@ -347,7 +347,7 @@ def interact_slider():
 
 
 # Each marker: its name, what it follows, how high over it, its word and its colour.
-MARKERS = [("Giver", "@Students/Kana", [0, 2.3, 0], "Kana", [1, 0.55, 0.72, 0.95]),
+MARKERS = [("Giver", "@Students/Kana", [0, 2.9, 0], "Kana", [1, 0.55, 0.72, 0.95]),
            ("Letter", "@SecondFloor/UpperHall/Letter", [0, 0.6, 0], "Letter", [0.55, 0.78, 1, 0.95]),
            ("Math", "@School/Classroom2/MathClass", [0, 2.2, 0], "Math", [1, 0.85, 0.4, 0.95])]
 # The HUD's widgets a marker keeps off while they show.

@@ -78,7 +78,8 @@ void QuestIndicator::Update() {
     Vector2 at = rt->screenPosition();
     Rect box = img->screenRect();
     Transform* label = rt->transform().Find("Label");
-    for (Transform* child : {label, &meter->transform()})
+    Transform* own = meter->transform().parent() == &rt->transform() ? &meter->transform() : nullptr;
+    for (Transform* child : {label, own})
         if (auto* r = child ? child->gameObject().GetComponent<RectTransform>() : nullptr)
             box = Union(box, r->screenRect());
     box.x -= at.x;
