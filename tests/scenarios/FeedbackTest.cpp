@@ -39,9 +39,12 @@ TEST(Feedback, EveryHoldOfEShowsTheFillBar) {
         std::string spot;
     };
     const Case cases[] = {
-        {"cleaning", "@Spots/Cleaning 0 0 0.5"}, {"digging", "@Spots/Burial1"},
-        {"the gate", "@Spots/Gate"},            {"Kana's chat", "@Spots/Giver"},
-        {"the bicycle", "@Spots/Bicycle -0.3 0 0.7"}, {"the math class", "@Spots/MathClass"},
+        {"cleaning", "@Spots/Cleaning 0 0 0.5"},
+        {"digging", "@Spots/Burial1"},
+        {"the gate", "@Spots/Gate"},
+        {"Kana's chat", "@Spots/Giver"},
+        {"the bicycle", "@Spots/Bicycle -0.3 0 0.7"},
+        {"the math class", "@Spots/MathClass"},
         {"the lockers", "@Spots/Lockers"},
     };
     for (const Case& c : cases) {
@@ -103,12 +106,13 @@ bool Overlap(Box a, Box b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 &&
 // distance) stays whole on the screen, off the HUD's widgets, and off the other markers.
 TEST(Feedback, MissionMarkersKeepWholeOnTheScreenOffTheHudAndEachOther) {
     std::string dir = TempDir();
-    std::string s = AtFrame(10, "warp Player @Spots/Lawn") + AtFrame(11, "face Player @Spots/Gate") +
-                    AtFrame(20, "stick look 1 0");
+    std::string s =
+        AtFrame(10, "warp Player @Spots/Lawn") + AtFrame(11, "face Player @Spots/Gate") + AtFrame(20, "stick look 1 0");
     int frame = 30, n = 0;
     for (; frame < 330; frame += 12, ++n) s += AtFrame(frame, "dump " + dir + "/" + std::to_string(n) + ".json");
     s += AtFrame(frame, "warp Player @Spots/Hall");
-    for (frame += 10; frame < 600; frame += 12, ++n) s += AtFrame(frame, "dump " + dir + "/" + std::to_string(n) + ".json");
+    for (frame += 10; frame < 600; frame += 12, ++n)
+        s += AtFrame(frame, "dump " + dir + "/" + std::to_string(n) + ".json");
     RunScenario("School", s, frame + 2);
     const char* markers[] = {"Giver", "Letter", "Math"};
     const char* hud[] = {"Canvas/HUD/Objective", "Canvas/HUD/Clock", "Canvas/HUD/Money", "Canvas/HUD/Hint",
@@ -149,8 +153,8 @@ TEST(Feedback, ThePageButtonsSayWhenNoBrowserCouldBeOpened) {
             WriteText(bin + "/xdg-open", "#!/bin/sh\nexit 3\n");
             chmod((bin + "/xdg-open").c_str(), 0755);
         }
-        WriteText(dir + "/script.txt", "at 0 ads fail load\nat 0.3 click Canvas/Menu/Profile\nat 1.5 dump " + dir +
-                                           "/told.json\n");
+        WriteText(dir + "/script.txt",
+                  "at 0 ads fail load\nat 0.3 click Canvas/Menu/Profile\nat 1.5 dump " + dir + "/told.json\n");
         setenv("PATH", bin.c_str(), 1);
         RunResult r = RunGame({"--scene", "MainMenu", "--windowed", "640x360", "--screenshot", dir + "/menu.png",
                                "--frames", "100", "--script", dir + "/script.txt", "--data-dir", dir});

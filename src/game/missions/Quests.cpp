@@ -70,9 +70,8 @@ void Quests::FixedUpdate() {
 }
 
 void CurrentMission::Start() {
-    _text->text =
-        Quests::MissionLine(SettingsStore::GetInt("Mission", 0), SettingsStore::GetInt("MakeMission", 0) == 1,
-                            Statics::TalkStudants);
+    _text->text = Quests::MissionLine(SettingsStore::GetInt("Mission", 0), SettingsStore::GetInt("MakeMission", 0) == 1,
+                                      Statics::TalkStudants);
 }
 
 void CurrentMission::Describe(Schema<CurrentMission>& s) { s.Field("_text", &CurrentMission::_text); }

@@ -56,8 +56,8 @@ class Announce : public Component {
 public:
     Ref<GameObject> _card;  // shown while a line is told
     Ref<Text> _text;
-    float seconds = 3;      // how long a line stays, in real seconds (the pause panel does not stretch it)
-    float _left = 0;        // real seconds until the line goes
+    float seconds = 3;  // how long a line stays, in real seconds (the pause panel does not stretch it)
+    float _left = 0;    // real seconds until the line goes
 
     void Start() override;
     void Update() override;
