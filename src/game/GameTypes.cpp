@@ -119,6 +119,8 @@ void RegisterGameTypes() {
     r.Register<AppVersion>("AppVersion");
     r.Register<CanvasSwitch>("CanvasSwitch");
     r.Register<SliderCircle>("SliderCircle");
+    r.Register<Announce>("Announce");
+    r.Register<InteractBar>("InteractBar");
     r.Register<ShowFPS>("ShowFPS");
     r.Register<SettingControl>("SettingControl");
     r.Register<WindowNote>("WindowNote");

@@ -79,7 +79,15 @@ TEST(Aim, AStudentWalkingPastWithinReachShowsTheEPromptAndETalksToHer) {
     for (size_t k = 0; k < times.size(); ++k) {
         json d = ReadJson(dir + "/" + std::to_string(k) + ".json");
         bool shown = DrawnOver(d, "Rin", "E");
-        EXPECT_EQ(shown, Comp(d, "Students/Rin/TalkPrompt", "PromptLabel")["enabled"].get<bool>());
+        bool on = Comp(d, "Students/Rin/TalkPrompt", "PromptLabel")["enabled"].get<bool>();
+        if (shown) {
+            EXPECT_TRUE(on);
+        }
+        // A prompt that is on is drawn unless the camera cannot see over her head: a pillar
+        // between the hallway's doorways hides her name then too.
+        if (on && !shown) {
+            EXPECT_FALSE(DrawnOver(d, "Rin", "Rin")) << "the prompt alone missing at " << times[k];
+        }
         if (Apart(d, "Rin") >= 2.f) {
             EXPECT_FALSE(shown) << "beyond reach at " << times[k];
         }

@@ -46,6 +46,7 @@ TEST(Missions, ChatWithFiveStudentsCompletesTheFirstMissionAndPays20) {
         s += At(t, "warp Students/" + std::string(students[i]) + " @Spots/Lawn " + dx + " 0 1.2") +
              At(t, "warp Player @Spots/Lawn " + dx + " 0 0") +
              At(t, "face Player @Students/" + std::string(students[i])) + At(t + 0.1, "press E");
+        if (i == 1) s += At(t + 0.4, "dump " + dir + "/two.json");
         if (i == 3) s += At(t + 0.4, "dump " + dir + "/four.json");
         if (i == 4) s += At(t + 0.4, "dump " + dir + "/five.json");
         s += At(t + 0.5, "click Canvas/Chat/Bye");
@@ -56,13 +57,18 @@ TEST(Missions, ChatWithFiveStudentsCompletesTheFirstMissionAndPays20) {
     json accepted = ReadJson(dir + "/accepted.json");
     EXPECT_TRUE(Comp(accepted, kGiver, "Quests")["isMaking"]);
     EXPECT_EQ(Comp(accepted, kGiver, "Quests")["_mission"], 0);
-    EXPECT_EQ(Comp(accepted, kMissionLabel, "Text")["text"], "Current mission: Chat with 5 students");
+    EXPECT_EQ(Comp(accepted, kMissionLabel, "Text")["text"], "Current mission: Chat with 5 students (0/5)");
     EXPECT_EQ(Comp(accepted, "Canvas/ChatMenu/Text", "Text")["text"], "See your current mission in the pause menu");
     EXPECT_FALSE(Comp(accepted, "Player", "PlayerController")["enabled"]);
     EXPECT_EQ(Money(accepted), 10);
 
+    // Where the chat sends her, the pause panel counts the conversations so far.
+    EXPECT_EQ(Comp(ReadJson(dir + "/two.json"), kMissionLabel, "Text")["text"],
+              "Current mission: Chat with 5 students (2/5)");
     json four = ReadJson(dir + "/four.json");
     EXPECT_EQ(four["statics"]["Statics"]["TalkStudants"], 4);
+    EXPECT_EQ(Comp(four, kMissionLabel, "Text")["text"], "Current mission: Chat with 5 students (4/5)");
+    EXPECT_FALSE(Active(four, "Canvas/HUD/Announcement/Card"));
     EXPECT_TRUE(Active(four, "Canvas/Chat"));
     EXPECT_EQ(Comp(four, "Canvas/Chat/Name", "Text")["text"], "Hana");
     EXPECT_TRUE(Comp(four, kGiver, "Quests")["isMaking"]);
@@ -78,6 +84,10 @@ TEST(Missions, ChatWithFiveStudentsCompletesTheFirstMissionAndPays20) {
     EXPECT_FALSE(Active(five, "MainCamera"));
     EXPECT_TRUE(Active(five, "Player/WaveCamera"));
     EXPECT_EQ(Comp(five, kMissionLabel, "Text")["text"], "Current mission: none");
+    // and the HUD tells it, with the pay, for three seconds.
+    EXPECT_TRUE(Active(five, "Canvas/HUD/Announcement/Card"));
+    EXPECT_EQ(Comp(five, "Canvas/HUD/Announcement/Card/Text", "Text")["text"], "Mission complete: +20 \u00a5");
+    EXPECT_FALSE(Active(end, "Canvas/HUD/Announcement/Card"));
 
     EXPECT_TRUE(Active(end, "MainCamera"));
     EXPECT_FALSE(Active(end, "Player/WaveCamera"));
@@ -228,7 +238,7 @@ TEST(Missions, TheTownsPausePanelNamesTheMissionSheTook) {
     RunScenario("School", s, int((t + 0.8) * 60));
     json town = ReadJson(dir + "/town.json");
     EXPECT_EQ(town["scene"], "City");
-    EXPECT_EQ(Comp(town, kMissionLabel, "Text")["text"], "Current mission: Chat with 5 students");
+    EXPECT_EQ(Comp(town, kMissionLabel, "Text")["text"], "Current mission: Chat with 5 students (0/5)");
 }
 
 }  // namespace

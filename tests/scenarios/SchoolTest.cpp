@@ -182,6 +182,7 @@ TEST(School, KillHarumiBuryHerCleanUpAndEndTheDay) {
     EXPECT_TRUE(Comp(buried, spot, "Bury")["isBuryComplete"]);
     EXPECT_TRUE(Comp(buried, spot, "Bury")["isBuryRival"]);
     EXPECT_TRUE(Active(buried, spot + "/Dirt"));
+    EXPECT_FALSE(Active(buried, spot + "/Hole"));  // the mound fills the hole she dug
     EXPECT_FALSE(Active(buried, rival));
     EXPECT_FALSE(buried["statics"]["GameManager"]["isCarry"]);
     EXPECT_TRUE(Comp(buried, "DayManager", "DayManager")["isRivalBury"]);

@@ -91,7 +91,7 @@ TEST(TownTrip, TheBuriedRivalStaysBuriedAndTheClockRunsOn) {
     EXPECT_TRUE(spot["isHoleMade"]);
     EXPECT_TRUE(spot["isBuryComplete"]);
     EXPECT_TRUE(spot["isBuryRival"]);
-    EXPECT_TRUE(Active(back, "BurialSpots/Burial1/Hole"));
+    EXPECT_FALSE(Active(back, "BurialSpots/Burial1/Hole"));  // filled by the mound
     EXPECT_TRUE(Active(back, "BurialSpots/Burial1/Dirt"));
     EXPECT_FALSE(Active(back, "BurialSpots/Burial2/Hole"));
     // The blood of the kill, not yet cleaned.

@@ -24,6 +24,12 @@ def hud():
         ui("Money", [1, 1], [1, 1], [-24, -112], [190, 48], [panel(PANEL)], pivot=[1, 1], children=[
             text("Text", "10 \u00a5", 28, [1, 0.88, 0.45, 1], align="MiddleCenter", bold=True),
         ]),
+        # What she just achieved (a mission done and its pay), for a few seconds under the top row.
+        ui("Announcement", [0.5, 1], [0.5, 1], [0, -112], [520, 56],
+           [{"type": "Announce", "_card": "@./Announcement/Card", "_text": "@./Announcement/Card/Text:Text"}],
+           pivot=[0.5, 1], children=[
+               full("Card", [panel([0.3, 0.12, 0.25, 0.92])], active=False, children=[
+                   text("Text", "", 26, [1, 0.88, 0.45, 1], align="MiddleCenter", bold=True, dims=(-24, 0))])]),
         ui("Balloon", [0.5, 0.5], [0.5, 0.5], [0, 190], [460, 76], [panel([1, 1, 1, 0.93])], active=False, children=[
             text("Text", "", 24, [0.3, 0.2, 0.35, 1], align="MiddleCenter", dims=(-24, 0)),
         ]),
@@ -119,9 +125,13 @@ def control(name, y, comp, width=300, height=36):
     return ui(name, [1, 1], [1, 1], [-40, y], [width, height], [comp], pivot=[1, 0.5])
 
 
-def toggle(label, target, op, size=22):
-    return {"type": "Toggle", "label": label, "fontSize": size, "isOn": False,
-            "onValueChanged": binding(target, op)}
+def toggle(label, target, op, size=22, off=None):
+    """A switch with its caption; `off` is the caption while it is off, for a switch whose caption
+    names its state."""
+    t = {"type": "Toggle", "label": label, "fontSize": size, "isOn": False, "onValueChanged": binding(target, op)}
+    if off:
+        t["offLabel"] = off
+    return t
 
 
 def slider(target, op, lo=0.0, hi=1.0, value=1.0):
@@ -198,7 +208,7 @@ def settings(fov=True):
     # where a component of the panel takes the change; without one the setting takes it itself).
     rows = [
         ("Resolution", "Resolution", "Resolution", {"onValueChanged": binding(cfg, "ChangeRes")}),
-        ("Shadows", "Shadows", None, toggle("On", cfg, "ChangeShadows")),
+        ("Shadows", "Shadows", None, toggle("On", cfg, "ChangeShadows", off="Off")),
         ("Sound", "Sound", "Sound", {"onValueChanged": binding(snd, "SoundChange")}),
         ("Music", "Music", "Music", {"onValueChanged": binding(snd, "MusicSoundChange")}),
     ] + ([
@@ -245,9 +255,10 @@ def settings(fov=True):
         {"type": "WindowNote", "_note": card_path + "WindowNote"},
     ] + controls, children=[
         full("Panel", [panel(SHADE, shape="Rect"), modal(cfg, "OpenConfig", False)], active=False, children=[card]),
-        ui("FPS", [0.5, 1], [0.5, 1], [0, -96], [160, 30],
+        # Under the clock and the money, in the corner no panel's title reaches.
+        ui("FPS", [1, 1], [1, 1], [-24, -168], [190, 30],
            [{"type": "Text", "text": "", "fontSize": 20, "alignment": "MiddleCenter", "bold": True, "color": [1, 1, 0.7, 0.9]},
-            {"type": "FPS", "refresh": 0.5, "m_Text": "@./FPS:Text"}], pivot=[0.5, 1], active=False),
+            {"type": "FPS", "refresh": 0.5, "m_Text": "@./FPS:Text"}], pivot=[1, 1], active=False),
     ])
 
 

@@ -339,29 +339,42 @@ def math_screen():
 
 
 def interact_slider():
-    """The progress of taking or leaving the letter; nothing shows while it is empty."""
+    """The fill bar of every hold of E: the letter's progress as it fills, full for a moment at the
+    holds that act at once; nothing shows while it is empty."""
     return ui("InteractSlider", [0.5, 0.5], [0.5, 0.5], [0, -90], [260, 22],
               [{"type": "Slider", "interactable": False, "handle": False, "backgroundColor": [0, 0, 0, 0],
-                "fillColor": [1, 0.56, 0.69, 1]}], active=None) | {"tag": "InteractSlider"}
+                "fillColor": [1, 0.56, 0.69, 1]},
+               {"type": "InteractBar", "_slider": "@Canvas/InteractSlider:Slider"}], active=None) | {"tag": "InteractSlider"}
 
 
-MARKERS = [("Giver", "@Students/Kana", [0, 2.3, 0]), ("Letter", "@SecondFloor/UpperHall/Letter", [0, 0.6, 0]),
-           ("Math", "@School/Classroom2/MathClass", [0, 2.2, 0])]
+# Each marker: its name, what it follows, how high over it, its word and its colour.
+MARKERS = [("Giver", "@Students/Kana", [0, 2.9, 0], "Kana", [1, 0.55, 0.72, 0.95]),
+           ("Letter", "@SecondFloor/UpperHall/Letter", [0, 0.6, 0], "Letter", [0.55, 0.78, 1, 0.95]),
+           ("Math", "@School/Classroom2/MathClass", [0, 2.2, 0], "Math", [1, 0.85, 0.4, 0.95])]
+# The HUD's widgets a marker keeps off while they show.
+MARKER_AVOID = ["@Canvas/HUD/" + n + ":RectTransform" for n in ("Objective", "Clock", "Money", "Hint",
+                                                                 "Announcement/Card")] + [
+    "@Canvas/Pause/Button:RectTransform", "@Canvas/Settings/FPS:RectTransform",
+    "@Canvas/Touch/Joystick:RectTransform"] + ["@Canvas/Touch/Button%s:RectTransform" % k for k in "EFQC"]
 
 
 def marker_images():
-    """One marker and its distance for each place a mission leads to."""
+    """One marker for each place a mission leads to: a disc of its own colour with its word above
+    and its distance below."""
     return full("Markers", children=[
-        ui(name, [0, 0], [0, 0], [0, 0], [44, 44], [{"type": "Image", "color": [1, 0.55, 0.72, 0.95], "shape": "Circle",
+        ui(name, [0, 0], [0, 0], [0, 0], [44, 44], [{"type": "Image", "color": color, "shape": "Circle",
                                                     "raycastTarget": False}], children=[
+            text("Label", word, 18, color[:3] + [1], align="LowerCenter", bold=True, anchor=([0.5, 1], [0.5, 1]), pos=(0, 14),
+                 dims=(90, 24)),
             text("Meter", "", 18, [1, 1, 1, 1], align="UpperCenter", bold=True, anchor=([0.5, 0], [0.5, 0]), pos=(0, -26),
                  dims=(90, 24))])
-        for name, _, _ in MARKERS])
+        for name, _, _, word, color in MARKERS])
 
 
 def markers():
     return [{"type": "QuestIndicator", "img": "@Canvas/Markers/%s:Image" % name, "target": target,
-             "meter": "@Canvas/Markers/%s/Meter:Text" % name, "offset": offset} for name, target, offset in MARKERS]
+             "meter": "@Canvas/Markers/%s/Meter:Text" % name, "offset": offset, "_avoid": MARKER_AVOID}
+            for name, target, offset, _, _ in MARKERS]
 
 
 def missions():
@@ -372,7 +385,8 @@ def missions():
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.6, 2, 2.2]},
         {"type": "Quests", "_maxMission": 2, "_chatMenu": "@Canvas/ChatMenu", "_text": "@Canvas/ChatMenu/Text:Text",
          "_missionText": "@Canvas/Pause/Panel/Card/Mission/Text:Text", "_player": "@Player", "_background": "@Canvas/ChatMenu/Background",
-         "_stuPos": "@Students/Kana", "_cam": "@Player/WaveCamera:Camera", "_mainCamera": "@MainCamera:Camera"}],
+         "_stuPos": "@Students/Kana", "_cam": "@Player/WaveCamera:Camera", "_mainCamera": "@MainCamera:Camera",
+         "_announce": "@Canvas/HUD/Announcement:Announce"}],
         children=[look("Mat", "cylinder", [0, 0.01, 0], [2.0, 0.005, 2.0], [0.98, 0.8, 0.5, 1], shadows=False)]))
     out.append(obj("LoveLetter", comps=[{"type": "Carta", "_slider": "@Canvas/InteractSlider:Slider"}]))
     # Where people stand and look: Tomo and Yuki at the notice board, the teachers at their classes.

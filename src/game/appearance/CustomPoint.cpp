@@ -3,6 +3,7 @@
 
 #include "game/appearance/CharacterCustom.h"
 #include "game/player/PlayerController.h"
+#include "game/settings/Hud.h"
 #include "game/state/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -39,7 +40,10 @@ void CustomPoint::LateUpdate() {
 void CustomPoint::OnTriggerStay(Collider& other) {
     if (!other.gameObject().CompareTag("Player") || GameManager::isRide || _time < kReopenAfter) return;
     Log::Game("Trigged");
-    if (ButtonLayer::GetKey(KeyCode::E)) OpenCustom(true);
+    if (ButtonLayer::GetKey(KeyCode::E)) {
+        InteractBar::Acted(scene());
+        OpenCustom(true);
+    }
 }
 
 CharacterCustom& CustomPoint::Custom() const { return Need(_player->GetComponent<CharacterCustom>()); }

@@ -2,6 +2,7 @@
 #include "game/missions/ClassRoom.h"
 
 #include "game/player/PlayerController.h"
+#include "game/settings/Hud.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -23,8 +24,10 @@ void ClassRoom::Start() {
 }
 
 void ClassRoom::OnTriggerStay(Collider& other) {
-    if (other.gameObject().name == "Player" && ButtonLayer::GetKey(KeyCode::E) && !isClass && !_heldSinceStart)
+    if (other.gameObject().name == "Player" && ButtonLayer::GetKey(KeyCode::E) && !isClass && !_heldSinceStart) {
+        InteractBar::Acted(scene());
         StartClass();
+    }
 }
 
 void ClassRoom::StartClass() {

@@ -3,6 +3,7 @@
 
 #include "game/player/PlayerController.h"
 #include "game/settings/GameSettings.h"
+#include "game/settings/Hud.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/Money.h"
@@ -38,28 +39,32 @@ void Quests::Update() {
     settings.MakeMission.Set(isMaking ? 1 : 0);
 }
 
-std::string Quests::MissionLine(int mission, bool making) {
-    if (making && mission == 0) return "Current mission: Chat with 5 students";
+std::string Quests::MissionLine(int mission, bool making, int talked) {
+    if (making && mission == 0) {
+        int shown = talked < 0 ? 0 : (talked > 5 ? 5 : talked);
+        return "Current mission: Chat with 5 students (" + std::to_string(shown) + "/5)";
+    }
     if (making && mission == 1) return "Current mission: Take a letter on the second floor and put it on some table";
     return "Current mission: none";
 }
 
 void Quests::FixedUpdate() {
     if (!isMaking) {
-        _missionText->text = MissionLine(_mission, false);
+        _missionText->text = MissionLine(_mission, false, Statics::TalkStudants);
         return;
     }
     if (_mission == 0) {
-        _missionText->text = MissionLine(0, true);
+        _missionText->text = MissionLine(0, true, Statics::TalkStudants);
         if (Statics::TalkStudants >= 5) Completed();
     } else if (_mission == 1) {
-        _missionText->text = MissionLine(1, true);
+        _missionText->text = MissionLine(1, true, Statics::TalkStudants);
         if (GameManager::isLeavedLetter) Completed();
     }
 }
 
 void CurrentMission::Start() {
-    _text->text = Quests::MissionLine(settings.Mission.Stored(), settings.MakeMission.Stored() == 1);
+    _text->text = Quests::MissionLine(settings.Mission.Stored(), settings.MakeMission.Stored() == 1,
+                                      Statics::TalkStudants);
 }
 
 void CurrentMission::Describe(Schema<CurrentMission>& s) { s.Field("_text", &CurrentMission::_text); }
@@ -71,6 +76,7 @@ void Quests::OnTriggerStay(Collider& other) {
     if (GameManager::isCarry || GameManager::isRide) return;
     if (isMaking) return;
     if (_mission >= _maxMission) return;
+    InteractBar::Acted(scene());
     playerEnable(false);
     StartRoutine(WaitOpenChat());
     _text->text = "Hi";
@@ -112,8 +118,11 @@ void Quests::Completed() {
     isMaking = false;
     _mission += 1;
     StartRoutine(ShowPlayer());
-    Money::_money += 20;
+    Money::_money += kReward;
+    if (_announce) _announce->Show(CompletedLine());
 }
+
+std::string Quests::CompletedLine() { return "Mission complete: +" + std::to_string(kReward) + " \u00a5"; }
 
 Routine Quests::ShowPlayer() {
     _mainCamera->gameObject().SetActive(false);
@@ -148,7 +157,8 @@ void Quests::Describe(Schema<Quests>& s) {
         .Field("_background", &Quests::_background)
         .Field("_stuPos", &Quests::_stuPos)
         .Field("_cam", &Quests::_cam)
-        .Field("_mainCamera", &Quests::_mainCamera);
+        .Field("_mainCamera", &Quests::_mainCamera)
+        .Field("_announce", &Quests::_announce);
     s.Op("nextMission", &Quests::nextMission)
         .Op("ExitChat", &Quests::ExitChat)
         .Op("Completed", &Quests::Completed)

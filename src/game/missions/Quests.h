@@ -12,6 +12,7 @@
 
 namespace kokoro {
 
+class Announce;
 class Camera;
 class Text;
 
@@ -29,6 +30,10 @@ public:
     Ref<Transform> _stuPos;
     Ref<Camera> _cam;
     Ref<Camera> _mainCamera;
+    Ref<Announce> _announce;  // the HUD line that tells a completed mission and its pay; may be empty
+
+    // What every completed mission pays.
+    static constexpr int kReward = 20;
 
     void Awake() override;
     void Update() override;
@@ -41,8 +46,11 @@ public:
     void Chat(std::string fala);
     void playerEnable(bool enable);
 
-    // What the pause panel says of a mission: the one taken, or none while nothing is taken.
-    static std::string MissionLine(int mission, bool making);
+    // What the pause panel says of a mission: the one taken, or none while nothing is taken. The
+    // conversations mission counts the students talked to so far, `talked` of its five.
+    static std::string MissionLine(int mission, bool making, int talked);
+    // The HUD's line when a mission is done.
+    static std::string CompletedLine();
 
     static void Describe(Schema<Quests>& s);
 

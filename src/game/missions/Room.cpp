@@ -1,6 +1,7 @@
 // The door to the town.
 #include "game/missions/Room.h"
 
+#include "game/settings/Hud.h"
 #include "game/state/DayKeeper.h"
 #include "game/state/GameManager.h"
 #include "game/students/NPC.h"
@@ -23,6 +24,7 @@ void Room::OnTriggerStay(Collider& other) {
             return;
         }
     }
+    InteractBar::Acted(scene());
     if (_dayKeeper) _dayKeeper->Keep(gameObject());
     SceneManager::LoadScene("City");
 }

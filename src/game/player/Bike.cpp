@@ -1,6 +1,7 @@
 // The bicycle.
 #include "game/player/Bike.h"
 
+#include "game/settings/Hud.h"
 #include <algorithm>
 #include <cmath>
 
@@ -35,8 +36,10 @@ void Bike::Update() {
 
     Ref<Animator> anim = _player->GetComponent<Animator>();
     if (Vector3::Distance(_player->transform().position(), _bike->transform().position()) < Distance && !isPlay &&
-        !anim->GetBool("Carry") && ButtonLayer::GetKey(KeyCode::E))
+        !anim->GetBool("Carry") && ButtonLayer::GetKey(KeyCode::E)) {
+        InteractBar::Acted(scene());
         PlayBike();
+    }
     if (!isPlay) return;
 
     _player->transform().SetPosition(_position->position());

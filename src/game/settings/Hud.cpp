@@ -6,29 +6,28 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
 
-bool FPS::Measure(float dt, float timeScale, float& rate) {
-    if (timeScale == 0) {
-        rate = 0;
-        return true;
-    }
-    float r = 1.f / dt * timeScale;
-    if (!std::isfinite(r) || dt <= 0) return false;
+bool FPS::Measure(float realDt, float& rate) {
+    float r = 1.f / realDt;
+    if (!std::isfinite(r) || realDt <= 0) return false;
     // A float frame time of 1/30 s gives 29.99999: its rounding must not read as a frame less.
     rate = std::trunc(r + r * 1e-5f);
     return true;
 }
 
 void FPS::Update() {
-    float dt = Time::smoothDeltaTime();
+    // Real time throughout: measured in game time, the readout would wait twenty times longer
+    // behind the pause panel and lag behind the change of speed.
+    float dt = Time::smoothUnscaledDeltaTime();
     if (timer > 0) timer -= dt;
     else timer = refresh;
     // A frame time that gives no finite rate keeps the last reading rather than "inf FPS".
-    if (timer <= 0) Measure(dt, Time::timeScale(), avgFramerate);
+    if (timer <= 0) Measure(dt, avgFramerate);
     m_Text->text = Readout();
 }
 
@@ -65,6 +64,46 @@ void CanvasSwitch::Enable(bool isEnable) {
 void CanvasSwitch::Describe(Schema<CanvasSwitch>& s) {
     s.Field("_obj", &CanvasSwitch::_obj);
     s.Op("Enable", &CanvasSwitch::Enable);
+}
+
+void Announce::Start() {
+    if (_left <= 0) _card->SetActive(false);
+}
+
+void Announce::Update() {
+    if (_left <= 0) return;
+    _left -= Time::unscaledDeltaTime();
+    if (_left <= 0) _card->SetActive(false);
+}
+
+void Announce::Show(std::string line) {
+    _text->text = std::move(line);
+    _card->SetActive(true);
+    _left = seconds;
+}
+
+void Announce::Describe(Schema<Announce>& s) {
+    s.Field("_card", &Announce::_card)
+        .Field("_text", &Announce::_text)
+        .Field("seconds", &Announce::seconds)
+        .Field("_left", &Announce::_left);
+    s.Op("Show", &Announce::Show);
+}
+
+void InteractBar::Acted(Scene& scene) {
+    GameObject* go = scene.FindWithTag("InteractSlider");
+    if (InteractBar* bar = go ? go->GetComponent<InteractBar>() : nullptr) bar->Acted();
+}
+
+void InteractBar::LateUpdate() {
+    if (_left <= 0) return;
+    // Over whatever a filling hold wrote this frame; empty again once the moment is over.
+    _left -= Time::unscaledDeltaTime();
+    _slider->value = _left > 0 ? 1.f : 0.f;
+}
+
+void InteractBar::Describe(Schema<InteractBar>& s) {
+    s.Field("_slider", &InteractBar::_slider).Field("linger", &InteractBar::linger).Field("_left", &InteractBar::_left);
 }
 
 void SliderCircle::Start() {

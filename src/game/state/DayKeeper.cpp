@@ -131,7 +131,7 @@ void DayKeeper::PutBack() {
         b->isHoleMade = spot.isHoleMade;
         b->isBuryComplete = spot.isBuryComplete;
         b->isBuryRival = spot.isBuryRival;
-        b->_hole->SetActive(spot.isHoleMade);
+        b->_hole->SetActive(spot.isHoleMade && !spot.isBuryComplete);  // a filled hole stays filled
         b->_dirt->SetActive(spot.isBuryComplete);
     }
     _dayManager->isRivalBury = k.isRivalBury;

@@ -1,6 +1,7 @@
 // The finish point at the school gate.
 #include "game/state/FinishDay.h"
 
+#include "game/settings/Hud.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,7 @@ void FinishDay::OnTriggerStay(Collider& other) {
     if (other.gameObject().name != "Player" || !ButtonLayer::GetKey(KeyCode::E)) return;
     // A witness who got away has ended the day already: the gate cannot turn it into a win.
     if (GameManager::_endGame) return;
+    InteractBar::Acted(scene());
     if (_dayManager->isRivalBury) FinishToday();
     else if (!isSpriteActive) NotFinished();
 }

@@ -11,6 +11,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Notice.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterController.h"
@@ -33,6 +34,8 @@ void MainMenu::Start() {
 Transform& MainMenu::FollowPoint() const { return Need(_player->transform().GetChild(2)); }
 
 void MainMenu::Update() {
+    // A browser that was started but found nothing to show the page with says so a moment later.
+    for (const std::string& url : Application::TakeFailedOpens()) Notice::Show(NoBrowserWords(url));
     if (CameraFollow) _camera->transform().LookAt(FollowPoint().position(), Vector3::up());
     if (_distanceObjects.size() < 2 || _clothes.size() < 2) throw MissingReference();
     Vector3 follow = FollowPoint().position();
@@ -53,9 +56,19 @@ void MainMenu::QuitGame() { Application::Quit(); }
 
 void MainMenu::NameHUD() { _textName->text = "Hi " + Name::_PlayerName + "!"; }
 
-void MainMenu::Twitter() { Application::OpenURL(Application::WebPage("profile")); }
-void MainMenu::Youtube() { Application::OpenURL(Application::WebPage("channel")); }
-void MainMenu::Discord() { Application::OpenURL(Application::WebPage("chat")); }
+std::string MainMenu::NoBrowserWords(const std::string& url) {
+    if (url.empty()) return "This page is not part of this version of the game";
+    return "No web browser could be opened for " + url;
+}
+
+void MainMenu::OpenPage(const char* name) {
+    std::string url = Application::WebPage(name);
+    if (!Application::OpenURL(url)) Notice::Show(NoBrowserWords(url));
+}
+
+void MainMenu::Twitter() { OpenPage("profile"); }
+void MainMenu::Youtube() { OpenPage("channel"); }
+void MainMenu::Discord() { OpenPage("chat"); }
 
 void MainMenu::TutorialButton() {
     // Cleared first, or the tutorial would send a player who once finished it straight back.

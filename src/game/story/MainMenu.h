@@ -48,10 +48,14 @@ public:
     void Wake();
     void ResetGame();
 
+    // What the player is told when a page of the menu could not be shown.
+    static std::string NoBrowserWords(const std::string& url);
     static void Describe(Schema<MainMenu>& s);
 
 private:
     Transform& FollowPoint() const;
+    // Opens one of the game's pages, telling the player when no browser takes it.
+    static void OpenPage(const char* name);
 };
 
 }  // namespace kokoro

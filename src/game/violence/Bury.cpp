@@ -1,6 +1,7 @@
 // Burying bodies.
 #include "game/violence/Bury.h"
 
+#include "game/settings/Hud.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
 #include "game/violence/Carry.h"
@@ -28,11 +29,14 @@ void Bury::Update() {
     float d = Vector3::Distance(_distanceTransform->position(), _player->transform().position());
     if (d < _distance && !isBuryComplete && ButtonLayer::GetKey(KeyCode::E)) {
         if (isBury && isHoleMade) {
+            InteractBar::Acted(scene());
             StartRoutine(WhiteFlash());
             for (auto& s : _studants)
                 if (Ref<Carry>(s->GetComponent<Carry>())->isCarry && s->name == "Rival1") isBuryRival = true;
             if (isBuryRival) _dayManager->isRivalBury = true;
+            // The mound fills the hole: nothing is left open where a body went in.
             _dirt->SetActive(true);
+            _hole->SetActive(false);
             isBuryComplete = true;
             for (auto& s : _studants) {
                 Ref<Carry> carry = s->GetComponent<Carry>();
@@ -43,6 +47,7 @@ void Bury::Update() {
                 s->SetActive(false);
             }
         } else if (!isBury && !isHoleMade) {
+            InteractBar::Acted(scene());
             StartRoutine(WhiteFlash());
             _hole->SetActive(true);
             isHoleMade = true;

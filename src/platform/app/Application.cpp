@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "AppConfig.h"
@@ -24,7 +25,17 @@ namespace kokoro {
 namespace {
 using Clock = std::chrono::steady_clock;
 Clock::time_point gNextFrame{};
+// Filled by the openers' reapers, emptied on the frame loop.
+std::mutex gFailedMutex;
+std::vector<std::string> gFailed;
 }  // namespace
+
+std::vector<std::string> Application::TakeFailedOpens() {
+    std::lock_guard<std::mutex> lock(gFailedMutex);
+    std::vector<std::string> out;
+    out.swap(gFailed);
+    return out;
+}
 
 void Application::Configure(bool mobile, bool editor, bool headless) {
     mobile_ = mobile;
@@ -102,10 +113,14 @@ bool Application::OpenURL(const std::string& url) {
         return false;
     }
     opened_.push_back(url);
-    // Reap the opener when it ends so that it leaves no zombie behind.
-    std::thread([pid] {
+    // Reap the opener when it ends so that it leaves no zombie behind; one that ends with a
+    // failure found no browser to hand the page to, and the player is to be told.
+    std::thread([pid, url] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) != pid) return;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+        std::lock_guard<std::mutex> lock(gFailedMutex);
+        gFailed.push_back(url);
     }).detach();
     return true;
 #endif

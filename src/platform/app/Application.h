@@ -52,6 +52,9 @@ public:
     static bool OpenURL(const std::string& url);
     // Addresses accepted by OpenURL, in order (what a headless run would have opened).
     static const std::vector<std::string>& openedUrls() { return opened_; }
+    // Addresses whose opener started but then found no browser (it ended with a failure), in
+    // order, each handed out once; the opener ends on its own time, so callers ask each frame.
+    static std::vector<std::string> TakeFailedOpens();
 
     // Whether the window has the player's attention. The window calls SetFocused(false) when it
     // loses the keyboard focus or is minimised and SetFocused(true) when it is back; listeners

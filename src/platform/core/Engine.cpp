@@ -89,6 +89,8 @@ void Engine::Frame(double realDelta) {
     Time::time_ = float(Time::timeD_);
     Time::smoothDeltaTime_ =
         Time::frameCount_ == 1 ? float(scaled) : Time::smoothDeltaTime_ * 0.8f + float(scaled) * 0.2f;
+    Time::smoothUnscaledDeltaTime_ =
+        Time::frameCount_ == 1 ? float(unscaled) : Time::smoothUnscaledDeltaTime_ * 0.8f + float(unscaled) * 0.2f;
 
     if (scene_) {
         scene_->RunStarts();

@@ -12,7 +12,7 @@ double Time::realtimeSinceStartup() {
 }
 
 void Time::Reset() {
-    time_ = deltaTime_ = smoothDeltaTime_ = unscaledTime_ = unscaledDeltaTime_ = 0;
+    time_ = deltaTime_ = smoothDeltaTime_ = unscaledTime_ = unscaledDeltaTime_ = smoothUnscaledDeltaTime_ = 0;
     timeD_ = unscaledTimeD_ = fixedTime_ = 0;
     fixedDeltaTime_ = 0.02f;
     timeScale_ = 1;

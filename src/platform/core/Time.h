@@ -13,6 +13,8 @@ public:
     static void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     static float unscaledTime() { return unscaledTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
+    // The real frame time smoothed over the last frames, whatever the time scale did meanwhile.
+    static float smoothUnscaledDeltaTime() { return smoothUnscaledDeltaTime_; }
     static int frameCount() { return frameCount_; }
     // Game time without float rounding, for routine deadlines.
     static double timePrecise() { return timeD_; }
@@ -23,7 +25,7 @@ private:
     friend class Engine;
     static void Reset();
     static inline float time_ = 0, deltaTime_ = 0, smoothDeltaTime_ = 0, fixedDeltaTime_ = 0.02f;
-    static inline float timeScale_ = 1, unscaledTime_ = 0, unscaledDeltaTime_ = 0;
+    static inline float timeScale_ = 1, unscaledTime_ = 0, unscaledDeltaTime_ = 0, smoothUnscaledDeltaTime_ = 0;
     static inline int frameCount_ = 0;
     static inline bool inFixed_ = false;
     static inline double fixedTime_ = 0, timeD_ = 0, unscaledTimeD_ = 0;

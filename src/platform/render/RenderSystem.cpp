@@ -387,6 +387,11 @@ void AddParticles(PassBuilder& b, const ParticleSystem& p) {
     }
 }
 
+bool SeenFromLens(Vector3 eye, Vector3 point, float spare) {
+    RenderSystem::SightTest test = RenderSystem::sightTest();
+    return !test || test(eye, point, spare);
+}
+
 void AddLabel(PassBuilder& b, const PromptLabel& l) {
     if (!b.LodAllows(l) || l.text.empty()) return;
     LabelDraw d;
@@ -398,6 +403,9 @@ void AddLabel(PassBuilder& b, const PromptLabel& l) {
                                 (RenderSystem::kLabelWhole - RenderSystem::kLabelGone),
                             0.f, 1.f);
     if (fade <= 0) return;
+    // Drawn over everything once it is drawn, so it is drawn only where the lens sees its point:
+    // not through a wall, nor from under the floor where a prompt waits while it is not needed.
+    if (!SeenFromLens(b.pass.position, d.anchor, l.size * 0.5f)) return;
     // A prompt's "E" is the interact action: it shows the key the player bound to it.
     d.text = Bindings::ShownKey(l.text);
     d.height = l.size;

@@ -37,6 +37,13 @@ public:
     // A world prompt nearer the lens than kLabelGone metres is not drawn; it fades in up to
     // kLabelWhole, so a camera backed against it is never filled by its disc.
     static constexpr float kLabelGone = 1.2f, kLabelWhole = 2.4f;
+    // Whether a world point shows from the lens: nothing solid stands between them, up to
+    // `spare` metres short of the point (what the prompt itself stands on). Set by whoever joins
+    // the renderer to the scene's physics; a world prompt is drawn only where it holds, so none
+    // shows through a wall or the ground. Without one every prompt in view is drawn.
+    using SightTest = bool (*)(Vector3 eye, Vector3 point, float spare);
+    static void SetSightTest(SightTest test) { sightTest_ = test; }
+    static SightTest sightTest() { return sightTest_; }
     // What a frame of this scene would draw at this screen size, at the quality `out.quality`.
     static void BuildFrame(Scene& scene, int width, int height, FramePacket& out);
     const FramePacket& lastFrame() const { return frame_; }
@@ -58,6 +65,7 @@ public:
 
 private:
     RenderSystem() = default;
+    static inline SightTest sightTest_ = nullptr;
     bool EnsureBackend();
     std::unique_ptr<RenderBackend> backend_;
     int closeListener_ = -1;

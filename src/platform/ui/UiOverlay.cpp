@@ -244,7 +244,7 @@ void DrawToggle(ImDrawList* dl, const Toggle& t, ImVec2 a, ImVec2 b) {
     float kx = t.isOn ? pb.x - h * 0.5f : pa.x + h * 0.5f;
     dl->AddCircleFilled({kx, cy + 1.5f}, kr, IM_COL32(20, 10, 30, 50), 32);
     dl->AddCircleFilled({kx, cy}, kr, Col(Color::white(), dim), 32);
-    DrawText(dl, FontOf(false), Px(t, t.fontSize), {pb.x + h * 0.4f, a.y}, b, t.label, Color::white(),
+    DrawText(dl, FontOf(false), Px(t, t.fontSize), {pb.x + h * 0.4f, a.y}, b, t.caption(), Color::white(),
              TextAnchor::MiddleLeft, false, true);
 }
 

@@ -184,6 +184,7 @@ void Toggle::Describe(Schema<Toggle>& s) {
         .Field("isOn", &Toggle::isOn)
         .Field("onValueChanged", &Toggle::onValueChanged)
         .Field("label", &Toggle::label)
+        .Field("offLabel", &Toggle::offLabel)
         .Field("onColor", &Toggle::onColor)
         .Field("fontSize", &Toggle::fontSize);
 }

@@ -174,11 +174,14 @@ public:
     bool isOn = true;
     Event onValueChanged;  // fires with the new state (bool)
     std::string label;     // optional caption, right of the switch
+    std::string offLabel;  // the caption while off, for a switch that names its state ("On" / "Off")
     Color onColor{1.f, 0.56f, 0.69f, 1};
     float fontSize = 28;
 
     void SetIsOn(bool on);  // fires onValueChanged when the state changes
     void SetIsOnWithoutNotify(bool on) { isOn = on; }
+    // The caption drawn now: `offLabel` while off when it is given, else `label`.
+    const std::string& caption() const { return !isOn && !offLabel.empty() ? offLabel : label; }
 
     bool OnPointerDown(int pointer, Vector2 p) override;
     void OnPointerUp(int pointer, Vector2 p, bool inside) override;

@@ -4,6 +4,7 @@
 #include "game/missions/QuestIndicator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace kokoro;
 using namespace kokoro::test;
@@ -15,7 +16,7 @@ protected:
     void MakeMarker(Vector3 targetAt) {
         cam = &MakeMainCamera({0, 0, 0});
         marker = &cam->gameObject().AddComponent<QuestIndicator>();
-        marker->img = &MakeImage("Marker", 60, 90);  // margins of 20 and 30 at the reference size
+        marker->img = &MakeImage("Marker", 60, 90);  // margins of 30 and 45 at the reference size
         marker->meter = &MakeText("Meters");
         target = &Point("Target", targetAt);
         marker->target = &target->transform();
@@ -26,10 +27,11 @@ protected:
     GameObject* target = nullptr;
 };
 
-TEST_F(MarkersTest, MarkerSitsOnTheTargetInsideTheMarginsAndPinsWhenBehind) {
+TEST_F(MarkersTest, MarkerSitsOnTheTargetWholeOnTheScreenAndPinsWhenBehind) {
     MakeMarker({0, 0, 10});
     Step(1);
-    const float minX = 20, maxX = 1260, minY = 30, maxY = 690;
+    // Whole on the screen: half the marker's width and height from each edge.
+    const float minX = 30, maxX = 1250, minY = 45, maxY = 675;
     struct Case {
         const char* what;
         Vector3 at;
@@ -59,6 +61,33 @@ TEST_F(MarkersTest, MarkerSitsOnTheTargetInsideTheMarginsAndPinsWhenBehind) {
             EXPECT_NEAR(p.x, c.x, 0.01f) << c.what;
             EXPECT_NEAR(p.y, c.y, 0.01f) << c.what;
         }
+    }
+}
+
+// A marker that would sit on a HUD widget or on a marker placed before it moves the least way
+// clear of them, and stays whole on the screen while it does.
+TEST(MarkerPlace, MovesTheLeastWayClearOfWhatIsTakenAndStaysOnTheScreen) {
+    const Rect box{-45, -40, 90, 90};  // a disc with its word above and its distance below
+    const Rect hud{24, 618, 380, 78};  // a panel at the top left of a 1280 x 720 screen
+    struct Case {
+        const char* what;
+        Vector2 want;
+        std::vector<Rect> taken;
+        Vector2 placed;
+    };
+    std::vector<Case> cases = {
+        {"clear already", {640, 360}, {hud}, {640, 360}},
+        {"on the panel's lower edge: just under it", {200, 640}, {hud}, {200, 618 - 50}},
+        {"on its right end: just right of it", {400, 660}, {hud}, {404 + 45, 660}},
+        {"touching, not overlapping", {200, 568}, {hud}, {200, 568}},
+        {"on another marker: just under it", {640, 360}, {Rect{600, 330, 90, 90}}, {640, 330 - 50}},
+        {"off the left edge: whole on the screen", {-50, 300}, {}, {45, 300}},
+        {"pinned to the top: whole on the screen", {640, 900}, {}, {640, 720 - 50}},
+    };
+    for (const Case& c : cases) {
+        Vector2 p = QuestIndicator::ClearPlace(c.want, box, c.taken, 1280, 720);
+        EXPECT_NEAR(p.x, c.placed.x, 0.01f) << c.what;
+        EXPECT_NEAR(p.y, c.placed.y, 0.01f) << c.what;
     }
 }
 

@@ -2,6 +2,7 @@
 // the active mission with their reward, and the stored progress.
 #include "game/GameFixture.h"
 #include "game/missions/Quests.h"
+#include "game/settings/Hud.h"
 #include "game/state/DayManager.h"
 #include "game/state/Money.h"
 #include "game/state/Statics.h"
@@ -130,7 +131,7 @@ TEST_F(QuestsTest, AcceptStartsTheMissionAtOnceAndClosesThreeSecondsLater) {
     EXPECT_TRUE(q->isMaking);
     EXPECT_EQ(q->_text->text, "See your current mission in the pause menu");
     Step(2);
-    EXPECT_EQ(q->_missionText->text, "Current mission: Chat with 5 students");
+    EXPECT_EQ(q->_missionText->text, "Current mission: Chat with 5 students (0/5)");
     EXPECT_EQ(SettingsStore::GetInt("MakeMission"), 1);
     StepTo(t0 + 2.98);
     EXPECT_TRUE(q->isChatting);
@@ -174,11 +175,10 @@ TEST_F(QuestsTest, ActiveMissionCompletesOnItsConditionAndPays) {
         const char* label;
         bool completes;
     };
-    const char* chat = "Current mission: Chat with 5 students";
     const char* letter = "Current mission: Take a letter on the second floor and put it on some table";
     std::vector<Case> cases = {
-        {"four students", 0, [] { Statics::TalkStudants = 4; }, chat, false},
-        {"five students", 0, [] { Statics::TalkStudants = 5; }, chat, true},
+        {"four students", 0, [] { Statics::TalkStudants = 4; }, "Current mission: Chat with 5 students (4/5)", false},
+        {"five students", 0, [] { Statics::TalkStudants = 5; }, "", true},
         {"letter not left", 1, [] { GameManager::isLeavedLetter = false; }, letter, false},
         {"letter left", 1, [] { GameManager::isLeavedLetter = true; }, letter, true},
         {"a mission with no check", 2, [] { GameManager::isLeavedLetter = true; }, "kept", false},
@@ -199,6 +199,45 @@ TEST_F(QuestsTest, ActiveMissionCompletesOnItsConditionAndPays) {
         EXPECT_EQ(Money::_money, c.completes ? 30 : 10) << c.what;
         Run(3);  // the waving view ends
     }
+}
+
+// The pause panel counts the conversations so far, never past the five asked for.
+TEST(QuestsLine, TheConversationsMissionCountsTheStudentsTalkedTo) {
+    struct Case {
+        int talked;
+        const char* line;
+    };
+    for (Case c : {Case{0, "Current mission: Chat with 5 students (0/5)"},
+                   Case{2, "Current mission: Chat with 5 students (2/5)"},
+                   Case{4, "Current mission: Chat with 5 students (4/5)"},
+                   Case{5, "Current mission: Chat with 5 students (5/5)"},
+                   Case{6, "Current mission: Chat with 5 students (5/5)"}})
+        EXPECT_EQ(Quests::MissionLine(0, true, c.talked), c.line) << c.talked;
+    EXPECT_EQ(Quests::MissionLine(0, false, 2), "Current mission: none");
+    EXPECT_EQ(Quests::MissionLine(1, true, 2),
+              "Current mission: Take a letter on the second floor and put it on some table");
+}
+
+// A completed mission is told on the HUD with its pay for three real seconds, even behind the
+// pause panel's slow motion.
+TEST_F(QuestsTest, ACompletedMissionIsToldWithItsPayForThreeSeconds) {
+    MakeGiver();
+    auto& line = world->Make("Announcement").AddComponent<Announce>();
+    auto& card = world->Make("Card");
+    line._card = &card;
+    line._text = &MakeText("AnnouncementText");
+    q->_announce = &line;
+    Step(2);
+    EXPECT_FALSE(card.activeSelf());
+    Time::SetTimeScale(0.05f);
+    q->Completed();
+    EXPECT_TRUE(card.activeSelf());
+    EXPECT_EQ(line._text->text, "Mission complete: +20 \u00a5");
+    world->Step(179);  // 2.98 real seconds
+    EXPECT_TRUE(card.activeSelf());
+    world->Step(2);  // 3.01
+    EXPECT_FALSE(card.activeSelf());
+    Time::SetTimeScale(1);
 }
 
 TEST_F(QuestsTest, CompletedShowsThePlayerWavingForTwoAndAHalfSeconds) {

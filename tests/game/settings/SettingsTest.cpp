@@ -525,18 +525,17 @@ TEST_F(SoundTest, LevelOfDetailGroupsAtSevenPercent) {
 
 class HudTest : public GameFixture {};
 
-TEST_F(HudTest, FpsMeasureIsWholeRealFramesAndZeroWhileStopped) {
+TEST_F(HudTest, FpsMeasureIsWholeRealFrames) {
     struct Case {
-        float dt, scale;
+        float dt;
         bool finite;
         float rate;
     };
-    for (Case c : {Case{1.f / 30, 1, true, 30}, Case{1.f / 60 * 0.05f, 0.05f, true, 60}, Case{0.034f, 1, true, 29},
-                   Case{0.1f, 0, true, 0}, Case{0, 0, true, 0}, Case{0, 1, false, -1},
-                   Case{std::numeric_limits<float>::quiet_NaN(), 1, false, -1}}) {
+    for (Case c : {Case{1.f / 30, true, 30}, Case{1.f / 60, true, 60}, Case{0.034f, true, 29}, Case{0, false, -1},
+                   Case{std::numeric_limits<float>::quiet_NaN(), false, -1}}) {
         float rate = -1;
-        EXPECT_EQ(FPS::Measure(c.dt, c.scale, rate), c.finite) << c.dt << " " << c.scale;
-        EXPECT_FLOAT_EQ(rate, c.rate) << c.dt << " " << c.scale;
+        EXPECT_EQ(FPS::Measure(c.dt, rate), c.finite) << c.dt;
+        EXPECT_FLOAT_EQ(rate, c.rate) << c.dt;
     }
 }
 
@@ -558,13 +557,27 @@ TEST_F(HudTest, FpsReadsThirtyAtThirtyFramesAndMeasuresEveryRefresh) {
     EXPECT_EQ(fps.m_Text->text, "rate 30");
 }
 
-TEST_F(HudTest, FpsReadsZeroWhenTimeStandsStill) {
+// Behind the pause panel the game runs at a twentieth of its speed and a won day stands still,
+// but frames are drawn as fast as ever: the readout tells those, measured every half real second.
+TEST_F(HudTest, FpsReadsRealFramesWhilePausedOrStopped) {
     auto& fps = Point("FPS", {}).AddComponent<FPS>();
     fps.m_Text = &MakeText("FpsText");
-    Step(5);
-    Time::SetTimeScale(0);
-    Step(2);
-    EXPECT_EQ(fps.m_Text->text, "0 FPS");
+    fps.refresh = 0.5f;
+    world->Begin();
+    for (float scale : {0.05f, 0.f}) {
+        Time::SetTimeScale(1);
+        for (int i = 0; i < 120; ++i) world->Step(1, 1.0 / 60);  // two seconds at 60, full speed
+        EXPECT_EQ(fps.m_Text->text, "60 FPS") << scale;
+        Time::SetTimeScale(scale);
+        int measured = 0;
+        for (int i = 0; i < 60; ++i) {  // two real seconds at 30 frames a second
+            world->Step(1, 1.0 / 30);
+            if (fps.timer <= 0) ++measured;
+        }
+        EXPECT_EQ(fps.m_Text->text, "30 FPS") << scale;
+        EXPECT_GE(measured, 3) << scale;
+        EXPECT_LE(measured, 5) << scale;
+    }
 }
 
 TEST_F(HudTest, VersionLabelShowsTheBuildsVersion) {

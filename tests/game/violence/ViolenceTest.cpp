@@ -289,6 +289,7 @@ TEST_F(BuryTest, DigFirstThenBuryTheCarriedRival) {
     EXPECT_TRUE(bury->isBuryRival);
     EXPECT_TRUE(day->isRivalBury);
     EXPECT_TRUE(bury->_dirt->activeSelf());
+    EXPECT_FALSE(bury->_hole->activeSelf());  // the mound fills it
     EXPECT_FALSE(rival.go->activeSelf());
     EXPECT_FALSE(GameManager::isCarry);
     EXPECT_FALSE(rival.carry->isCarry);
