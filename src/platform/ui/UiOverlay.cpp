@@ -249,6 +249,8 @@ void DrawToggle(ImDrawList* dl, const Toggle& t, ImVec2 a, ImVec2 b) {
 }
 
 const Color kFieldColor{1.f, 0.98f, 0.99f, 0.95f};
+const Color kRing{1, 1, 1, 1};
+const Color kRingRim{0.93f, 0.28f, 0.52f, 1};
 const Color kInk{0.22f, 0.18f, 0.28f, 1};
 
 void DrawDropdown(ImDrawList* dl, const Dropdown& d, ImVec2 a, ImVec2 b) {
@@ -264,7 +266,7 @@ void DrawDropdown(ImDrawList* dl, const Dropdown& d, ImVec2 a, ImVec2 b) {
     dl->AddTriangleFilled({cx - s, cy - s * 0.5f}, {cx + s, cy - s * 0.5f}, {cx, cy + s * 0.7f}, Col(kInk, dim));
 }
 
-void DrawDropdownList(ImDrawList* dl, const Dropdown& d, Vector2 mouse) {
+void DrawDropdownList(ImDrawList* dl, const Dropdown& d, Vector2 mouse, int keyItem) {
     if (d.options.empty()) return;
     ImVec2 a, b, la, lb;
     ToIm(d.ItemRect(0), a, b);
@@ -279,6 +281,8 @@ void DrawDropdownList(ImDrawList* dl, const Dropdown& d, Vector2 mouse) {
         ToIm(ir, ia, ib);
         if (i == d.value) dl->AddRectFilled(ia, ib, IM_COL32(255, 143, 176, 90), r);
         else if (ir.Contains(mouse)) dl->AddRectFilled(ia, ib, IM_COL32(255, 143, 176, 45), r);
+        // The option the keys are on: the same ring as a chosen control's, inside the list.
+        if (i == keyItem) dl->AddRect({ia.x + 2, ia.y + 2}, {ib.x - 2, ib.y - 2}, Col(kRing), r, 0, 3);
         float pad = (ib.y - ia.y) * 0.3f;
         DrawText(dl, FontOf(i == d.value), Px(d, d.fontSize), {ia.x + pad, ia.y}, ib, d.options[size_t(i)], kInk,
                  TextAnchor::MiddleLeft, false, false);
@@ -356,6 +360,20 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
     ImGui::PopStyleVar(3);
 }
 
+// The control the keys are on: a white ring with a pink rim just outside its rect, thick enough
+// to read over any panel and any picture behind.
+void DrawSelection(ImDrawList* dl, const Selectable& s) {
+    ImVec2 a, b;
+    ToIm(s.screenRect(), a, b);
+    float pad = std::max(4.f, (b.y - a.y) * 0.1f);
+    a = {a.x - pad, a.y - pad};
+    b = {b.x + pad, b.y + pad};
+    float r = std::min(Rounding(a, b, 0.35f), 28.f);
+    float t = std::max(3.f, (b.y - a.y) * 0.06f);
+    dl->AddRect({a.x - t * 0.5f, a.y - t * 0.5f}, {b.x + t * 0.5f, b.y + t * 0.5f}, Col(kRingRim), r + t * 0.5f, 0, t);
+    dl->AddRect(a, b, Col(kRing), r, 0, t);
+}
+
 void DrawJoystick(ImDrawList* dl, const OnScreenJoystick& j, ImVec2 a, ImVec2 b) {
     ImVec2 c{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
     float r = std::min(b.x - a.x, b.y - a.y) * 0.5f;
@@ -408,15 +426,17 @@ void DrawInterface(UiSystem& ui) {
             case WidgetKind::InputField: DrawInputField(dl, *w->As<InputField>(), a, b); break;
             case WidgetKind::Joystick: DrawJoystick(dl, *w->As<OnScreenJoystick>(), a, b); break;
             case WidgetKind::OnScreenButton: DrawOnScreenButton(dl, *w->As<OnScreenButton>(), a, b); break;
-            case WidgetKind::Modal: break;  // a view's catch for presses: nothing to draw
+            case WidgetKind::Modal:    // a view's catch for presses: nothing to draw
+            case WidgetKind::KeyMenu: break;
         }
     }
+    if (ui.showsSelection() && ui.selected()->isShown()) DrawSelection(dl, *ui.selected());
     if (editing && editing->isShown()) {
         ImVec2 a, b;
         ToIm(editing->screenRect(), a, b);
         EditField(*editing, a, b);
     }
-    if (Dropdown* d = ui.openDropdown()) DrawDropdownList(ImGui::GetForegroundDrawList(), *d, mouse);
+    if (Dropdown* d = ui.openDropdown()) DrawDropdownList(ImGui::GetForegroundDrawList(), *d, mouse, ui.listItem());
 }
 
 void BuildFonts();
