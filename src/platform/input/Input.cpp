@@ -303,7 +303,9 @@ const MenuInput& Input::menu() {
         } else if (now >= gRepeat.next) {
             m.dx = hx;
             m.dy = hy;
-            gRepeat.next = now + kRepeatEvery;
+            // On the beat however the frames fall; after a stall, one step and the beat again.
+            gRepeat.next += kRepeatEvery;
+            if (gRepeat.next <= now) gRepeat.next = now + kRepeatEvery;
         }
     } else {
         gRepeat = {};

@@ -396,8 +396,9 @@ void UiSystem::Navigate(const MenuInput& keys) {
         Dropdown& d = *openDropdown_;
         int n = int(d.options.size());
         if (listItem_ < 0 || listItem_ >= n) listItem_ = std::clamp(d.value, 0, std::max(0, n - 1));
-        // Up is the option above, which has the smaller index.
-        if (keys.dy && n > 0) listItem_ = std::clamp(listItem_ - keys.dy, 0, n - 1);
+        // Down is the option drawn below, whichever way the list opened.
+        int downStep = n > 1 && d.ItemRect(1).y > d.ItemRect(0).y ? -1 : 1;  // opened upward: reversed
+        if (keys.dy && n > 0) listItem_ = std::clamp(listItem_ - keys.dy * downStep, 0, n - 1);
         if (keys.choose) {
             SetOpenDropdown(nullptr);
             if (n > 0) d.SetValue(listItem_);
