@@ -377,7 +377,10 @@ void UiSystem::Use(Selectable& s) {
 void UiSystem::Navigate(const MenuInput& keys) {
     Widget* menu = FrontMenu();
     if (menu != menu_) {
-        if (menu_ && selected_) lastChoice_[menu_] = selected_;
+        // A menu covered by another keeps its choice for when it is in front again; one that
+        // closed starts afresh next time (a new chat, a new pause).
+        if (menu_ && selected_ && menu_->isShown()) lastChoice_[menu_] = selected_;
+        else if (menu_) lastChoice_.erase(menu_);
         menu_ = menu;
         auto it = lastChoice_.find(menu);
         Select(it != lastChoice_.end() ? it->second : nullptr);

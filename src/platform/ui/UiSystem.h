@@ -118,8 +118,9 @@ private:
     InputField* focused_ = nullptr;
     Widget* menu_ = nullptr;  // the menu the keys worked last frame
     Selectable* selected_ = nullptr;
-    // Each menu's last choice, taken again when it is in front again (back from the settings,
-    // the pause menu's Settings button is still chosen). Objects live as long as the scene.
+    // The last choice of each menu covered by another, taken again when it is in front again
+    // (back from the settings, the pause menu's Settings button is still chosen). Objects live
+    // as long as the scene.
     std::map<Widget*, Selectable*> lastChoice_;
     int listItem_ = -1;
 };

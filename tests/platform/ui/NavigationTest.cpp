@@ -286,7 +286,7 @@ TEST_F(NavigationTest, TheBackKeyRunsAKeyMenusWayBackAndIsUsedUp) {
 }
 
 // The menu in front is the one the keys work; back on the one under it, its last choice is
-// chosen again.
+// chosen again; a menu that closed and opens again starts on its first control.
 TEST_F(NavigationTest, TheFrontMenuHasTheKeysAndTheOneUnderItKeepsItsChoice) {
     GameObject& page = scene->CreateGameObject("Page", canvasObject);
     auto& rt = page.AddComponent<RectTransform>();
@@ -313,6 +313,12 @@ TEST_F(NavigationTest, TheFrontMenuHasTheKeysAndTheOneUnderItKeepsItsChoice) {
     Tap(KeyCode::Escape);  // the view closes
     Idle();
     EXPECT_EQ(Chosen(), "C");
+    // A menu that closed opens afresh on its first control (a new chat, a new pause).
+    menu->gameObject().SetActive(false);
+    Idle();
+    menu->gameObject().SetActive(true);
+    Idle();
+    EXPECT_EQ(Chosen(), "A");
 }
 
 // A held arrow steps at once, again after 0.4 s, then every 0.12 s (real time, so a paused game's
