@@ -1,5 +1,5 @@
 // The menus played with the keys alone or a gamepad alone, on the real scenes: the house ad's
-// card and a new game from the main menu, a setting changed and a key bound on the Controls page,
+// card, a new game from the main menu and the cutscene's Skip, a setting changed and a key bound on the Controls page,
 // a name typed and confirmed with Enter, Kana's mission taken and left, a student's chat, the
 // pause menu by gamepad, and the buttons of the end of the day and of the game over.
 #include <gtest/gtest.h>
@@ -66,18 +66,23 @@ std::string ChosenOne(const json& dump) {
 
 }  // namespace
 
-// The ad's card by Enter (its one control, its Close), then New game by Enter: the cutscene. The
-// Enter that started the game does not reach the cutscene.
-TEST(MenuKeys, TheAdsCardAndANewGameByKeys) {
+// The ad's card by Enter (its one control, its Close), then New game by Enter: the cutscene, whose
+// Skip is chosen, and which the Enter that started it does not skip; Escape skips it.
+TEST(MenuKeys, TheAdsCardANewGameAndTheCutscenesSkipByKeys) {
     std::string dir = TempDir();
     Presses p(10, AtFrame(9, "dump " + dir + "/card.json"));
     p.Keys({"Return"}).Dump(dir + "/menu.json").Keys({"Return"});
-    json end = RunScenario("MainMenu", p.text, p.frame + 10);
+    p.frame += 20;
+    p.Dump(dir + "/cutscene.json").Keys({"Escape"});
+    json end = RunScenario("MainMenu", p.text, p.frame + 4);
     json card = ReadJson(dir + "/card.json"), menu = ReadJson(dir + "/menu.json");
     EXPECT_EQ(ChosenOne(card), "HouseAd/Card/Close");
     EXPECT_FALSE(menu["objects"].contains("HouseAd"));
     EXPECT_EQ(ChosenOne(menu), "Canvas/Menu/NewGame") << "the menu opens on its first button";
-    EXPECT_EQ(end["scene"], "1Cutscene");
+    json cutscene = ReadJson(dir + "/cutscene.json");
+    EXPECT_EQ(cutscene["scene"], "1Cutscene");
+    EXPECT_EQ(ChosenOne(cutscene), "Canvas/Skip");
+    EXPECT_EQ(end["scene"], "School");
 }
 
 // The same with a gamepad: A closes the card; the D-pad goes down the column and round it, and up
