@@ -193,7 +193,7 @@ TEST(Panels, EscapeClosesEveryMainMenuPanelOneLevelAPress) {
                     AtFrame(15, "click Canvas/Settings/Panel/Card/Controls") + AtFrame(16, "press Escape") +
                     dump(18, "settings") + AtFrame(20, "press Escape") + dump(22, "menu") +
                     AtFrame(24, "click Canvas/Menu/Credits") + AtFrame(26, "press Escape") + dump(28, "credits") +
-                    AtFrame(30, "click Canvas/Menu/Name") + AtFrame(31, "set Canvas/NamePanel/Input Yui") +
+                    AtFrame(30, "click Canvas/Menu/Name") + AtFrame(31, "type Canvas/NamePanel/Input Yui") +
                     AtFrame(32, "press Escape") + dump(34, "name") + AtFrame(36, "press Escape");
     json end = RunScenario("MainMenu", s, 40);
 

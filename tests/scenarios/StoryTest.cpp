@@ -233,7 +233,7 @@ TEST(Story, AnOutfitAndANameChosenInTheMenuOutliveARestart) {
     auto first = RunScenario("MainMenu",
                              kCloseTheAd +
                                  "at 0.2 click Canvas/Menu/Name\n"
-                                 "at 0.3 set Canvas/NamePanel/Input " +
+                                 "at 0.3 type Canvas/NamePanel/Input " +
                                  flowers +
                                  "\n"
                                  "at 0.4 click Canvas/NamePanel/Enter\n"

@@ -68,7 +68,7 @@ def flash():
 
 def game_over():
     """What a witness's escape shows; its button needs the scene's GameManager."""
-    return full("GameOver", active=False, children=[
+    return full("GameOver", [key_menu()], active=False, children=[
         text("Title", "Someone saw you", 64, [1, 0.35, 0.42, 1], align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]),
              pos=(0, -80), dims=(0, 90), pivot=[0.5, 1]),
         text("Subtitle", "A witness ran and told everyone. Senpai will never look at you now.", 26,
@@ -97,6 +97,18 @@ def warnings(count=5):
     return full("Warnings", comps=[{"type": "WitnessPointer", "_player": "@Player", "topInset": 120, "bottomInset": 40,
                                     "_markers": ["@Canvas/Warnings/%s:RectTransform" % n for n in names]}],
                 children=[marker(i) for i in range(count)])
+
+
+def key_menu(target=None, op=None, include=()):
+    """What makes a panel of choices (the main menu, a chat, the end of the day) a menu the keys
+    and a gamepad work while it shows, with the game's own keys held behind it; the back key
+    (Escape, B) runs `op` when there is one."""
+    k = {"type": "KeyMenu"}
+    if op:
+        k["onBack"] = binding(target, op)
+    if include:
+        k["include"] = list(include)
+    return k
 
 
 def modal(target=None, op=None, arg=None, light=False):

@@ -3,6 +3,7 @@ Sakura, Harumi comes out through the gate and takes him in; the camera frames wh
 import math
 
 from kit import *
+from canvases import key_menu
 from prefabs import student_overrides
 import school
 
@@ -78,9 +79,11 @@ def canvas():
             {"type": "LineBacking", "_text": "@Canvas/Dialogue/Line:Text", "_panel": "@Canvas/Dialogue:Image"}],
            pivot=[0.5, 0],
            children=[text("Line", "", 30, [1, 1, 1, 1], align="MiddleCenter", bold=True, dims=(-50, -20))]),
+        # Enter on it or Escape skips too: nobody needs the mouse to leave the cutscene.
         ui("Skip", [1, 1], [1, 1], [-30, -30], [170, 56],
            [{"type": "Button", "label": "Skip", "fontSize": 26, "color": [1, 0.93, 0.96, 0.9],
-             "labelColor": [0.25, 0.1, 0.2, 1], "onClick": binding(CUTSCENE, "SkipButton")}], pivot=[1, 1]),
+             "labelColor": [0.25, 0.1, 0.2, 1], "onClick": binding(CUTSCENE, "SkipButton")},
+            key_menu(CUTSCENE, "SkipButton")], pivot=[1, 1]),
     ])
 
 

@@ -5,7 +5,7 @@ view are on the canvas."""
 import math
 
 from kit import *
-from canvases import key_hint, main_menu_extras, modal, outfit_panel, settings_entry
+from canvases import key_hint, key_menu, main_menu_extras, modal, outfit_panel, settings_entry
 
 ROOM_X, ROOM_Z = 4.0, 3.0  # half sizes of the bedroom's floor
 PLAYER_R = 0.3  # her controller's radius
@@ -144,7 +144,8 @@ def small_button(name, label, x, op):
 
 
 def menu_panel():
-    return full("Menu", children=[
+    # The keys work the column, the page buttons and the Settings button beside it.
+    return full("Menu", [key_menu(include=["@Canvas/SettingsButton"])], children=[
         in_column(text("Title", "Kokoro", 96, [1, 1, 1, 1], align="MiddleLeft", bold=True, anchor=([0, 1], [0, 1]), pos=(50, -30),
                        dims=(560, 120), pivot=[0, 1])),
         in_column(text("Greeting", "", 30, [1, 0.86, 0.92, 1], align="MiddleLeft", bold=True, anchor=([0, 1], [0, 1]),
@@ -166,9 +167,11 @@ def name_panel():
               children=[
         text("Label", "What is your name?", 28, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]),
              pos=(0, -20), dims=(0, 40), pivot=[0.5, 1]),
-        # 24 characters (code points) at most: a long name still fits the greeting.
+        # 24 characters (code points) at most: a long name still fits the greeting. Enter in the
+        # field confirms the name as the Enter button does.
         ui("Input", [0.5, 0.5], [0.5, 0.5], [0, 0], [460, 60],
-           [{"type": "InputField", "placeholder": "Sakura", "characterLimit": 24, "fontSize": 28}]),
+           [{"type": "InputField", "placeholder": "Sakura", "characterLimit": 24, "fontSize": 28,
+             "onSubmit": binding(NAME, "EnterName") + binding(MENU, "NameHUD")}]),
         ui("Enter", [0.5, 0], [0.5, 0], [0, 44], [200, 52],
            [{"type": "Button", "label": "Enter", "fontSize": 26, "color": BUTTON, "labelColor": INK,
              "onClick": binding(NAME, "EnterName") + binding(MENU, "NameHUD")}]),

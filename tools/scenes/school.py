@@ -3,7 +3,7 @@ their routes, weapons, burial spots, the cleaning spot and the gate that ends th
 import math
 
 from kit import *
-from canvases import (outfit_panel, BUTTON_INK, BUTTON_PINK, camera_settings, follow_rig, game_canvas, music,
+from canvases import (outfit_panel, key_menu, BUTTON_INK, BUTTON_PINK, camera_settings, follow_rig, game_canvas, music,
                       sun_shadows, warnings)
 from prefabs import student_overrides, student_prefab
 from rides import bicycle, seat
@@ -263,7 +263,7 @@ def at(spot, y=0):
 
 def day_end():
     """The end-of-day screen: play the day again or go back to the title."""
-    return full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape="Rect")], active=False, children=[
+    return full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape="Rect"), key_menu()], active=False, children=[
         text("Title", "Day complete", 66, PINK, align="MiddleCenter", bold=True, anchor=([0, 0.5], [1, 0.5]), pos=(0, 170),
              dims=(0, 90)),
         text("Subtitle", "Harumi won't be coming to school again. Senpai is all yours.", 28, [1, 1, 1, 0.9],
@@ -284,7 +284,8 @@ MATH = "@School/Classroom2/MathClass:ClassRoom"
 def chat_panel():
     """A conversation with the student she faces: her name, her line, and what to ask of her."""
     chat = "@Player:StudentChat"
-    return ui("Chat", [0.5, 0], [0.5, 0], [0, 150], [720, 190], [panel(PANEL)], active=False, children=[
+    return ui("Chat", [0.5, 0], [0.5, 0], [0, 150], [720, 190], [panel(PANEL), key_menu(chat, "Bye")], active=False,
+              children=[
         text("Name", "", 26, PINK, align="UpperLeft", bold=True, anchor=([0, 1], [1, 1]), pos=(24, -14), dims=(-48, 36),
              pivot=[0, 1]),
         text("Line", "", 28, [1, 1, 1, 1], align="UpperLeft", anchor=([0, 1], [1, 1]), pos=(24, -56), dims=(-48, 40),
@@ -296,13 +297,15 @@ def chat_panel():
 
 
 def chat_menu():
-    """Kana's chat: her line, and after a moment the choice to take the next mission or leave."""
-    return ui("ChatMenu", [0.5, 0], [0.5, 0], [0, 150], [720, 190], [panel(PANEL)], active=False, children=[
+    """Kana's chat: her line, and after a moment the choice to take the next mission or leave. The
+    keys are the chat's from the start; once the choice shows, the back key is "Not now"."""
+    return ui("ChatMenu", [0.5, 0], [0.5, 0], [0, 150], [720, 190], [panel(PANEL), key_menu()], active=False,
+              children=[
         text("Name", "Kana", 26, PINK, align="UpperLeft", bold=True, anchor=([0, 1], [1, 1]), pos=(24, -14), dims=(-48, 36),
              pivot=[0, 1]),
         text("Text", "", 28, [1, 1, 1, 1], align="UpperLeft", anchor=([0, 1], [1, 1]), pos=(24, -56), dims=(-48, 40),
              pivot=[0, 1]),
-        full("Background", active=False, children=[
+        full("Background", [key_menu(GIVER, "ExitChat")], active=False, children=[
             button("Accept", "Accept", [-150, -60], [240, 58], GIVER, "nextMission", color=BUTTON_PINK,
                    label_color=BUTTON_INK),
             button("Leave", "Not now", [150, -60], [240, 58], GIVER, "ExitChat"),

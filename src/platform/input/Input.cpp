@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/Time.h"
+
 namespace kokoro {
 namespace {
 constexpr size_t kKeys = size_t(KeyCode::Count);
@@ -32,14 +34,32 @@ Vector2 gMouse, gMouseDelta, gMoveStick, gLookStick, gJoystick;
 bool gBlocked = false;
 bool gPaused = false;
 bool gCapturing = false, gCaptureEnding = false;
+bool gMenu = false;
+// Keys and buttons a menu used, read as released by the game until they go up.
+std::array<bool, kKeys> gKeySwallowed{};
+std::array<bool, kPads> gPadSwallowed{};
+MenuInput gMenuInput;
+bool gMenuRead = false;
+// The step a held arrow, D-pad or stick repeats, and when it next does (real time, so a paused
+// game's menu moves at the same pace).
+struct Repeat {
+    int dx = 0, dy = 0;
+    float next = 0;
+} gRepeat;
+constexpr float kRepeatDelay = 0.4f, kRepeatEvery = 0.12f;
+constexpr float kStickStep = 0.5f;  // a stick pushed past this steps through a menu
+bool gTypingInMenu = false;
 std::function<void(const InputEvent&)> gObserver;
 void Tell(const InputEvent& e) {
     if (gObserver) gObserver(e);
 }
 // A key the game may read now: nothing while a card is up or the Controls page waits for a key;
-// only Escape while paused.
-bool Live(KeyCode k) { return !gBlocked && !gCapturing && (!gPaused || k == KeyCode::Escape); }
+// only Escape while paused or while a menu has the keys.
+bool Live(KeyCode k) { return !gBlocked && !gCapturing && (!(gPaused || gMenu) || k == KeyCode::Escape); }
+// Everything the game reads held still: the pointer's motion too.
 bool Held() { return gBlocked || gPaused || gCapturing; }
+// The keys, buttons, sticks and joystick held still; a menu leaves the pointer to the camera.
+bool KeysHeld() { return Held() || gMenu; }
 float gScroll = 0;
 bool gOverUi = false;
 bool gTyping = false;
@@ -92,15 +112,18 @@ bool AtPad(const std::array<bool, kPads>& a, PadButton b) {
     size_t i = size_t(b);
     return i < kPads && a[i];
 }
+// As the game reads them: a key or button a menu used is not there until it goes up.
+bool GameAt(const std::array<bool, kKeys>& a, KeyCode k) { return At(a, k) && !At(gKeySwallowed, k); }
+bool GameAtPad(const std::array<bool, kPads>& a, PadButton b) { return AtPad(a, b) && !AtPad(gPadSwallowed, b); }
 // A key as the game means it: an action's default key stands for the action (its bound key or
 // its bound button); any other key is itself.
 bool Logical(KeyCode k, const std::array<bool, kKeys>& keys, const std::array<bool, kPads>& pads) {
     Action a = Bindings::OfDefaultKey(k);
-    if (a == Action::Count) return At(keys, k);
-    return At(keys, Bindings::Key(a)) || AtPad(pads, Bindings::Pad(a));
+    if (a == Action::Count) return GameAt(keys, k);
+    return GameAt(keys, Bindings::Key(a)) || GameAtPad(pads, Bindings::Pad(a));
 }
 // The arrow keys walk too, unless the player gave one to another action.
-bool Arrow(KeyCode k) { return At(gKeys.down, k) && Bindings::OfKey(k) == Action::Count; }
+bool Arrow(KeyCode k) { return GameAt(gKeys.down, k) && Bindings::OfKey(k) == Action::Count; }
 float KeyAxis(KeyCode neg, KeyCode negArrow, KeyCode pos, KeyCode posArrow) {
     float v = 0;
     if (Logical(pos, gKeys.down, gPad.down) || Arrow(posArrow)) v += 1;
@@ -129,6 +152,9 @@ bool Input::GetKeyUp(KeyCode k) { return Live(k) && Logical(k, gKeys.released, g
 
 float Input::GetAxisRaw(std::string_view axis) {
     if (Held()) return 0;
+    if (axis == "Mouse X") return gMouseDelta.x;
+    if (axis == "Mouse Y") return gMouseDelta.y;
+    if (KeysHeld()) return 0;
     if (axis == "Horizontal") {
         float v = KeyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
         return v != 0 ? v : StickRaw(gMoveStick.x);
@@ -137,14 +163,12 @@ float Input::GetAxisRaw(std::string_view axis) {
         float v = KeyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
         return v != 0 ? v : StickRaw(gMoveStick.y);
     }
-    if (axis == "Mouse X") return gMouseDelta.x;
-    if (axis == "Mouse Y") return gMouseDelta.y;
     return 0;
 }
 Vector2 Input::mousePosition() { return gMouse; }
 Vector2 Input::mouseDelta() { return Held() ? Vector2{} : gMouseDelta; }
 float Input::scrollDelta() { return Held() ? 0.f : gScroll; }
-Vector2 Input::lookStick() { return Held() ? Vector2{} : gLookStick; }
+Vector2 Input::lookStick() { return KeysHeld() ? Vector2{} : gLookStick; }
 bool Input::pointerOverUi() { return gOverUi; }
 bool Input::typingText() { return gTyping; }
 
@@ -227,10 +251,80 @@ void Input::SetCapturing(bool capturing) {
 }
 bool Input::capturing() { return gCapturing && !gCaptureEnding; }
 KeyCode Input::capturedKey() {
-    if (gKeys.first && Bindings::Bindable(KeyCode(gKeys.first))) return KeyCode(gKeys.first);
+    auto take = [](size_t i) { return gKeys.pressed[i] && !gKeySwallowed[i] && Bindings::Bindable(KeyCode(i)); };
+    if (gKeys.first && take(size_t(gKeys.first))) return KeyCode(gKeys.first);
     for (size_t i = 1; i < kKeys; ++i)
-        if (gKeys.pressed[i] && Bindings::Bindable(KeyCode(i))) return KeyCode(i);
+        if (take(i)) return KeyCode(i);
     return KeyCode::None;
+}
+
+void Input::SetMenuOpen(bool open) { gMenu = open; }
+bool Input::menuOpen() { return gMenu; }
+
+const MenuInput& Input::menu() {
+    if (gMenuRead) return gMenuInput;
+    gMenuRead = true;
+    MenuInput m;
+    if (gCapturing) {
+        gRepeat = {};
+        gMenuInput = m;
+        return gMenuInput;
+    }
+    auto either = [](const auto& keys, const auto& pads, KeyCode k, PadButton b) { return At(keys, k) || AtPad(pads, b); };
+    auto axis = [&](const auto& keys, const auto& pads, KeyCode neg, PadButton negPad, KeyCode pos, PadButton posPad) {
+        return either(keys, pads, pos, posPad) ? 1 : either(keys, pads, neg, negPad) ? -1 : 0;
+    };
+    // A tap this frame, even one that went up again within it.
+    int px = axis(gKeys.pressed, gPad.pressed, KeyCode::LeftArrow, PadButton::DPadLeft, KeyCode::RightArrow,
+                  PadButton::DPadRight);
+    int py = axis(gKeys.pressed, gPad.pressed, KeyCode::DownArrow, PadButton::DPadDown, KeyCode::UpArrow,
+                  PadButton::DPadUp);
+    // What is held, for the repeat: the keys and the D-pad, else the stick's stronger axis.
+    int hx = axis(gKeys.down, gPad.down, KeyCode::LeftArrow, PadButton::DPadLeft, KeyCode::RightArrow,
+                  PadButton::DPadRight);
+    int hy = axis(gKeys.down, gPad.down, KeyCode::DownArrow, PadButton::DPadDown, KeyCode::UpArrow, PadButton::DPadUp);
+    if (!hx && !hy) {
+        Vector2 v = gMoveStick;
+        if (std::fabs(v.x) > std::fabs(v.y) && std::fabs(v.x) > kStickStep) hx = v.x > 0 ? 1 : -1;
+        else if (std::fabs(v.y) > kStickStep) hy = v.y > 0 ? 1 : -1;
+    }
+    if (hy) hx = 0;  // a diagonal steps up or down
+    if (py) px = 0;
+    float now = Time::unscaledTime();
+    if (px || py) {
+        m.dx = px;
+        m.dy = py;
+        gRepeat = {px, py, now + kRepeatDelay};
+    } else if (hx || hy) {
+        if (hx != gRepeat.dx || hy != gRepeat.dy) {
+            m.dx = hx;
+            m.dy = hy;
+            gRepeat = {hx, hy, now + kRepeatDelay};
+        } else if (now >= gRepeat.next) {
+            m.dx = hx;
+            m.dy = hy;
+            // On the beat however the frames fall; after a stall, one step and the beat again.
+            gRepeat.next += kRepeatEvery;
+            if (gRepeat.next <= now) gRepeat.next = now + kRepeatEvery;
+        }
+    } else {
+        gRepeat = {};
+    }
+    if (At(gKeys.pressed, KeyCode::Tab))
+        m.tab = At(gKeys.down, KeyCode::LeftShift) || At(gKeys.down, KeyCode::RightShift) ? -1 : 1;
+    m.choose = At(gKeys.pressed, KeyCode::Return) || AtPad(gPad.pressed, PadButton::A);
+    m.back = AtPad(gPad.pressed, PadButton::B);
+    gMenuInput = m;
+    return gMenuInput;
+}
+
+void Input::SwallowMenuKeys() {
+    for (KeyCode k : {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::Tab,
+                      KeyCode::Return})
+        if (At(gKeys.down, k) || At(gKeys.pressed, k)) gKeySwallowed[size_t(k)] = true;
+    for (PadButton b : {PadButton::DPadUp, PadButton::DPadDown, PadButton::DPadLeft, PadButton::DPadRight, PadButton::A,
+                        PadButton::B})
+        if (AtPad(gPad.down, b) || AtPad(gPad.pressed, b)) gPadSwallowed[size_t(b)] = true;
 }
 bool Input::BackPressed() {
     return !gCapturing && (At(gKeys.pressed, KeyCode::Escape) || Logical(KeyCode::Escape, gKeys.pressed, gPad.pressed));
@@ -241,10 +335,17 @@ void Input::ConsumeBack() {
     PadButton b = Bindings::Pad(Action::Pause);
     if (size_t(b) < kPads) gPad.pressed[size_t(b)] = false;
 }
-PadButton Input::capturedPad() { return gPad.first ? PadButton(gPad.first) : PadButton::None; }
+PadButton Input::capturedPad() {
+    if (gPad.first && !gPadSwallowed[size_t(gPad.first)]) return PadButton(gPad.first);
+    for (size_t i = 1; i < kPads; ++i)
+        if (gPad.pressed[i] && !gPadSwallowed[i]) return PadButton(i);
+    return PadButton::None;
+}
 bool Input::GetPadDown(PadButton b) { return AtPad(gPad.pressed, b); }
 void Input::SetPointerOverUi(bool over) { gOverUi = over; }
 void Input::SetTypingText(bool typing) { gTyping = typing; }
+void Input::SetTypingInMenu(bool inMenu) { gTypingInMenu = inMenu; }
+bool Input::typingInMenu() { return gTyping && gTypingInMenu; }
 void Input::SetEnterTyped() { gEnterTyped = true; }
 bool Input::enterTyped() { return gEnterTyped; }
 void Input::SetBlocked(bool blocked) { gBlocked = blocked; }
@@ -257,6 +358,12 @@ void Input::BeginFrame() {
     gButtons.BeginFrame();
     gPad.BeginFrame();
     if (gCaptureEnding) gCapturing = gCaptureEnding = false;
+    // A swallowed key is the game's again once it is up.
+    for (size_t i = 0; i < kKeys; ++i)
+        if (!gKeys.down[i]) gKeySwallowed[i] = false;
+    for (size_t i = 0; i < kPads; ++i)
+        if (!gPad.down[i]) gPadSwallowed[i] = false;
+    gMenuRead = false;
     gEnterTyped = false;
     gMouseDelta = {};
     gScroll = 0;
@@ -267,6 +374,13 @@ void Input::Reset() {
     gButtons = {};
     gPad = {};
     gCapturing = gCaptureEnding = false;
+    gMenu = false;
+    gKeySwallowed = {};
+    gPadSwallowed = {};
+    gMenuInput = {};
+    gMenuRead = false;
+    gRepeat = {};
+    gTypingInMenu = false;
     gMouse = gMouseDelta = gMoveStick = gLookStick = gJoystick = {};
     gScroll = 0;
     gOverUi = false;
@@ -277,20 +391,20 @@ void Input::Reset() {
     gPaused = false;
 }
 
-bool ButtonLayer::GetKey(KeyCode k) { return !Held() && (At(gButtons.down, k) || Logical(k, gKeys.down, gPad.down)); }
+bool ButtonLayer::GetKey(KeyCode k) { return !KeysHeld() && (At(gButtons.down, k) || Logical(k, gKeys.down, gPad.down)); }
 bool ButtonLayer::GetKeyDown(KeyCode k) {
-    return !Held() && (At(gButtons.pressed, k) || Logical(k, gKeys.pressed, gPad.pressed));
+    return !KeysHeld() && (At(gButtons.pressed, k) || Logical(k, gKeys.pressed, gPad.pressed));
 }
 bool ButtonLayer::GetKeyUp(KeyCode k) {
-    return !Held() && (At(gButtons.released, k) || Logical(k, gKeys.released, gPad.released));
+    return !KeysHeld() && (At(gButtons.released, k) || Logical(k, gKeys.released, gPad.released));
 }
 void ButtonLayer::SetButton(KeyCode k, bool down) { gButtons.Set(size_t(k), down); }
 
 float Joystick::Horizontal() {
-    return Held() ? 0.f : (gJoystick.x != 0 ? gJoystick.x : gMoveStick.x);
+    return KeysHeld() ? 0.f : (gJoystick.x != 0 ? gJoystick.x : gMoveStick.x);
 }
 float Joystick::Vertical() {
-    return Held() ? 0.f : (gJoystick.y != 0 ? gJoystick.y : gMoveStick.y);
+    return KeysHeld() ? 0.f : (gJoystick.y != 0 ? gJoystick.y : gMoveStick.y);
 }
 void Joystick::Set(float h, float v) { gJoystick = ClampAxes({h, v}, 1); }
 

@@ -85,6 +85,17 @@ struct InputEvent {
     Vector2 value;  // sticks, the mouse; Scroll in x
 };
 
+// What the player asks of a menu in one frame, from the keys and a gamepad: a step (the arrow
+// keys, the D-pad or the left stick, which repeat while held), Tab (Shift+Tab goes back), choose
+// (Enter, the gamepad's A) and back (the gamepad's B; Escape is the back key, BackPressed).
+struct MenuInput {
+    int dx = 0, dy = 0;  // -1, 0 or 1; y up, as on the screen
+    int tab = 0;         // 1 forward, -1 back
+    bool choose = false;
+    bool back = false;
+    bool any() const { return dx || dy || tab || choose || back; }
+};
+
 // What the player plays with, for the words that name her controls.
 enum class InputDevice { Keyboard, Gamepad, Touch };
 
@@ -124,6 +135,10 @@ public:
     static void SetLookStick(Vector2 v);  // the gamepad's right stick
     static void SetPointerOverUi(bool over);
     static void SetTypingText(bool typing);
+    // The field with the keyboard is one of a menu's controls: Tab and the Up and Down arrows,
+    // which type nothing on one line, still move through the menu.
+    static void SetTypingInMenu(bool inMenu);
+    static bool typingInMenu();
     // Enter went down this frame while a field had the keyboard: the window's backend tells it,
     // since a tap shorter than a frame never shows in the field's own key state.
     static void SetEnterTyped();
@@ -147,6 +162,18 @@ public:
     // reads it this frame: the step back a view took does not also pause the game.
     static bool BackPressed();
     static void ConsumeBack();
+    // A menu has the keys (a view, a panel of choices): the game reads every key, button, stick
+    // and the joystick as released, all but Escape (the back key, which the menu hears first),
+    // so nothing behind it acts; the pointer still works the interface and turns the camera.
+    static void SetMenuOpen(bool open);
+    static bool menuOpen();
+    // This frame's asks of a menu, read from the raw keys and buttons whatever holds the game's.
+    // Nothing while the Controls page waits for a key.
+    static const MenuInput& menu();
+    // A key or button a menu used this frame (Enter on New game, A on Resume) reads as released
+    // to the game until it goes up, so it does not also act when the menu goes; the Controls page
+    // does not take it as the key to bind either. Takes every key and button menu() read.
+    static void SwallowMenuKeys();
     static KeyCode capturedKey();         // the first bindable key pressed this frame, or None
     static PadButton capturedPad();       // the first button pressed this frame, or None
     static bool GetPadDown(PadButton b);  // raw, for the page

@@ -35,6 +35,8 @@ KeyCode FromSdl(SDL_Keycode k) {
     }
 }
 
+bool MovesThroughMenu(SDL_Keycode k) { return k == SDLK_TAB || k == SDLK_UP || k == SDLK_DOWN; }
+
 KeyCode MouseButton(Uint8 b) {
     switch (b) {
         case SDL_BUTTON_LEFT: return KeyCode::Mouse0;
@@ -108,12 +110,13 @@ void SdlInputSource::Poll() {
             case SDL_KEYUP:
                 // While a name or an answer is typed its letters are text, not E, Q, F or C; a
                 // key let go still goes up so that nothing stays held, and Escape, which types
-                // nothing, still closes the panel the field is on.
+                // nothing, still closes the panel the field is on. On a menu's field Tab, Up and
+                // Down, which type nothing on one line, still move to the menu's other controls.
                 if (e.type == SDL_KEYDOWN && !e.key.repeat && Input::typingText() &&
                     (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
                     Input::SetEnterTyped();
-                if (!e.key.repeat &&
-                    (e.type == SDL_KEYUP || !Input::typingText() || e.key.keysym.sym == SDLK_ESCAPE))
+                if (!e.key.repeat && (e.type == SDL_KEYUP || !Input::typingText() || e.key.keysym.sym == SDLK_ESCAPE ||
+                                      (Input::typingInMenu() && MovesThroughMenu(e.key.keysym.sym))))
                     Input::SetKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             // Touches arrive as the mouse too (SDL's default), which makes a finger the pointer.

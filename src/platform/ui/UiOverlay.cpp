@@ -249,6 +249,9 @@ void DrawToggle(ImDrawList* dl, const Toggle& t, ImVec2 a, ImVec2 b) {
 }
 
 const Color kFieldColor{1.f, 0.98f, 0.99f, 0.95f};
+const Color kRing{1, 1, 1, 1};
+const Color kRingRim{0.3f, 0.05f, 0.2f, 0.9f};
+const Color kRingGlow{1.f, 0.45f, 0.66f, 1};
 const Color kInk{0.22f, 0.18f, 0.28f, 1};
 
 void DrawDropdown(ImDrawList* dl, const Dropdown& d, ImVec2 a, ImVec2 b) {
@@ -264,7 +267,7 @@ void DrawDropdown(ImDrawList* dl, const Dropdown& d, ImVec2 a, ImVec2 b) {
     dl->AddTriangleFilled({cx - s, cy - s * 0.5f}, {cx + s, cy - s * 0.5f}, {cx, cy + s * 0.7f}, Col(kInk, dim));
 }
 
-void DrawDropdownList(ImDrawList* dl, const Dropdown& d, Vector2 mouse) {
+void DrawDropdownList(ImDrawList* dl, const Dropdown& d, Vector2 mouse, int keyItem) {
     if (d.options.empty()) return;
     ImVec2 a, b, la, lb;
     ToIm(d.ItemRect(0), a, b);
@@ -279,6 +282,8 @@ void DrawDropdownList(ImDrawList* dl, const Dropdown& d, Vector2 mouse) {
         ToIm(ir, ia, ib);
         if (i == d.value) dl->AddRectFilled(ia, ib, IM_COL32(255, 143, 176, 90), r);
         else if (ir.Contains(mouse)) dl->AddRectFilled(ia, ib, IM_COL32(255, 143, 176, 45), r);
+        // The option the keys are on: a ring in the chosen control's dark rim, inside the list.
+        if (i == keyItem) dl->AddRect({ia.x + 2, ia.y + 2}, {ib.x - 2, ib.y - 2}, Col(kRingRim), r, 0, 3);
         float pad = (ib.y - ia.y) * 0.3f;
         DrawText(dl, FontOf(i == d.value), Px(d, d.fontSize), {ia.x + pad, ia.y}, ib, d.options[size_t(i)], kInk,
                  TextAnchor::MiddleLeft, false, false);
@@ -356,6 +361,21 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
     ImGui::PopStyleVar(3);
 }
 
+// The control the keys are on: a thick white ring between a dark rim and a pink edge just
+// outside its rect, which reads over light and dark panels and any picture behind.
+void DrawSelection(ImDrawList* dl, const Selectable& s) {
+    ImVec2 a, b;
+    ToIm(s.screenRect(), a, b);
+    float t = std::max(3.f, (b.y - a.y) * 0.08f);
+    float pad = t * 1.5f;
+    a = {a.x - pad, a.y - pad};
+    b = {b.x + pad, b.y + pad};
+    float r = std::min(Rounding(a, b, 0.35f), 28.f);
+    dl->AddRect({a.x - t, a.y - t}, {b.x + t, b.y + t}, Col(kRingRim), r + t, 0, t * 3);
+    dl->AddRect(a, b, Col(kRing), r, 0, t);
+    dl->AddRect({a.x - t * 2.5f, a.y - t * 2.5f}, {b.x + t * 2.5f, b.y + t * 2.5f}, Col(kRingGlow), r + t * 2.5f, 0, t);
+}
+
 void DrawJoystick(ImDrawList* dl, const OnScreenJoystick& j, ImVec2 a, ImVec2 b) {
     ImVec2 c{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
     float r = std::min(b.x - a.x, b.y - a.y) * 0.5f;
@@ -385,6 +405,7 @@ void DrawInterface(UiSystem& ui) {
     ImVec2 m = ImGui::GetIO().MousePos;
     Vector2 mouse = m.x < -1e30f ? Vector2{-1, -1} : Window::PointToPixel({m.x, m.y});
     Widget* hovered = ui.HitTest(mouse);
+    const Widget* chosen = ui.selected();
     InputField* editing = ui.focusedField();
     if (editing != gState.editing) {
         gState.editing = editing;
@@ -401,22 +422,26 @@ void DrawInterface(UiSystem& ui) {
                 DrawText(dl, FontOf(t.bold), Px(t, t.fontSize), a, b, t.text, t.color, t.alignment, t.wrap, t.shadow);
                 break;
             }
-            case WidgetKind::Button: DrawButton(dl, *w->As<Button>(), a, b, hovered == w); break;
+            case WidgetKind::Button:
+                DrawButton(dl, *w->As<Button>(), a, b, hovered == w || (chosen == w && ui.showsSelection()));
+                break;
             case WidgetKind::Slider: DrawSlider(dl, *w->As<Slider>(), a, b); break;
             case WidgetKind::Toggle: DrawToggle(dl, *w->As<Toggle>(), a, b); break;
             case WidgetKind::Dropdown: DrawDropdown(dl, *w->As<Dropdown>(), a, b); break;
             case WidgetKind::InputField: DrawInputField(dl, *w->As<InputField>(), a, b); break;
             case WidgetKind::Joystick: DrawJoystick(dl, *w->As<OnScreenJoystick>(), a, b); break;
             case WidgetKind::OnScreenButton: DrawOnScreenButton(dl, *w->As<OnScreenButton>(), a, b); break;
-            case WidgetKind::Modal: break;  // a view's catch for presses: nothing to draw
+            case WidgetKind::Modal:    // a view's catch for presses: nothing to draw
+            case WidgetKind::KeyMenu: break;
         }
     }
+    if (ui.showsSelection() && ui.selected()->isShown()) DrawSelection(dl, *ui.selected());
     if (editing && editing->isShown()) {
         ImVec2 a, b;
         ToIm(editing->screenRect(), a, b);
         EditField(*editing, a, b);
     }
-    if (Dropdown* d = ui.openDropdown()) DrawDropdownList(ImGui::GetForegroundDrawList(), *d, mouse);
+    if (Dropdown* d = ui.openDropdown()) DrawDropdownList(ImGui::GetForegroundDrawList(), *d, mouse, ui.listItem());
 }
 
 void BuildFonts();

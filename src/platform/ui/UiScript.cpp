@@ -169,6 +169,9 @@ bool KeyIntoField(Scene& scene, KeyCode key) {
         f->EndEdit();
         return false;  // the pause key too, as on the keyboard
     }
+    // On a menu's field these type nothing and move through the menu, as on the keyboard.
+    if ((key == KeyCode::Tab || key == KeyCode::UpArrow || key == KeyCode::DownArrow) && Input::typingInMenu())
+        return false;
     if (key == KeyCode::Return) {
         f->Submit();
     } else if (key == KeyCode::Backspace) {

@@ -27,7 +27,8 @@ bool ScriptType(GameObject& widget, const std::string& text, std::string& error)
 // A key going down while a field has the keyboard, as the keyboard acts on it: a letter, digit
 // or space is typed (what the field accepts), Backspace deletes, Enter submits. True when the key
 // was the field's, so the game must not see it go down; false when no field is focused, for the
-// mouse buttons, and for Escape, which ends the edit and is the game's pause key too.
+// mouse buttons, for Escape, which ends the edit and is the game's pause key too, and on a menu's
+// field for Tab, Up and Down, which move through the menu.
 bool KeyIntoField(Scene& scene, KeyCode key);
 
 // Hears the text the player types into a field, as typing changes it (the recorder).

@@ -4,6 +4,8 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -66,6 +68,8 @@ UiSystem::~UiSystem() {
     captured_.clear();
     Input::SetPointerOverUi(false);
     Input::SetTypingText(false);
+    Input::SetTypingInMenu(false);
+    Input::SetMenuOpen(false);
 }
 
 const std::vector<Canvas*>& UiSystem::CanvasOrder() const {
@@ -162,6 +166,8 @@ void UiSystem::PointerDown(int pointer, Vector2 p) {
     Widget* w = HitTest(p);
     if (focused_ && w != focused_) SetFocus(nullptr);
     if (!w) return;
+    // What the pointer presses is the chosen control from then on, for the keys too.
+    if (Selectable* s = Selectable::Of(w)) selected_ = s;
     w->OnPointerDown(pointer, p);
     captured_[pointer] = w;
 }
@@ -227,18 +233,210 @@ void UiSystem::PollInput() {
         }
     }
     Refresh();
-    if (Input::BackPressed()) {
-        if (openDropdown_) {
-            SetOpenDropdown(nullptr);
-            Input::ConsumeBack();
-        } else if (Modal* m = FrontModal()) {
-            Input::ConsumeBack();
-            m->Close();
-            Refresh();  // a field or a press on the view that went is let go now
-        }
-    }
+    const MenuInput& keys = Input::menu();
+    Back(keys);
+    Navigate(keys);
     bool over = !captured_.empty() || openDropdown_ || HitTest(Input::mousePosition());
     Input::SetPointerOverUi(over);
+}
+
+void UiSystem::Back(const MenuInput& keys) {
+    Widget* menu = FrontMenu();
+    // Escape (or the pause key) always; the gamepad's B where there is a menu or a list to leave.
+    if (!Input::BackPressed() && !(keys.back && (menu || openDropdown_))) return;
+    if (openDropdown_) {
+        SetOpenDropdown(nullptr);
+        Input::ConsumeBack();
+    } else if (Modal* m = menu ? menu->As<Modal>() : nullptr) {
+        Input::ConsumeBack();
+        m->Close();
+    } else if (KeyMenu* k = menu ? menu->As<KeyMenu>() : nullptr; k && !k->onBack.empty()) {
+        Input::ConsumeBack();
+        k->onBack.Invoke();
+    } else {
+        return;  // nothing to step back from here: the key is the game's
+    }
+    Refresh();  // a field or a press on the view that went is let go now
+}
+
+Widget* UiSystem::FrontMenu() const {
+    std::vector<Widget*> order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->kind() == WidgetKind::Modal || (*it)->kind() == WidgetKind::KeyMenu) return *it;
+    return nullptr;
+}
+
+std::vector<Selectable*> UiSystem::MenuControls(Widget* menu) const {
+    std::vector<Selectable*> out;
+    if (!menu) return out;
+    std::vector<Widget*> shown;
+    Walk(menu->transform(), true, shown);
+    if (KeyMenu* k = menu->As<KeyMenu>())
+        for (const Ref<GameObject>& extra : k->include)
+            if (extra) Walk(extra->transform(), true, shown);
+    for (Widget* w : shown)
+        if (Selectable* s = Selectable::Of(w); s && s->IsInteractable()) out.push_back(s);
+    return out;
+}
+
+void UiSystem::Select(Selectable* s) {
+    if (s == selected_) return;
+    if (selected_ && selected_ == focused_) SetFocus(nullptr);
+    selected_ = s;
+    // A text field chosen takes the keyboard at once: the name panel opens ready for typing.
+    if (InputField* f = s ? s->As<InputField>() : nullptr) f->Focus();
+}
+
+bool UiSystem::showsSelection() const { return selected_ && Input::device() != InputDevice::Touch; }
+
+namespace {
+Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+// How far apart two rects lie across a direction: 0 when they share a row (moving sideways) or a
+// column (moving up and down).
+float GapAcross(const Rect& a, const Rect& b, bool sideways) {
+    float lo = sideways ? std::max(a.y, b.y) : std::max(a.x, b.x);
+    float hi = sideways ? std::min(a.y + a.height, b.y + b.height) : std::min(a.x + a.width, b.x + b.width);
+    return std::max(0.f, lo - hi);
+}
+}  // namespace
+
+Selectable* UiSystem::InOrder(const std::vector<Selectable*>& controls, Selectable* from, int step) {
+    if (controls.empty()) return nullptr;
+    // Rows from the top: a control joins the row of the one above it when its middle lies within
+    // that one's height; each row then runs left to right.
+    std::vector<Selectable*> order = controls;
+    std::stable_sort(order.begin(), order.end(), [](Selectable* a, Selectable* b) {
+        Rect ra = a->screenRect(), rb = b->screenRect();
+        return ra.y + ra.height > rb.y + rb.height;
+    });
+    for (size_t start = 0; start < order.size();) {
+        Rect first = order[start]->screenRect();
+        size_t end = start + 1;
+        while (end < order.size()) {
+            float mid = Centre(order[end]->screenRect()).y;
+            if (mid < first.y || mid > first.y + first.height) break;
+            ++end;
+        }
+        std::stable_sort(order.begin() + long(start), order.begin() + long(end),
+                         [](Selectable* a, Selectable* b) { return a->screenRect().x < b->screenRect().x; });
+        start = end;
+    }
+    auto it = std::find(order.begin(), order.end(), from);
+    long n = long(order.size());
+    if (it == order.end()) return step >= 0 ? order.front() : order.back();
+    long i = long(it - order.begin()) + (step >= 0 ? 1 : -1);
+    return order[size_t(((i % n) + n) % n)];
+}
+
+Selectable* UiSystem::Toward(const std::vector<Selectable*>& controls, Selectable* from, int dx, int dy) {
+    if (!from || (!dx && !dy)) return from;
+    const bool sideways = dx != 0;
+    const Rect a = from->screenRect();
+    const Vector2 ca = Centre(a);
+    // The rects' extent along the move, for going round: what lies behind counts as that far ahead.
+    float lo = std::numeric_limits<float>::max(), hi = -lo;
+    for (Selectable* c : controls) {
+        Rect r = c->screenRect();
+        lo = std::min(lo, sideways ? r.x : r.y);
+        hi = std::max(hi, sideways ? r.x + r.width : r.y + r.height);
+    }
+    const float round = hi - lo + 1;
+    Selectable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (bool wrap : {false, true}) {
+        for (Selectable* c : controls) {
+            if (c == from) continue;
+            Rect b = c->screenRect();
+            Vector2 v = Centre(b) - ca;
+            float along = v.x * float(dx) + v.y * float(dy);
+            float across = std::fabs(sideways ? v.y : v.x);
+            float gap = GapAcross(a, b, sideways);
+            if (wrap) {
+                // Round to the far end: only within the same row or column.
+                if (gap > 0) continue;
+                along += round;
+            }
+            if (along <= 1 || gap > along) continue;
+            float score = along + 2 * gap + 0.1f * across;
+            if (score < bestScore) {
+                bestScore = score;
+                best = c;
+            }
+        }
+        if (best) return best;
+    }
+    return from;
+}
+
+void UiSystem::Use(Selectable& s) {
+    switch (s.kind()) {
+        case WidgetKind::Button: static_cast<Button&>(s).Press(); break;
+        case WidgetKind::Toggle: {
+            auto& t = static_cast<Toggle&>(s);
+            t.SetIsOn(!t.isOn);
+            break;
+        }
+        case WidgetKind::Dropdown: {
+            auto& d = static_cast<Dropdown&>(s);
+            SetOpenDropdown(&d);
+            listItem_ = d.value;
+            break;
+        }
+        case WidgetKind::InputField: static_cast<InputField&>(s).Focus(); break;
+        default: break;  // a slider moves with Left and Right
+    }
+}
+
+void UiSystem::Navigate(const MenuInput& keys) {
+    Widget* menu = FrontMenu();
+    if (menu != menu_) {
+        // A menu covered by another keeps its choice for when it is in front again; one that
+        // closed starts afresh next time (a new chat, a new pause).
+        if (menu_ && selected_ && menu_->isShown()) lastChoice_[menu_] = selected_;
+        else if (menu_) lastChoice_.erase(menu_);
+        menu_ = menu;
+        auto it = lastChoice_.find(menu);
+        Select(it != lastChoice_.end() ? it->second : nullptr);
+    }
+    Input::SetMenuOpen(menu != nullptr);
+    if (!menu) {
+        selected_ = nullptr;  // a field outside any menu keeps the keyboard it took
+        Input::SetTypingInMenu(false);
+        return;
+    }
+    std::vector<Selectable*> controls = MenuControls(menu);
+    // The chosen one hidden or locked, or never chosen: the menu's first control.
+    if (std::find(controls.begin(), controls.end(), selected_) == controls.end())
+        Select(controls.empty() ? nullptr : controls.front());
+    if (openDropdown_) {
+        Dropdown& d = *openDropdown_;
+        int n = int(d.options.size());
+        if (listItem_ < 0 || listItem_ >= n) listItem_ = std::clamp(d.value, 0, std::max(0, n - 1));
+        // Down is the option drawn below, whichever way the list opened.
+        int downStep = n > 1 && d.ItemRect(1).y > d.ItemRect(0).y ? -1 : 1;  // opened upward: reversed
+        if (keys.dy && n > 0) listItem_ = std::clamp(listItem_ - keys.dy * downStep, 0, n - 1);
+        if (keys.choose) {
+            SetOpenDropdown(nullptr);
+            if (n > 0) d.SetValue(listItem_);
+        }
+    } else if (selected_) {
+        Slider* slider = selected_->As<Slider>();
+        bool across = slider && (slider->direction == SliderDirection::LeftToRight ||
+                                 slider->direction == SliderDirection::RightToLeft);
+        if (keys.dx && across) {
+            float step = slider->wholeNumbers ? 1.f : (slider->maxValue - slider->minValue) / 20.f;
+            float sign = slider->direction == SliderDirection::RightToLeft ? -1.f : 1.f;
+            slider->SetValue(slider->value + float(keys.dx) * sign * step);
+        } else if (keys.dx || keys.dy) {
+            Select(Toward(controls, selected_, keys.dx, keys.dy));
+        } else if (keys.tab) {
+            Select(InOrder(controls, selected_, keys.tab));
+        }
+        if (keys.choose && selected_) Use(*selected_);
+    }
+    if (!openDropdown_) listItem_ = -1;
+    if (keys.any()) Input::SwallowMenuKeys();
+    Input::SetTypingInMenu(focused_ && std::find(controls.begin(), controls.end(), focused_) != controls.end());
 }
 
 }  // namespace kokoro

@@ -21,6 +21,7 @@ void RegisterUiTypes() {
     r.Register<Dropdown>("Dropdown");
     r.Register<InputField>("InputField");
     r.Register<Modal>("Modal");
+    r.Register<KeyMenu>("KeyMenu");
     r.Register<OnScreenJoystick>("OnScreenJoystick");
     r.Register<OnScreenButton>("OnScreenButton");
 }

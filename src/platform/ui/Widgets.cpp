@@ -62,6 +62,25 @@ void Image::Describe(Schema<Image>& s) {
         .Field("raycastTarget", &Image::raycastTarget);
 }
 
+// --- Selectable -------------------------------------------------------------------------------
+
+bool Selectable::isSelected() const {
+    const UiSystem* ui = scene().FindSystem<UiSystem>();
+    return ui && ui->selected() == this;
+}
+
+Selectable* Selectable::Of(Widget* w) {
+    if (!w) return nullptr;
+    switch (w->kind()) {
+        case WidgetKind::Button:
+        case WidgetKind::Slider:
+        case WidgetKind::Toggle:
+        case WidgetKind::Dropdown:
+        case WidgetKind::InputField: return static_cast<Selectable*>(w);
+        default: return nullptr;
+    }
+}
+
 // --- Button -----------------------------------------------------------------------------------
 
 void Button::Press() {
@@ -83,6 +102,7 @@ void Button::OnPointerUp(int, Vector2, bool inside) {
 
 void Button::Describe(Schema<Button>& s) {
     s.Field("interactable", static_cast<bool Button::*>(&Button::interactable))
+        .Computed("selected", static_cast<bool (Button::*)() const>(&Button::isSelected))
         .Field("onClick", &Button::onClick)
         .Field("color", &Button::color)
         .Field("label", &Button::label)
@@ -142,6 +162,7 @@ void Slider::OnDrag(int, Vector2 p) {
 
 void Slider::Describe(Schema<Slider>& s) {
     s.Field("interactable", static_cast<bool Slider::*>(&Slider::interactable))
+        .Computed("selected", static_cast<bool (Slider::*)() const>(&Slider::isSelected))
         .Field("minValue", &Slider::minValue)
         .Field("maxValue", &Slider::maxValue)
         .Field("value", &Slider::value)
@@ -181,6 +202,7 @@ void Toggle::OnPointerUp(int, Vector2, bool inside) {
 
 void Toggle::Describe(Schema<Toggle>& s) {
     s.Field("interactable", static_cast<bool Toggle::*>(&Toggle::interactable))
+        .Computed("selected", static_cast<bool (Toggle::*)() const>(&Toggle::isSelected))
         .Field("isOn", &Toggle::isOn)
         .Field("onValueChanged", &Toggle::onValueChanged)
         .Field("label", &Toggle::label)
@@ -248,6 +270,7 @@ void Dropdown::OnPointerUp(int, Vector2, bool inside) {
 
 void Dropdown::Describe(Schema<Dropdown>& s) {
     s.Field("interactable", static_cast<bool Dropdown::*>(&Dropdown::interactable))
+        .Computed("selected", static_cast<bool (Dropdown::*)() const>(&Dropdown::isSelected))
         .Field("options", &Dropdown::options)
         .Field("value", &Dropdown::value)
         .Field("onValueChanged", &Dropdown::onValueChanged)
@@ -336,6 +359,7 @@ void InputField::OnPointerUp(int, Vector2, bool inside) {
 
 void InputField::Describe(Schema<InputField>& s) {
     s.Field("interactable", static_cast<bool InputField::*>(&InputField::interactable))
+        .Computed("selected", static_cast<bool (InputField::*)() const>(&InputField::isSelected))
         .Field("text", &InputField::text)
         .Field("placeholder", &InputField::placeholder)
         .Field("characterLimit", &InputField::characterLimit)
@@ -363,5 +387,9 @@ bool Modal::OnPointerDown(int, Vector2 p) {
 void Modal::Describe(Schema<Modal>& s) {
     s.Field("onClose", &Modal::onClose).Field("closeOnPressOutside", &Modal::closeOnPressOutside);
 }
+
+// --- KeyMenu ----------------------------------------------------------------------------------
+
+void KeyMenu::Describe(Schema<KeyMenu>& s) { s.Field("onBack", &KeyMenu::onBack).Field("include", &KeyMenu::include); }
 
 }  // namespace kokoro

@@ -16,7 +16,19 @@
 namespace kokoro {
 
 // Every kind of widget, so that drawing and scripts pick a kind with one switch.
-enum class WidgetKind { Text, Image, Button, Slider, Toggle, Dropdown, InputField, Joystick, OnScreenButton, Modal };
+enum class WidgetKind {
+    Text,
+    Image,
+    Button,
+    Slider,
+    Toggle,
+    Dropdown,
+    InputField,
+    Joystick,
+    OnScreenButton,
+    Modal,
+    KeyMenu
+};
 
 // Something drawn on a canvas that may take the pointer. Pointer positions are screen pixels.
 class Widget : public Component {
@@ -102,13 +114,18 @@ public:
 };
 
 // A control with an interactable switch; non-interactable ones are drawn dimmed and take
-// presses without acting, so a press on them never turns the camera either.
+// presses without acting, so a press on them never turns the camera either. One control of the
+// menu in front is the chosen one, which the keys and a gamepad use (UiSystem).
 class Selectable : public Widget {
 public:
     using Widget::Widget;
     bool interactable = true;
     bool BlocksPointer() const override { return true; }
     bool IsInteractable() const { return interactable && isShown(); }
+    // The control the keys are on now (shown in dumps as "selected").
+    bool isSelected() const;
+    // Every kind of control, or null for another widget.
+    static Selectable* Of(Widget* w);
 };
 
 class Button : public Selectable {
@@ -295,6 +312,22 @@ public:
     bool OnPointerDown(int pointer, Vector2 p) override;
     void Close();
     static void Describe(Schema<Modal>& s);
+};
+
+// A panel of choices that the keys and a gamepad work while it shows (the main menu, a chat, the
+// end of the day), as they work a view: the arrows, Tab, the D-pad or the left stick choose among
+// its shown controls and Enter or A uses the chosen one, while the game's own keys do not act
+// behind it. Unlike a view it leaves presses around it alone. The back key (Escape, the gamepad's
+// B) runs its onBack bindings (leaving a chat) when it has some, and otherwise passes on to the
+// game. It draws nothing.
+class KeyMenu : public Widget {
+public:
+    static constexpr WidgetKind kKind = WidgetKind::KeyMenu;
+    KeyMenu() : Widget(kKind) {}
+    Event onBack;
+    // Controls elsewhere on the canvas that belong to this menu too (the main menu's Settings).
+    std::vector<Ref<GameObject>> include;
+    static void Describe(Schema<KeyMenu>& s);
 };
 
 }  // namespace kokoro

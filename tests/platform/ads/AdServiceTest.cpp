@@ -116,8 +116,10 @@ TEST_F(AdServiceTest, LoadThenShowPutsUpACardThatHoldsInputUntilClosed) {
     ASSERT_NE(close, nullptr);
     close->GetComponent<Button>()->Press();
     EXPECT_FALSE(ads.interstitialShowing());
-    EXPECT_TRUE(Input::GetKey(KeyCode::E));
     Step(1);
+    // The card was a menu the keys worked: the game has its keys again once the frame's input
+    // step finds no menu in front.
+    EXPECT_TRUE(Input::GetKey(KeyCode::E));
     EXPECT_EQ(heard.back(), "complete Interstitial_Android");
     ads.Show("Interstitial_Android", ShowListener());
     Step(1);
