@@ -447,6 +447,11 @@ bool SettingsStore::SetAsideNow() {
 }
 
 void SettingsStore::Open(const std::string& path) {
+    OpenFile(path);
+    firstRun_ = values_.empty();
+}
+
+void SettingsStore::OpenFile(const std::string& path) {
     path_ = path;
     Clear();
     struct stat st {};

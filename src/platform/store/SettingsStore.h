@@ -66,6 +66,10 @@ public:
     static std::string SaveFailureWords(int cause);
     // Forgets every key without touching the disk: for tests.
     void Clear();
+    // The store held no key when it was opened: a first start (a fresh data folder, or one whose
+    // settings were lost). A replay says what its session found.
+    bool firstRun() const { return firstRun_; }
+    void SetFirstRun(bool first) { firstRun_ = first; }
     const std::string& path() const { return path_; }
     const std::map<std::string, Value>& values() const { return values_; }
     // The size of the file the next save writes.
@@ -84,6 +88,7 @@ private:
         Type type;
         std::optional<double> min, max;
     };
+    void OpenFile(const std::string& path);
     void Changed();
     template <class T>
     void Set(const std::string& key, T value);
@@ -99,6 +104,7 @@ private:
     std::map<std::string, Rule> rules_;
     std::string path_;
     std::string setAside_;
+    bool firstRun_ = true;
     bool asidePending_ = false;  // the bad file is still under the name: no save may replace it
     bool dirty_ = false;
     double dirtySince_ = 0;
