@@ -267,11 +267,14 @@ def day_end():
     parts = [
         text("Title", "Day complete", 66, PINK, align=4, bold=True, anchor=mid, pos=(0, 170), dims=(900, 90)),
         text("Subtitle", "Harumi won't be coming to school again. Senpai is all yours.", 28, [1, 1, 1, 0.9],
-             align=4, anchor=mid, pos=(0, 90), dims=(900, 44)),
+             align=4, anchor=mid, pos=(0, 96), dims=(900, 44)),
+        # What becomes of the day's money: it is not kept, and the note says so.
+        text("Money", "", 24, [1, 0.88, 0.45, 1], align=4, anchor=mid, pos=(0, 48), dims=(900, 36)),
         button("PlayAgain", "Play again", [-180, -40], [300, 80], "@DayManager:DayManager", "RestartScene",
                color=BUTTON_PINK, label_color=BUTTON_INK),
         button("MainMenu", "Main menu", [180, -40], [300, 80], "@Clock:TimeNow", "EndDay"),
     ]
+    parts[2]["components"].append({"type": "DayMoneyNote", "_text": "@Canvas/DayEnd/Money:Text"})
     for o in parts:
         o["components"][0]["fitGroup"] = "DayEnd"
     return full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape=0)], active=False, children=parts)
