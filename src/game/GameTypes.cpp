@@ -33,6 +33,7 @@
 #include "game/state/DayManager.h"
 #include "game/state/FinishDay.h"
 #include "game/state/GameManager.h"
+#include "game/state/DayMoneyNote.h"
 #include "game/state/Money.h"
 #include "game/state/Statics.h"
 #include "game/state/TimeNow.h"
@@ -86,6 +87,7 @@ void RegisterGameTypes() {
     r.Register<FinishDay>("FinishDay");
     r.Register<TimeNow>("TimeNow");
     r.Register<Money>("Money");
+    r.Register<DayMoneyNote>("DayMoneyNote");
     r.Register<Teacher>("Teacher");
     r.Register<EnableAllTime>("EnableAllTime");
     r.Register<StudentChat>("StudentChat");

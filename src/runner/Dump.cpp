@@ -19,6 +19,8 @@
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widgets.h"
 
 namespace kokoro {
 
@@ -34,6 +36,65 @@ double Tidy(double d) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", d);
     return std::strtod(buf, nullptr);
+}
+
+const char* KindName(WidgetKind k) {
+    switch (k) {
+        case WidgetKind::Text: return "Text";
+        case WidgetKind::Image: return "Image";
+        case WidgetKind::Button: return "Button";
+        case WidgetKind::Slider: return "Slider";
+        case WidgetKind::Toggle: return "Toggle";
+        case WidgetKind::Dropdown: return "Dropdown";
+        case WidgetKind::InputField: return "InputField";
+        case WidgetKind::Joystick: return "Joystick";
+        case WidgetKind::OnScreenButton: return "OnScreenButton";
+        case WidgetKind::Modal: return "Modal";
+        case WidgetKind::KeyMenu: return "KeyMenu";
+    }
+    return "";
+}
+
+// Put over the world (a marker), or on something that is: its place is not the layout's.
+bool Placed(const RectTransform* rt) {
+    if (!rt) return false;
+    for (const Transform* t = &rt->transform(); t; t = t->parent())
+        if (auto* r = t->gameObject().GetComponent<RectTransform>(); r && r->placed()) return true;
+    return false;
+}
+
+// The interface as the frame would draw it, back to front: each shown widget's kind and rect on
+// screen, and the words it writes with their size in pixels, so that a test can tell where every
+// control and text lies and what covers what.
+Json Interface(Scene& scene) {
+    Json out = Json::array();
+    UiSystem* ui = scene.FindSystem<UiSystem>();
+    if (!ui) return out;
+    for (Widget* w : ui->DrawOrder()) {
+        Rect r = w->screenRect();
+        RectTransform* rt = w->rectTransform();
+        float k = rt ? rt->scaleFactor() : 1.f;
+        Json e = {{"path", w->gameObject().Path()},
+                  {"kind", KindName(w->kind())},
+                  {"min", {Tidy(r.x), Tidy(r.y)}},
+                  {"max", {Tidy(r.x + r.width), Tidy(r.y + r.height)}},
+                  {"placed", Placed(rt)}};
+        auto words = [&](const std::string& s, float size, bool bold, bool wrap, int align, float alpha) {
+            e["text"] = s;
+            e["fontPx"] = Tidy(size * k);
+            e["bold"] = bold;
+            e["wrap"] = wrap;
+            e["align"] = align;
+            e["alpha"] = Tidy(alpha);
+        };
+        if (const Text* t = w->As<Text>()) words(t->text, t->fontSize, t->bold, t->wrap, int(t->alignment), t->color.a);
+        else if (const Button* b = w->As<Button>())
+            words(b->label, b->fontSize, true, true, int(TextAnchor::MiddleCenter), b->labelColor.a);
+        else if (const Toggle* g = w->As<Toggle>())
+            words(g->label, g->fontSize, false, false, int(TextAnchor::MiddleLeft), 1);
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 }  // namespace
 
@@ -104,6 +165,7 @@ std::string BuildDump() {
                 labels.push_back({{"text", l.text}, {"anchor", Vec(l.anchor)}, {"alpha", Tidy(l.color[3])}});
     }
     d["labels"] = std::move(labels);
+    d["interface"] = scene ? Interface(*scene) : Json::array();
     d["volume"] = Tidy(AudioListener::volume);
     d["notices"] = Notice::All();
     return d.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";

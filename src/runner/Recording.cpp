@@ -229,6 +229,8 @@ void ApplyRecordedStore(const Recording& r) {
         else if (auto* f = std::get_if<float>(&e.value)) SettingsStore::SetFloat(e.key, *f);
         else SettingsStore::SetString(e.key, std::get<std::string>(e.value));
     }
+    // The session's first start is the replay's: its house card waits as the session's did.
+    SettingsStore::Instance().SetFirstRun(r.store.empty());
 }
 
 void ApplyRecordedStartup(const Recording& r) {

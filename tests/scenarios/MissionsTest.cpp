@@ -242,3 +242,60 @@ TEST(Missions, TheTownsPausePanelNamesTheMissionSheTook) {
 }
 
 }  // namespace
+
+// Both missions paid in one day: 50 ¥ at the end of it, and the end-of-day screen says what
+// becomes of the 40 she earned. The money is not stored: Play again starts the day with the
+// stored 10 ¥, and so does the next start of the game.
+TEST(Missions, TheDaysMoneyIsToldAtTheEndOfTheDayAndEveryNewDayStartsFromTheStoredAmount) {
+    std::string dir = TempDir(), data = TempDir();
+    double t = 0.3;
+    std::string s = AcceptAtKana(t);
+    const char* students[] = {"Yui", "Mei", "Aoi", "Hana", "Saki"};
+    for (int i = 0; i < 5; ++i) {
+        std::string dx = std::to_string(2 * i - 4);
+        s += At(t, "warp Students/" + std::string(students[i]) + " @Spots/Lawn " + dx + " 0 1.2") +
+             At(t, "warp Player @Spots/Lawn " + dx + " 0 0") +
+             At(t, "face Player @Students/" + std::string(students[i])) + At(t + 0.1, "press E") +
+             At(t + 0.5, "click Canvas/Chat/Bye");
+        t += 0.8;
+    }
+    t += 3.0;  // Kana's thanks and the wave
+    s += At(t - 0.2, "dump " + dir + "/first.json");
+    s += AcceptAtKana(t);
+    s += At(t, "warp Player @Spots/StairsFoot") + At(t + 0.2, "hold W") + At(t + 9.0, "release W");
+    t += 9.3;
+    s += At(t, "warp Player @Spots/Letter") + At(t + 0.1, "hold E") + At(t + 1.3, "release E");
+    t += 1.6;
+    s += At(t, "warp Player @Spots/DeskSide") + At(t + 0.1, "hold E") + At(t + 1.3, "release E");
+    t += 2.0;
+    // The end of the day stops the game's clock: what follows it is timed in frames.
+    int f = int(t * 60) + 2;
+    auto atFrame = [](int frame, const std::string& c) { return "at frame " + std::to_string(frame) + " " + c + "\n"; };
+    s += At(t, "call @FinishPoint:FinishDay FinishToday") + atFrame(f + 10, "dump " + dir + "/dayend.json") +
+         atFrame(f + 12, "click Canvas/DayEnd/PlayAgain") + atFrame(f + 30, "dump " + dir + "/again.json");
+    RunScenario("School", s, f + 32, {"--data-dir", data});
+
+    EXPECT_EQ(Money(ReadJson(dir + "/first.json")), 30);
+    json dayend = ReadJson(dir + "/dayend.json");
+    ASSERT_TRUE(Active(dayend, "Canvas/DayEnd"));
+    EXPECT_EQ(Money(dayend), 50);
+    EXPECT_EQ(Comp(dayend, "Canvas/DayEnd/Money", "Text")["text"],
+              "You earned 40 \u00a5 today; it is not kept. Every new day starts with 10 \u00a5.");
+    json again = ReadJson(dir + "/again.json");
+    EXPECT_EQ(again["scene"], "School");
+    EXPECT_FALSE(Active(again, "Canvas/DayEnd"));
+    EXPECT_EQ(Money(again), 10);
+    EXPECT_EQ(Comp(again, "Canvas/HUD/Money/Text", "Text")["text"], "10 \u00a5");
+    EXPECT_EQ(again["store"]["Money"]["value"], 10);
+
+    // The next start of the game, from the same data folder.
+    json next = RunScenario("School", "", 5, {"--data-dir", data});
+    EXPECT_EQ(Money(next), 10);
+}
+
+// A day that earned nothing: the note says only where the next one begins.
+TEST(Missions, TheDaysMoneyNoteOfADayThatEarnedNothing) {
+    std::string dir = TempDir();
+    json d = RunScenario("School", At(0.3, "call @FinishPoint:FinishDay FinishToday"), 30);
+    EXPECT_EQ(Comp(d, "Canvas/DayEnd/Money", "Text")["text"], "Every new day starts with 10 \u00a5.");
+}

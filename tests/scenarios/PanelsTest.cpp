@@ -182,7 +182,7 @@ TEST(Panels, ThePauseMenusPanelsLieOnTheScreenInEveryShapeAndSize) {
     }
 }
 
-// Escape on the main menu: it closes the house card, then the Controls page back to the
+// Escape on the main menu (of a player who has played before): it closes the house card, then the Controls page back to the
 // settings, the settings, the credits and the name entry (a name typed and not entered is not
 // kept), each with one press; with nothing open it changes nothing.
 TEST(Panels, EscapeClosesEveryMainMenuPanelOneLevelAPress) {
@@ -195,7 +195,7 @@ TEST(Panels, EscapeClosesEveryMainMenuPanelOneLevelAPress) {
                     AtFrame(24, "click Canvas/Menu/Credits") + AtFrame(26, "press Escape") + dump(28, "credits") +
                     AtFrame(30, "click Canvas/Menu/Name") + AtFrame(31, "type Canvas/NamePanel/Input Yui") +
                     AtFrame(32, "press Escape") + dump(34, "name") + AtFrame(36, "press Escape");
-    json end = RunScenario("MainMenu", s, 40);
+    json end = RunScenario("MainMenu", s, 40, ReturningPlayer());  // the card shows once she has played
 
     EXPECT_TRUE(ReadJson(dir + "/card.json")["objects"].contains("HouseAd"));
     EXPECT_FALSE(ReadJson(dir + "/closed.json")["objects"].contains("HouseAd"));

@@ -366,7 +366,7 @@ TEST(Settings, EveryAdFailureWritesItsLineAndThePlayGoesOn) {
         std::string script = std::string(*c.fail ? AtFrame(1, std::string("ads fail ") + c.fail) : "") +
                              AtFrame(3, "dump " + dir + "/school.json") + AtFrame(5, "press Escape") +
                              AtFrame(7, "click " + kCard + "Menu");
-        json menu = RunScenario("School", script, 30);
+        json menu = RunScenario("School", script, 30, ReturningPlayer());
         json school = ReadJson(dir + "/school.json");
         EXPECT_FALSE(school["objects"].contains("HouseAd"));
         EXPECT_FALSE(school["objects"].contains("HouseBanner"));
@@ -389,7 +389,7 @@ TEST(Settings, TheInterstitialClosesWithItsButton) {
     std::string dir = TempDir();
     std::string s = AtFrame(10, "dump " + dir + "/card.json") + AtFrame(12, "click HouseAd/Card/Close") +
                     AtFrame(14, "dump " + dir + "/closed.json");
-    RunScenario("MainMenu", s, 16);
+    RunScenario("MainMenu", s, 16, ReturningPlayer());
     json card = ReadJson(dir + "/card.json");
     ASSERT_TRUE(card["objects"].contains("HouseAd"));
     json closed = ReadJson(dir + "/closed.json");

@@ -17,8 +17,9 @@ namespace {
 
 std::string Text(const json& dump, const std::string& path) { return Comp(dump, path, "Text")["text"]; }
 
-// The menu greets each start with a house ad, which holds the keys until it is closed.
-const std::string kCloseTheAd = "at frame 12 click HouseAd/Card/Close\n";
+// The menu of a player who has played before greets the run with a house ad, which holds the
+// keys until it is closed (Escape does nothing more when there is none, as at a first start).
+const std::string kCloseTheAd = "at frame 8 press Escape\n";
 
 void NoErrors(const json& dump) {
     for (const auto& l : dump.at("log")) {

@@ -16,8 +16,9 @@ using nlohmann::json;
 namespace {
 
 const std::string kCamera = "CameraRig/Hips/MainCamera";
-// The menu greets each start with a house ad, which holds the keys until it is closed.
-const std::string kWake = "at frame 12 click HouseAd/Card/Close\nat 0.3 click Canvas/Menu/WakeUp\n";
+// The menu of a player who has played before greets the run with a house ad, which holds the
+// keys until it is closed (Escape does nothing more when there is none, as at a first start).
+const std::string kWake = "at frame 8 press Escape\nat 0.3 click Canvas/Menu/WakeUp\n";
 
 std::string Dump(const std::string& dir, const std::string& at, const std::string& name) {
     return "at " + at + " dump " + dir + "/" + name + ".json\n";

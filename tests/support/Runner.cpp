@@ -122,6 +122,12 @@ void WriteText(const std::string& path, const std::string& text) { std::ofstream
 
 nlohmann::json ReadJson(const std::string& path) { return nlohmann::json::parse(ReadText(path)); }
 
+std::vector<std::string> ReturningPlayer() {
+    std::string dir = TempDir();
+    WriteText(dir + "/settings.json", "{\"keys\": {\"Name\": {\"type\": \"string\", \"value\": \"Sakura\"}}}\n");
+    return {"--data-dir", dir};
+}
+
 nlohmann::json RunScenario(const std::string& scene, const std::string& script, int frames,
                            const std::vector<std::string>& extra) {
     std::string dir = TempDir();

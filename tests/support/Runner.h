@@ -40,6 +40,9 @@ std::string TempDir();
 nlohmann::json ReadJson(const std::string& path);
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
+// The options of a player who has played before: a data folder whose settings file a run has
+// written (so not a first start), as --data-dir.
+std::vector<std::string> ReturningPlayer();
 // Runs a headless scenario: a scene, a script (text), a number of frames; returns the dump.
 nlohmann::json RunScenario(const std::string& scene, const std::string& script, int frames,
                            const std::vector<std::string>& extra = {});

@@ -54,8 +54,12 @@ def touch():
     """The on-screen joystick and the E, F, Q and C buttons."""
     btn = lambda key, x, y: ui("Button" + key, [1, 0], [1, 0], [x, y], [104, 104],
                                [{"type": "OnScreenButton", "key": key}])
+    stick = ui("Joystick", [0, 0], [0, 0], [190, 215], [240, 240], [{"type": "OnScreenJoystick"}])
+    # At a large interface size the stick stops growing at 36 % of the screen's height: above the
+    # key hint (two lines by then) and below the cards at the top.
+    stick["components"][0]["fitShare"] = 0.36
     return full("Touch", children=[
-        ui("Joystick", [0, 0], [0, 0], [190, 190], [240, 240], [{"type": "OnScreenJoystick"}]),
+        stick,
         btn("E", -110, 250), btn("F", -240, 160), btn("Q", -110, 110), btn("C", -240, 300),
     ])
 
@@ -67,15 +71,20 @@ def flash():
 
 
 def game_over():
-    """What a witness's escape shows; its button needs the scene's GameManager."""
-    return full("GameOver", [key_menu()], active=False, children=[
-        text("Title", "Someone saw you", 64, [1, 0.35, 0.42, 1], align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]),
-             pos=(0, -80), dims=(0, 90), pivot=[0.5, 1]),
+    """What a witness's escape shows; its button needs the scene's GameManager. Its words and
+    button are fitted to the screen as one panel, below the top row of the HUD."""
+    top = ([0.5, 1], [0.5, 1])
+    parts = [
+        text("Title", "Someone saw you", 64, [1, 0.35, 0.42, 1], align="MiddleCenter", bold=True, anchor=top, pos=(0, -80),
+             dims=(900, 90), pivot=[0.5, 1]),
         text("Subtitle", "A witness ran and told everyone. Senpai will never look at you now.", 26,
-             [1, 1, 1, 0.85], align="MiddleCenter", anchor=([0, 1], [1, 1]), pos=(0, -170), dims=(0, 40), pivot=[0.5, 1]),
-        button("BackMenu", "Back to menu", [0, -250], [320, 76], "@GameManager:GameManager", "BackMenu",
-               color=BUTTON_PINK, label_color=BUTTON_INK),
-    ])
+             [1, 1, 1, 0.85], align="MiddleCenter", anchor=top, pos=(0, -170), dims=(900, 70), pivot=[0.5, 1]),
+        button("BackMenu", "Back to menu", [0, -320], [320, 76], "@GameManager:GameManager", "BackMenu",
+               color=BUTTON_PINK, label_color=BUTTON_INK, anchor=(0.5, 1)),
+    ]
+    for o in parts:
+        o["components"][0]["fitGroup"] = "GameOver"
+    return full("GameOver", [key_menu()], active=False, children=parts)
 
 
 WARNING_RED = [0.9, 0.12, 0.16, 0.92]
@@ -111,16 +120,31 @@ def key_menu(target=None, op=None, include=()):
     return k
 
 
-def modal(target=None, op=None, arg=None, light=False):
+def modal(target=None, op=None, arg=None, light=False, window=None):
     """What makes a panel a view over the rest: presses that miss it go nowhere behind it, and
     Escape closes it through `op` (or hides it when there is none). A `light` one, a small window
-    over an undimmed screen, also closes at a press outside it."""
+    on the screen, also closes at a press outside it (outside `window`, the path of its card,
+    when the view shades the whole screen)."""
     m = {"type": "Modal"}
     if op:
         m["onClose"] = binding(target, op, arg)
     if light:
         m["closeOnPressOutside"] = True
+    if window:
+        m["window"] = window + ":RectTransform"
     return m
+
+
+def card_view(name, size, comps=(), children=(), group=None, active=False):
+    """A view that shades the screen behind a card of `size` in its middle: the card and what lies
+    on it (each anchored at the middle, as offsets from it) are fitted to the screen as one panel,
+    so at any interface size they keep together and on the screen. The objects on the card keep
+    their paths under the view."""
+    group = group or name
+    card = ui("Card", [0.5, 0.5], [0.5, 0.5], [0, 0], list(size), [panel(PANEL)])
+    for o in [card] + list(children):
+        o["components"][0]["fitGroup"] = group
+    return full(name, [panel(SHADE, shape="Rect")] + list(comps), active=active, children=[card] + list(children))
 
 
 CARD = [0.12, 0.08, 0.18, 0.94]
@@ -267,10 +291,14 @@ def settings(fov=True):
         {"type": "WindowNote", "_note": card_path + "WindowNote"},
     ] + controls, children=[
         full("Panel", [panel(SHADE, shape="Rect"), modal(cfg, "OpenConfig", False)], active=False, children=[card]),
-        # Under the clock and the money, in the corner no panel's title reaches.
-        ui("FPS", [1, 1], [1, 1], [-24, -168], [190, 30],
-           [{"type": "Text", "text": "", "fontSize": 20, "alignment": "MiddleCenter", "bold": True, "color": [1, 1, 0.7, 0.9]},
-            {"type": "FPS", "refresh": 0.5, "m_Text": "@./FPS:Text"}], pivot=[1, 1], active=False),
+        # The readout is drawn under everything else (a canvas of its own, first in order): over
+        # the play, below the pause button, and behind any panel that opens over it.
+        full("FPS", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                      "sortingOrder": -1},
+                     {"type": "FPS", "refresh": 0.5, "m_Text": "@./FPS/Text:Text"}], active=False, children=[
+            ui("Text", [0.5, 1], [0.5, 1], [0, -96], [160, 30],
+               [{"type": "Text", "text": "", "fontSize": 20, "alignment": "MiddleCenter", "bold": True,
+                 "color": [1, 1, 0.7, 0.9]}], pivot=[0.5, 1])]),
     ])
 
 

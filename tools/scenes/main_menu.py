@@ -5,7 +5,7 @@ view are on the canvas."""
 import math
 
 from kit import *
-from canvases import key_hint, key_menu, main_menu_extras, modal, outfit_panel, settings_entry
+from canvases import card_view, key_hint, key_menu, main_menu_extras, modal, outfit_panel, settings_entry
 
 ROOM_X, ROOM_Z = 4.0, 3.0  # half sizes of the bedroom's floor
 PLAYER_R = 0.3  # her controller's radius
@@ -140,6 +140,8 @@ def small_button(name, label, x, op):
     b = {"type": "Button", "label": label, "fontSize": 18, "color": SOFT, "labelColor": INK, "onClick": binding(MENU, op)}
     o = ui(name, [1, 1], [1, 1], [x, -40], [118, 42], [b])
     o["components"][0]["fitGroup"] = "Pages"
+    # At a large interface size the row keeps to the right half, clear of the title.
+    o["components"][0]["fitShare"] = 0.5
     return o
 
 
@@ -163,16 +165,16 @@ def menu_panel():
 
 
 def name_panel():
-    return ui("NamePanel", [0.5, 0.5], [0.5, 0.5], [0, 0], [560, 250], [panel(PANEL), modal(light=True)], active=False,
-              children=[
-        text("Label", "What is your name?", 28, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]),
-             pos=(0, -20), dims=(0, 40), pivot=[0.5, 1]),
+    mid = ([0.5, 0.5], [0.5, 0.5])
+    return card_view("NamePanel", [560, 250], [modal(light=True, window="@Canvas/NamePanel/Card")], children=[
+        text("Label", "What is your name?", 28, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=mid, pos=(0, 85),
+             dims=(520, 40)),
         # 24 characters (code points) at most: a long name still fits the greeting. Enter in the
         # field confirms the name as the Enter button does.
         ui("Input", [0.5, 0.5], [0.5, 0.5], [0, 0], [460, 60],
            [{"type": "InputField", "placeholder": "Sakura", "characterLimit": 24, "fontSize": 28,
              "onSubmit": binding(NAME, "EnterName") + binding(MENU, "NameHUD")}]),
-        ui("Enter", [0.5, 0], [0.5, 0], [0, 44], [200, 52],
+        ui("Enter", [0.5, 0.5], [0.5, 0.5], [0, -81], [200, 52],
            [{"type": "Button", "label": "Enter", "fontSize": 26, "color": BUTTON, "labelColor": INK,
              "onClick": binding(NAME, "EnterName") + binding(MENU, "NameHUD")}]),
     ])
@@ -181,10 +183,10 @@ def name_panel():
 def credits_panel():
     lines = ("Kokoro\n\nA game made from code: every room, person and sound is built by the game's own tools.\n\n"
              "Design, code and art: the Kokoro team\nFonts: DejaVu, Droid Sans Fallback, Symbola")
-    return ui("Credits", [0.5, 0.5], [0.5, 0.5], [0, 0], [640, 380], [panel(PANEL), modal(MENU, "Credits", False, light=True)],
-              active=False, children=[
-        text("Text", lines, 24, [1, 1, 1, 1], align="UpperCenter", pos=(0, -10), dims=(-60, -100)),
-        ui("Close", [0.5, 0], [0.5, 0], [0, 44], [200, 52],
+    return card_view("Credits", [640, 380], [modal(MENU, "Credits", False, light=True, window="@Canvas/Credits/Card")],
+                     children=[
+        text("Text", lines, 24, [1, 1, 1, 1], align="UpperCenter", anchor=([0.5, 0.5], [0.5, 0.5]), pos=(0, -10), dims=(580, 280)),
+        ui("Close", [0.5, 0.5], [0.5, 0.5], [0, -146], [200, 52],
            [{"type": "Button", "label": "Close", "fontSize": 26, "color": BUTTON, "labelColor": INK,
              "onClick": binding(MENU, "Credits", False)}]),
     ])

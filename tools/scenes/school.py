@@ -262,16 +262,23 @@ def at(spot, y=0):
 
 
 def day_end():
-    """The end-of-day screen: play the day again or go back to the title."""
-    return full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape="Rect"), key_menu()], active=False, children=[
-        text("Title", "Day complete", 66, PINK, align="MiddleCenter", bold=True, anchor=([0, 0.5], [1, 0.5]), pos=(0, 170),
-             dims=(0, 90)),
+    """The end-of-day screen: play the day again or go back to the title. What lies on it is
+    fitted to the screen as one panel, in the middle."""
+    mid = ([0.5, 0.5], [0.5, 0.5])
+    parts = [
+        text("Title", "Day complete", 66, PINK, align="MiddleCenter", bold=True, anchor=mid, pos=(0, 170), dims=(900, 90)),
         text("Subtitle", "Harumi won't be coming to school again. Senpai is all yours.", 28, [1, 1, 1, 0.9],
-             align="MiddleCenter", anchor=([0, 0.5], [1, 0.5]), pos=(0, 90), dims=(0, 44)),
+             align="MiddleCenter", anchor=mid, pos=(0, 96), dims=(900, 44)),
+        # What becomes of the day's money: it is not kept, and the note says so.
+        text("Money", "", 24, [1, 0.88, 0.45, 1], align="MiddleCenter", anchor=mid, pos=(0, 48), dims=(900, 36)),
         button("PlayAgain", "Play again", [-180, -40], [300, 80], "@DayManager:DayManager", "RestartScene",
                color=BUTTON_PINK, label_color=BUTTON_INK),
         button("MainMenu", "Main menu", [180, -40], [300, 80], "@Clock:TimeNow", "EndDay"),
-    ])
+    ]
+    parts[2]["components"].append({"type": "DayMoneyNote", "_text": "@Canvas/DayEnd/Money:Text"})
+    for o in parts:
+        o["components"][0]["fitGroup"] = "DayEnd"
+    return full("DayEnd", [panel([0.08, 0.05, 0.12, 0.86], shape="Rect"), key_menu()], active=False, children=parts)
 
 
 CHAT_REFS = {"_chatPanel": "@Canvas/Chat", "_nameText": "@Canvas/Chat/Name:Text",
@@ -284,8 +291,8 @@ MATH = "@School/Classroom2/MathClass:ClassRoom"
 def chat_panel():
     """A conversation with the student she faces: her name, her line, and what to ask of her."""
     chat = "@Player:StudentChat"
-    return ui("Chat", [0.5, 0], [0.5, 0], [0, 150], [720, 190], [panel(PANEL), key_menu(chat, "Bye")], active=False,
-              children=[
+    # Its buttons stand clear of the key hint along the bottom, which may take two lines.
+    return ui("Chat", [0.5, 0], [0.5, 0], [0, 180], [720, 190], [panel(PANEL), key_menu(chat, "Bye")], active=False, children=[
         text("Name", "", 26, PINK, align="UpperLeft", bold=True, anchor=([0, 1], [1, 1]), pos=(24, -14), dims=(-48, 36),
              pivot=[0, 1]),
         text("Line", "", 28, [1, 1, 1, 1], align="UpperLeft", anchor=([0, 1], [1, 1]), pos=(24, -56), dims=(-48, 40),
@@ -299,8 +306,7 @@ def chat_panel():
 def chat_menu():
     """Kana's chat: her line, and after a moment the choice to take the next mission or leave. The
     keys are the chat's from the start; once the choice shows, the back key is "Not now"."""
-    return ui("ChatMenu", [0.5, 0], [0.5, 0], [0, 150], [720, 190], [panel(PANEL), key_menu()], active=False,
-              children=[
+    return ui("ChatMenu", [0.5, 0], [0.5, 0], [0, 180], [720, 190], [panel(PANEL), key_menu()], active=False, children=[
         text("Name", "Kana", 26, PINK, align="UpperLeft", bold=True, anchor=([0, 1], [1, 1]), pos=(24, -14), dims=(-48, 36),
              pivot=[0, 1]),
         text("Text", "", 28, [1, 1, 1, 1], align="UpperLeft", anchor=([0, 1], [1, 1]), pos=(24, -56), dims=(-48, 40),
@@ -314,31 +320,31 @@ def chat_menu():
 
 
 def math_screen():
-    """The math class: the problem, the answer field, the time bar and the record."""
-    return full("MathClass", [panel([0.06, 0.12, 0.1, 0.9], shape="Rect")], active=False, children=[
-        # Below the HUD's pause button, which stays over every screen.
-        text("Title", "Math class", 44, PINK, align="MiddleCenter", bold=True, anchor=([0, 1], [1, 1]), pos=(0, -100),
-             dims=(0, 60), pivot=[0.5, 1]),
-        text("First", "", 96, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(-170, 90),
-             dims=(140, 120)),
-        text("Operator", "", 96, [1, 0.85, 0.45, 1], align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]),
-             pos=(0, 90), dims=(120, 120)),
-        text("Second", "", 96, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(170, 90),
-             dims=(140, 120)),
-        ui("Answer", [0.5, 0.5], [0.5, 0.5], [0, -30], [300, 72],
+    """The math class: the problem, the answer field, the time bar and the record, fitted as one
+    board at the bottom middle that keeps below the HUD's pause button (which stays over every
+    screen): at a large interface size the board takes at most 66 % of the screen's height."""
+    mid = ([0.5, 0], [0.5, 0])  # offsets from the screen's bottom middle
+    parts = [
+        text("Title", "Math class", 44, PINK, align="MiddleCenter", bold=True, anchor=mid, pos=(0, 480), dims=(500, 60)),
+        text("First", "", 96, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=mid, pos=(-170, 370), dims=(140, 120)),
+        text("Operator", "", 96, [1, 0.85, 0.45, 1], align="MiddleCenter", bold=True, anchor=mid, pos=(0, 370), dims=(120, 120)),
+        text("Second", "", 96, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=mid, pos=(170, 370), dims=(140, 120)),
+        ui("Answer", mid[0], mid[1], [0, 256], [300, 72],
            [{"type": "InputField", "placeholder": "Answer", "fontSize": 36, "characterLimit": 4,
              "contentType": 1, "keepFocus": True, "clearOnSubmit": True,
              "onSubmit": binding(MATH, "CheckResult")}]),
-        ui("Time", [0.5, 0.5], [0.5, 0.5], [0, -120], [600, 30],
-           [{"type": "Slider", "interactable": False, "handle": False, "value": 1, "fillImage": "@Canvas/MathClass/Time/Bar:Image",
-             "backgroundColor": [0.15, 0.13, 0.2, 0.8]}], children=[
+        ui("Time", mid[0], mid[1], [0, 185], [600, 30],
+           [{"type": "Slider", "interactable": False, "handle": False, "value": 1,
+             "fillImage": "@Canvas/MathClass/Time/Bar:Image", "backgroundColor": [0.15, 0.13, 0.2, 0.8]}],
+           children=[
             full("Bar", [{"type": "Image", "color": [0, 1, 0, 1], "shape": "Rounded", "fillMethod": "Horizontal", "raycastTarget": False}]),
         ]),
-        text("RecordLabel", "Record", 24, PINK, align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(0, -180),
-             dims=(300, 34)),
-        text("Record", "0", 44, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=([0.5, 0.5], [0.5, 0.5]), pos=(0, -225),
-             dims=(300, 56)),
-    ])
+        text("RecordLabel", "Record", 24, PINK, align="MiddleCenter", bold=True, anchor=mid, pos=(0, 137), dims=(300, 34)),
+        text("Record", "0", 44, [1, 1, 1, 1], align="MiddleCenter", bold=True, anchor=mid, pos=(0, 82), dims=(300, 56)),
+    ]
+    for o in parts:
+        o["components"][0].update({"fitGroup": "MathBoard", "fitShare": 0.66})
+    return full("MathClass", [panel([0.06, 0.12, 0.1, 0.9], shape="Rect")], active=False, children=parts)
 
 
 def interact_slider():

@@ -37,18 +37,23 @@ def guide():
 
 
 def canvas():
+    lesson = ui("Lesson", [0.5, 1], [0.5, 1], [0, -24], [820, 130], [panel(PANEL)], pivot=[0.5, 1], children=[
+        text("Text", "Drag the joystick to walk around", 36, [1, 1, 1, 1], align="MiddleCenter", bold=True, pos=(0, 14),
+             dims=(-40, -50)),
+        ui("Progress", [0.5, 0], [0.5, 0], [0, 22], [520, 20],
+           [{"type": "Slider", "interactable": False, "handle": False, "minValue": 0, "maxValue": 1}]),
+    ])
+    # Under the lesson's card, fitted with it as one panel: at any interface size it keeps clear.
+    skip = ui("Skip", [0.5, 1], [0.5, 1], [0, -170], [220, 60],
+              [{"type": "Button", "label": "", "color": BUTTON_PINK, "onClick": binding(TUTORIAL, "Skip")}],
+              pivot=[0.5, 1], children=[text("Label", "Skip Tutorial", 24, BUTTON_INK, align="MiddleCenter", bold=True)])
+    for o in (lesson, skip):
+        o["components"][0]["fitGroup"] = "Lesson"
     return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                 "clickSound": "Click"}],
                children=[
-        ui("Lesson", [0.5, 1], [0.5, 1], [0, -24], [820, 130], [panel(PANEL)], pivot=[0.5, 1], children=[
-            text("Text", "Drag the joystick to walk around", 36, [1, 1, 1, 1], align="MiddleCenter", bold=True, pos=(0, 14),
-                 dims=(-40, -50)),
-            ui("Progress", [0.5, 0], [0.5, 0], [0, 22], [520, 20],
-               [{"type": "Slider", "interactable": False, "handle": False, "minValue": 0, "maxValue": 1}]),
-        ]),
-        ui("Skip", [0, 1], [0, 1], [24, -24], [220, 60],
-           [{"type": "Button", "label": "", "color": BUTTON_PINK, "onClick": binding(TUTORIAL, "Skip")}], pivot=[0, 1],
-           children=[text("Label", "Skip Tutorial", 24, BUTTON_INK, align="MiddleCenter", bold=True)]),
+        lesson,
+        skip,
         # The first lesson is the on-screen stick, so it shows on a desktop too (dragged with the mouse),
         # beside the walking keys that fill the same lesson.
         instance("Touch", overrides={"Joystick": {"OnScreenJoystick": {"showOnDesktop": True}}}), instance("GameOver"),

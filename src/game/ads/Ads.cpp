@@ -4,6 +4,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
 
 namespace kokoro {
 
@@ -20,7 +21,8 @@ void sdk::InitializeAds() {
 
 void sdk::OnInitializationComplete() {
     Log::Game("Ads initialization complete.");
-    Ref<Interstitial>(GetComponent<Interstitial>())->LoadAd();
+    Ref<Interstitial> interstitial(GetComponent<Interstitial>());
+    if (Interstitial::MayShow()) interstitial->LoadAd();
 }
 
 void sdk::OnInitializationFailed(AdInitError error, const std::string& message) {
@@ -35,6 +37,18 @@ void sdk::Describe(Schema<sdk>& s) {
     s.Op("InitializeAds", &sdk::InitializeAds);
 }
 
+bool Interstitial::_shownThisRun = false;
+bool Interstitial::_firstMenuSeen = false;
+
+bool Interstitial::MayShow() {
+    if (_shownThisRun) return false;
+    if (SettingsStore::Instance().firstRun() && !_firstMenuSeen) {
+        _firstMenuSeen = true;
+        return false;
+    }
+    return true;
+}
+
 void Interstitial::Awake() { _adUnitId = IsIos() ? _iOsAdUnitId : _androidAdUnitId; }
 
 void Interstitial::LoadAd() {
@@ -47,6 +61,7 @@ void Interstitial::LoadAd() {
 
 void Interstitial::ShowAd() {
     Log::Game("Showing Ad: " + _adUnitId);
+    _shownThisRun = true;
     AdShowListener listener;
     listener.failure = [this](const std::string& id, AdShowError e, const std::string& m) { OnShowFailure(id, e, m); };
     AdService::Instance().Show(_adUnitId, std::move(listener));
@@ -59,13 +74,16 @@ void Interstitial::OnAdFailedToLoad(const std::string& adUnitId, AdLoadError err
 }
 
 void Interstitial::OnShowFailure(const std::string& adUnitId, AdShowError error, const std::string& message) {
+    _shownThisRun = false;  // nothing was shown: a later menu may try again
     Log::Game("Error showing Ad Unit " + adUnitId + ": " + ErrorName(error) + " - " + message);
 }
 
 void Interstitial::Describe(Schema<Interstitial>& s) {
     s.Field("_androidAdUnitId", &Interstitial::_androidAdUnitId)
         .Field("_iOsAdUnitId", &Interstitial::_iOsAdUnitId)
-        .Field("_adUnitId", &Interstitial::_adUnitId);
+        .Field("_adUnitId", &Interstitial::_adUnitId)
+        .Static("_shownThisRun", &Interstitial::_shownThisRun)
+        .Static("_firstMenuSeen", &Interstitial::_firstMenuSeen);
     s.Op("LoadAd", &Interstitial::LoadAd).Op("ShowAd", &Interstitial::ShowAd);
 }
 

@@ -25,11 +25,17 @@ public:
     static void Describe(Schema<sdk>& s);
 };
 
+// The full-screen card is shown at most once a run, and never over the first menu of a first
+// start: a new player meets the menu before any advert.
 class Interstitial : public Component {
 public:
     std::string _androidAdUnitId = "Interstitial_Android";
     std::string _iOsAdUnitId = "Interstitial_iOS";
     std::string _adUnitId;
+    static bool _shownThisRun;    // a card has been shown since the program started
+    static bool _firstMenuSeen;   // a first start's first menu went by without one
+    // Whether a card may be asked for now; the first menu of a first start passes it by.
+    static bool MayShow();
 
     void Awake() override;
     void LoadAd();

@@ -460,6 +460,11 @@ bool SettingsStore::SetAsideNow() {
 }
 
 void SettingsStore::Open(const std::string& path) {
+    OpenFile(path);
+    firstRun_ = values_.empty();
+}
+
+void SettingsStore::OpenFile(const std::string& path) {
     path_ = path;
     Forget();
     // However the reading ends, the settings hear what it left them with, once.

@@ -77,6 +77,10 @@ public:
     void Clear();
     // Every change of what the store holds reaches the settings table (platform/store/Setting.h),
     // whose settings give their signals: a set, a file opened, the store cleared.
+    // The store held no key when it was opened: a first start (a fresh data folder, or one whose
+    // settings were lost). A replay says what its session found.
+    bool firstRun() const { return firstRun_; }
+    void SetFirstRun(bool first) { firstRun_ = first; }
     const std::string& path() const { return path_; }
     const std::map<std::string, Value>& values() const { return values_; }
     // The size of the file the next save writes.
@@ -91,6 +95,7 @@ public:
     void SceneLoaded(Scene&) override { Save(); }
 
 private:
+    void OpenFile(const std::string& path);
     void Changed();
     void Forget();
     template <class T>
@@ -107,6 +112,7 @@ private:
     std::map<std::string, Rule> rules_;
     std::string path_;
     std::string setAside_;
+    bool firstRun_ = true;
     bool asidePending_ = false;  // the bad file is still under the name: no save may replace it
     bool dirty_ = false;
     double dirtySince_ = 0;

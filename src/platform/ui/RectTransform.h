@@ -43,6 +43,8 @@ public:
     // itself within the layout area.
     void SetScreenPosition(Vector2 pixels);
     Vector2 screenPosition() const;  // the pivot, in pixels
+    // Put at a screen point by SetScreenPosition (a marker over the world), not by the layout.
+    bool placed() const { return placed_; }
     // The canvas this rect lays out under, or nullptr when it is on none.
     Canvas* canvas() const;
     // Where this rect's canvas lays out: the screen less a banner's strip (Canvas::layoutArea).

@@ -380,12 +380,16 @@ void Modal::Close() {
 }
 
 bool Modal::OnPointerDown(int, Vector2 p) {
-    if (closeOnPressOutside && !screenRect().Contains(p)) Close();
+    if (!closeOnPressOutside) return true;
+    RectTransform* card = window.get();
+    if (!(card ? card->screenRect() : screenRect()).Contains(p)) Close();
     return true;
 }
 
 void Modal::Describe(Schema<Modal>& s) {
-    s.Field("onClose", &Modal::onClose).Field("closeOnPressOutside", &Modal::closeOnPressOutside);
+    s.Field("onClose", &Modal::onClose)
+        .Field("closeOnPressOutside", &Modal::closeOnPressOutside)
+        .Field("window", &Modal::window);
 }
 
 // --- KeyMenu ----------------------------------------------------------------------------------

@@ -303,9 +303,11 @@ public:
     static constexpr WidgetKind kKind = WidgetKind::Modal;
     Modal() : Widget(kKind) {}
     Event onClose;
-    // A small window over a screen left undimmed (the name, the credits): a press outside its
-    // rect closes it too, as the menu's buttons around it look as if they answered.
+    // A small window over the screen (the name, the credits): a press outside its rect closes it
+    // too. The window is `window` when set (a card on a view that shades the whole screen), else
+    // the view's own rect.
     bool closeOnPressOutside = false;
+    Ref<RectTransform> window;
 
     bool BlocksPointer() const override { return true; }
     bool Hits(Vector2) const override { return true; }

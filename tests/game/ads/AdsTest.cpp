@@ -5,6 +5,7 @@
 #include "platform/ads/AdService.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
 
 using namespace kokoro;
 using namespace kokoro::test;
@@ -15,6 +16,8 @@ class AdsTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        // A player who has played before, unless a test says otherwise.
+        SettingsStore::Instance().SetFirstRun(false);
         AdService::Instance().Reset();
         Engine::Instance().AddSystem(&AdService::Instance());
         Log::ClearGameLines();
@@ -22,6 +25,7 @@ protected:
     void TearDown() override {
         GameFixture::TearDown();
         AdService::Instance().Reset();
+        SettingsStore::Instance().SetFirstRun(true);
     }
     // The ads object of a scene: sdk with its Interstitial, and a Banner.
     void MakeAds(const std::string& gameId = "house-android") {
@@ -96,6 +100,55 @@ TEST_F(AdsTest, EveryFailureIsOneLogLineAndNothingIsRetried) {
         EXPECT_EQ(Lines(), c.lines) << int(c.fail);
         TearDown();
     }
+}
+
+// The card shows at most once a run: the menus after it (each a new scene with its own ads)
+// start the service and show the banner, but ask for no card. On a first start the first menu
+// has none either, and the card waits for the next.
+TEST_F(AdsTest, TheCardShowsOnceARunAndNotOverAFirstStartsFirstMenu) {
+    for (bool first : {false, true}) {
+        SCOPED_TRACE(first ? "a first start" : "a returning player");
+        SetUp();
+        SettingsStore::Instance().SetFirstRun(first);
+        std::vector<bool> shown;
+        for (int visit = 0; visit < 3; ++visit) {
+            if (visit > 0) {
+                // The next visit to the menu: a new scene, in the same run (the game-wide values
+                // go on).
+                bool shownThisRun = Interstitial::_shownThisRun, firstMenuSeen = Interstitial::_firstMenuSeen;
+                TearDown();
+                GameFixture::SetUp();
+                Engine::Instance().AddSystem(&AdService::Instance());
+                SettingsStore::Instance().SetFirstRun(first);
+                Interstitial::_shownThisRun = shownThisRun;
+                Interstitial::_firstMenuSeen = firstMenuSeen;
+            }
+            MakeAds();
+            Step(4);
+            shown.push_back(AdService::Instance().interstitialShowing());
+            EXPECT_TRUE(AdService::Instance().bannerShowing()) << visit;
+            AdService::Instance().CloseInterstitial();
+            Step(1);
+        }
+        EXPECT_EQ(shown, (first ? std::vector<bool>{false, true, false} : std::vector<bool>{true, false, false}));
+        TearDown();
+    }
+}
+
+// A card that could not be shown does not count: the next menu tries again.
+TEST_F(AdsTest, ACardThatFailedToShowIsTriedAgainAtTheNextMenu) {
+    AdService::Instance().SetFailing(AdRequest::Show, true);
+    MakeAds();
+    Step(8);
+    EXPECT_FALSE(AdService::Instance().interstitialShowing());
+    EXPECT_FALSE(Interstitial::_shownThisRun);
+    TearDown();
+    GameFixture::SetUp();
+    SettingsStore::Instance().SetFirstRun(false);
+    Engine::Instance().AddSystem(&AdService::Instance());
+    MakeAds();
+    Step(4);
+    EXPECT_TRUE(AdService::Instance().interstitialShowing());
 }
 
 TEST_F(AdsTest, EmptyGameIdentifierFailsTheStartButTheBannerStillLoads) {

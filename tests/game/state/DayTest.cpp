@@ -1,6 +1,7 @@
 // The school day: the objective line, the finish point, the clock and the money.
 #include "game/GameFixture.h"
 #include "game/state/DayManager.h"
+#include "game/state/DayMoneyNote.h"
 #include "game/state/DayState.h"
 #include "game/state/FinishDay.h"
 #include "game/state/Money.h"
@@ -305,6 +306,15 @@ TEST_F(DayTest, TheDaysClockAndMoneyGoOnFromSceneToScene) {
     EXPECT_EQ(fresh->HourInt, 7);
     EXPECT_EQ(fresh->AmPm, "AM");
     EXPECT_EQ(freshMoney->_text->text, "10 \u00a5");
+}
+
+// The end-of-day note on the day's money, at the day's starting amount and a yen either side.
+TEST(DayMoneyNote, TellsWhatTheDayEarnedAndWhereTheNextBegins) {
+    const std::string next = "Every new day starts with 10 \u00a5.";
+    EXPECT_EQ(DayMoneyNote::Words(9, 10), next);
+    EXPECT_EQ(DayMoneyNote::Words(10, 10), next);
+    EXPECT_EQ(DayMoneyNote::Words(11, 10), "You earned 1 \u00a5 today; it is not kept. " + next);
+    EXPECT_EQ(DayMoneyNote::Words(50, 10), "You earned 40 \u00a5 today; it is not kept. " + next);
 }
 
 }  // namespace
