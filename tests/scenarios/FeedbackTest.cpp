@@ -28,6 +28,7 @@ std::string AtFrame(int frame, const std::string& command) {
 const std::string kBar = "Canvas/InteractSlider";
 float Bar(const json& d) { return Comp(d, kBar, "Slider")["value"].get<float>(); }
 
+// (The math class answers its hold with the board it opens, which the bar would lie over.)
 // Each hold that acts at once shows the bar full from its frame, and for 0.6 s (36 frames) after
 // the last frame it acted. E is held for three frames; the holds checked in the physics step act
 // in the first step those frames take, the others in their first frame, cleaning and the gate
@@ -44,7 +45,6 @@ TEST(Feedback, EveryHoldOfEShowsTheFillBar) {
         {"the gate", "@Spots/Gate"},
         {"Kana's chat", "@Spots/Giver"},
         {"the bicycle", "@Spots/Bicycle -0.3 0 0.7"},
-        {"the math class", "@Spots/MathClass"},
         {"the lockers", "@Spots/Lockers"},
     };
     for (const Case& c : cases) {

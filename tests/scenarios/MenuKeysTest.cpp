@@ -66,6 +66,8 @@ std::string ChosenOne(const json& dump) {
 
 }  // namespace
 
+// The menu scenarios below open on the house ad's card, as a returning player's first menu of a run does.
+
 // The ad's card by Enter (its one control, its Close), then New game by Enter: the cutscene, whose
 // Skip is chosen, and which the Enter that started it does not skip; Escape skips it.
 TEST(MenuKeys, TheAdsCardANewGameAndTheCutscenesSkipByKeys) {
@@ -74,7 +76,7 @@ TEST(MenuKeys, TheAdsCardANewGameAndTheCutscenesSkipByKeys) {
     p.Keys({"Return"}).Dump(dir + "/menu.json").Keys({"Return"});
     p.frame += 20;
     p.Dump(dir + "/cutscene.json").Keys({"Escape"});
-    json end = RunScenario("MainMenu", p.text, p.frame + 4);
+    json end = RunScenario("MainMenu", p.text, p.frame + 4, ReturningPlayer());
     json card = ReadJson(dir + "/card.json"), menu = ReadJson(dir + "/menu.json");
     EXPECT_EQ(ChosenOne(card), "HouseAd/Card/Close");
     EXPECT_FALSE(menu["objects"].contains("HouseAd"));
@@ -93,7 +95,7 @@ TEST(MenuKeys, TheMainMenuByGamepad) {
     p.Keys({"pad A", "pad DPadDown", "pad DPadDown"}).Dump(dir + "/down.json");
     p.Keys({"pad DPadUp", "pad DPadUp", "pad DPadUp"}).Dump(dir + "/round.json");
     p.Keys({"pad DPadDown", "pad B"}).Dump(dir + "/back.json").Keys({"pad A"});
-    json end = RunScenario("MainMenu", p.text, p.frame + 10);
+    json end = RunScenario("MainMenu", p.text, p.frame + 10, ReturningPlayer());
     EXPECT_EQ(ChosenOne(ReadJson(dir + "/down.json")), "Canvas/Menu/Tutorial");
     EXPECT_EQ(ChosenOne(ReadJson(dir + "/round.json")), "Canvas/Menu/Quit") << "up from the top: round to the bottom";
     json back = ReadJson(dir + "/back.json");
@@ -114,7 +116,7 @@ TEST(MenuKeys, ASettingChangedAndAKeyBoundByKeysAndBackByEscape) {
     p.Keys({"Down", "Down", "Down", "Down", "Left"}).Dump(dir + "/controls.json");
     p.Keys({"Return", "Down", "Down", "Down", "Down", "Down", "Return"}).Dump(dir + "/waiting.json");
     p.Keys({"G", "Escape"}).Dump(dir + "/settings.json").Keys({"Escape"}).Dump(dir + "/menu.json");
-    json end = RunScenario("MainMenu", p.text, p.frame + 4);
+    json end = RunScenario("MainMenu", p.text, p.frame + 4, ReturningPlayer());
 
     json open = ReadJson(dir + "/open.json");
     EXPECT_TRUE(Active(open, "Canvas/Settings/Panel"));
@@ -145,7 +147,7 @@ TEST(MenuKeys, ANameTypedAndConfirmedWithEnter) {
     Presses p(10);
     p.Keys({"Return", "Down", "Down", "Down", "Return"}).Dump(dir + "/open.json");
     p.Keys({"H", "I", "N", "A", "Return"}).Dump(dir + "/entered.json");
-    json end = RunScenario("MainMenu", p.text, p.frame + 200);
+    json end = RunScenario("MainMenu", p.text, p.frame + 200, ReturningPlayer());
     json open = ReadJson(dir + "/open.json");
     EXPECT_TRUE(Active(open, "Canvas/NamePanel"));
     EXPECT_EQ(ChosenOne(open), "Canvas/NamePanel/Input");
@@ -280,7 +282,7 @@ TEST(MenuKeys, TheOutfitViewByKeys) {
     Presses p(20, s + AtFrame(19, "dump " + dir + "/open.json"));
     p.Keys({"Right", "Return", "Return", "Down", "Return"}).Dump(dir + "/chosen.json");
     p.Keys({"Tab", "Tab", "Tab", "Return"});
-    json end = RunScenario("MainMenu", p.text, p.frame + 6);
+    json end = RunScenario("MainMenu", p.text, p.frame + 6, ReturningPlayer());
     json open = ReadJson(dir + "/open.json");
     EXPECT_TRUE(Active(open, "Canvas/Outfit"));
     EXPECT_EQ(ChosenOne(open), "Canvas/Outfit/UniformBack");

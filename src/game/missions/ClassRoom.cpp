@@ -2,7 +2,6 @@
 #include "game/missions/ClassRoom.h"
 
 #include "game/player/PlayerController.h"
-#include "game/settings/Hud.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -25,7 +24,7 @@ void ClassRoom::Start() {
 
 void ClassRoom::OnTriggerStay(Collider& other) {
     if (other.gameObject().name == "Player" && ButtonLayer::GetKey(KeyCode::E) && !isClass && !_heldSinceStart) {
-        InteractBar::Acted(scene());
+        // The board that opens is the hold's answer: the fill bar would only lie over its field.
         StartClass();
     }
 }
