@@ -23,6 +23,7 @@
 #include "platform/core/QuitSignal.h"
 #include "platform/core/Random.h"
 #include "platform/core/ShownText.h"
+#include "platform/data/AssetsFolder.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -181,6 +182,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("kokoro %s\n", Application::version());
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     if (o.settingsTable) {
         std::fputs(SettingBase::TableJson().c_str(), stdout);
         return 0;
@@ -190,6 +195,12 @@ int main(int argc, char** argv) {
         std::fputs((GameSchema().dump(1) + "\n").c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
+
+#ifndef __EMSCRIPTEN__  // the page carries its data where the build put it
+    AssetsFolder assets = FindAssetsFolder();
+    if (assets.dir.empty()) return Refuse(assets.error);
+    SceneLoader::SetAssetsDir(assets.dir);
+#endif
 
     // A headless run keeps its store in a fresh temporary folder, so runs repeat exactly.
     std::string dataDir = o.dataDir;
@@ -210,6 +221,7 @@ int main(int argc, char** argv) {
     Paths::SetDataDir(dataDir);
     Log::SetVerbose(o.verbose);
     Log::Open(dataDir + "/kokoro.log");
+    Log::Info("game data from " + ShownText(SceneLoader::AssetsDir()));
     if (o.fullDiskForTest) AtomicFile::FailWritesForTest(ENOSPC);
     CrashReport::Install(dataDir, Application::version());
     if (std::string report = CrashReport::TakeUntold(dataDir); !report.empty())

@@ -35,6 +35,7 @@ const char* UsageText() {
            "                           choices) as JSON on stdout, for the scene tools\n"
            "  --schema                 write every component type (fields, operations) and the\n"
            "                           settings as JSON on stdout, for the scene tools\n"
+           "  --version                the game's version\n"
            "  --help                   this text\n";
 }
 
@@ -91,6 +92,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         long long n = 0;
         if (a == "--help") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--settings-table") {
             o.settingsTable = true;
         } else if (a == "--schema") {
@@ -189,6 +192,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (o.settingsTable && argc > 2) {
         error = "--settings-table goes alone";
+        return std::nullopt;
+    }
+    if (o.version && argc > 2) {
+        error = "--version goes alone";
         return std::nullopt;
     }
     if (o.schema && argc > 2) {

@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;
     bool verbose = false;
     bool help = false;
+    bool version = false;  // --version: the game's version on stdout, nothing else
     bool settingsTable = false;  // --settings-table: the settings table on stdout, nothing else
     bool schema = false;  // --schema: write the component types and settings as JSON, run nothing
     bool headless = false;

@@ -85,6 +85,7 @@ TEST(Runner, BadInputExitsTwoWithOneClearLine) {
         {{"--scene", "Sample", "--script", dir + "/bad.txt"}, "--script goes with --headless or --screenshot\n"},
         {{"--screenshot", dir + "/x.png", "--dump", dir + "/d.json"}, "--dump goes with --headless\n"},
         {{"--settings-table", "--headless"}, "--settings-table goes alone\n"},
+        {{"--version", "--headless"}, "--version goes alone\n"},
         {{"--headless", "--scene", "Sample", "--sound-for-test"}, "--sound-for-test goes with --screenshot\n"},
         // A screenshot's script is read before any window opens.
         {{"--screenshot", dir + "/x.png", "--script", dir + "/bad.txt"}, "bad.txt:2: unknown command 'jump'\n"},
