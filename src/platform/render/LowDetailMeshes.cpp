@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Primitives.h"
@@ -145,7 +144,12 @@ const Mesh* FineDetail(const Mesh* full) {
     return slot.get();
 }
 
-const SkinnedMesh* ShadowCaster(const SkinnedMesh* full) {
+namespace {
+
+// The skin's vertices merged within cells of `cell` metres, never across bones (so a limb that
+// swings keeps its own outline) and, for a copy that is seen (`seen`), never across colours,
+// with the merged vertex's normal the mean of its cell's. Made once per mesh and kind.
+const SkinnedMesh* Merged(const SkinnedMesh* full, float cell, bool seen) {
     if (full == nullptr) return nullptr;
     // Models can be dropped from the asset cache and others read in at the same address: a
     // copy is kept with what it was made from, and made again for anything else.
@@ -154,43 +158,55 @@ const SkinnedMesh* ShadowCaster(const SkinnedMesh* full) {
         const void* indices = nullptr;
         size_t vertices = 0, corners = 0;
         Vector3 first, last;
-        std::unique_ptr<SkinnedMesh> caster;
+        Color firstColor, lastColor;  // two models of one body differ in her skin's colour
+        std::unique_ptr<SkinnedMesh> copy;
     };
     static std::mutex lock;
-    static std::map<const SkinnedMesh*, Kept> casters;
+    static std::map<std::pair<const SkinnedMesh*, bool>, Kept> copies;
     std::lock_guard<std::mutex> hold(lock);
     const Mesh& m = full->mesh;
-    Kept& kept = casters[full];
+    Kept& kept = copies[{full, seen}];
     const Vector3 first = m.positions.empty() ? Vector3{} : m.positions.front();
     const Vector3 last = m.positions.empty() ? Vector3{} : m.positions.back();
-    if (kept.caster && kept.positions == m.positions.data() && kept.indices == m.indices.data() &&
+    const Color firstColor = full->colors.empty() ? Color{} : full->colors.front();
+    const Color lastColor = full->colors.empty() ? Color{} : full->colors.back();
+    if (kept.copy && kept.positions == m.positions.data() && kept.indices == m.indices.data() &&
         kept.vertices == m.positions.size() && kept.corners == m.indices.size() && kept.first == first &&
-        kept.last == last)
-        return kept.caster.get();
-    kept = Kept{m.positions.data(), m.indices.data(), m.positions.size(), m.indices.size(), first, last, nullptr};
-    auto& slot = kept.caster;
+        kept.last == last && kept.firstColor == firstColor && kept.lastColor == lastColor)
+        return kept.copy.get();
+    kept = Kept{m.positions.data(), m.indices.data(), m.positions.size(), m.indices.size(), first, last,
+                firstColor, lastColor, nullptr};
     const size_t n = m.positions.size();
-    // A cell of the rest pose, and the bone that holds its vertices most.
+    // A cell of the rest pose, the bone that holds its vertices most and, when seen, the colour.
     auto keyOf = [&](size_t i) {
         const auto& w = full->weights[i];
         int bone = int(std::max_element(w.begin(), w.end()) - w.begin());
         const Vector3& p = m.positions[i];
-        auto cell = [](float v) { return int64_t(std::floor(v / kCasterCell)) & 0xfffff; };
-        return uint64_t(cell(p.x)) << 44 | uint64_t(cell(p.y)) << 24 | uint64_t(cell(p.z)) << 4 |
-               uint64_t(full->joints[i][size_t(bone)] & 0xf);
+        auto at = [cell](float v) { return int64_t(std::floor(v / cell)) & 0xfffff; };
+        uint64_t place = uint64_t(at(p.x)) << 44 | uint64_t(at(p.y)) << 24 | uint64_t(at(p.z)) << 4 |
+                         uint64_t(full->joints[i][size_t(bone)] & 0xf);
+        uint32_t colour = 0;
+        if (seen) {
+            const Color& c = full->colors[i];
+            auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+            colour = byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
+        }
+        return std::make_pair(place, colour);
     };
-    std::unordered_map<uint64_t, uint32_t> clusterOf;
+    std::map<std::pair<uint64_t, uint32_t>, uint32_t> clusterOf;
     std::vector<uint32_t> cluster(n);
-    std::vector<Vector3> sum;
+    std::vector<Vector3> sum, normals;
     std::vector<int> count;
     for (size_t i = 0; i < n; ++i) {
         auto [it, fresh] = clusterOf.emplace(keyOf(i), uint32_t(sum.size()));
         if (fresh) {
             sum.push_back({0, 0, 0});
+            normals.push_back({0, 0, 0});
             count.push_back(0);
         }
         cluster[i] = it->second;
         sum[it->second] = sum[it->second] + m.positions[i];
+        normals[it->second] = normals[it->second] + m.normals[i];
         count[it->second]++;
     }
     // Each merged vertex stands where its cell's vertices stand on average, and is carried
@@ -212,13 +228,14 @@ const SkinnedMesh* ShadowCaster(const SkinnedMesh* full) {
     for (size_t c = 0; c < k; ++c) {
         size_t i = pick[c];
         out->mesh.positions.push_back(sum[c] / float(count[c]));
-        out->mesh.normals.push_back(m.normals[i]);
+        Vector3 normal = normals[c];
+        out->mesh.normals.push_back(seen && normal.sqrMagnitude() > 1e-12f ? normal.normalized() : m.normals[i]);
         out->colors.push_back(full->colors[i]);
         out->joints.push_back(full->joints[i]);
         out->weights.push_back(full->weights[i]);
     }
     // Triangles whose corners fell into one cell are gone; those left twice are kept once.
-    std::vector<std::array<uint32_t, 3>> seen;
+    std::vector<std::array<uint32_t, 3>> left;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         uint32_t a = cluster[m.indices[t]], b = cluster[m.indices[t + 1]], c = cluster[m.indices[t + 2]];
         if (a == b || b == c || a == c) continue;
@@ -226,13 +243,19 @@ const SkinnedMesh* ShadowCaster(const SkinnedMesh* full) {
         std::array<uint32_t, 3> tri = a < b && a < c ? std::array{a, b, c}
                                       : b < c        ? std::array{b, c, a}
                                                      : std::array{c, a, b};
-        seen.push_back(tri);
+        left.push_back(tri);
     }
-    std::sort(seen.begin(), seen.end());
-    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-    for (const auto& tri : seen) out->mesh.indices.insert(out->mesh.indices.end(), tri.begin(), tri.end());
-    slot = std::move(out);
-    return slot.get();
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
+    for (const auto& tri : left) out->mesh.indices.insert(out->mesh.indices.end(), tri.begin(), tri.end());
+    kept.copy = std::move(out);
+    return kept.copy.get();
 }
+
+}  // namespace
+
+const SkinnedMesh* ShadowCaster(const SkinnedMesh* full) { return Merged(full, kCasterCell, false); }
+
+const SkinnedMesh* DistantCopy(const SkinnedMesh* full) { return Merged(full, kDistantCell, true); }
 
 }  // namespace kokoro

@@ -22,4 +22,11 @@ const Mesh* FineDetail(const Mesh* full);
 constexpr float kCasterCell = 0.07f;
 const SkinnedMesh* ShadowCaster(const SkinnedMesh* full);
 
+// A coarse copy of a character's mesh drawn in its place while she is small on screen: merged
+// like the shadow caster but within smaller cells, never across colours (her eyes, mouth and
+// collar stay where they are), each merged vertex lit by the mean of its cell's normals. Made
+// once per mesh.
+constexpr float kDistantCell = 0.04f;
+const SkinnedMesh* DistantCopy(const SkinnedMesh* full);
+
 }  // namespace kokoro

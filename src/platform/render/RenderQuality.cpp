@@ -22,6 +22,7 @@ RenderQuality RenderQuality::For(const std::string& gpuName, int playerShadowMap
         q.unseenShadowsSkipped = true;
         q.singleTexelShadows = true;
         q.skyWhereItShows = true;
+        q.coarsePeopleBelowPixels = kCoarsePeopleBelowPixels;
     }
     if (playerShadowMap > 0) q.shadowMapSize = std::clamp(playerShadowMap, 256, 2048);
     return q;

@@ -8,6 +8,10 @@
 
 namespace kokoro {
 
+// On a CPU rasterizer, the height on screen (of her bounding sphere) below which a person is
+// drawn coarse: her cells of 4 cm are then under 3 pixels across.
+constexpr float kCoarsePeopleBelowPixels = 130;
+
 struct RenderQuality {
     bool software = false;
     int samples = 4;              // multisampling of the 3D picture, 0 = none
@@ -28,6 +32,9 @@ struct RenderQuality {
     // The sky drawn only where the biggest opaque faces in view leave the screen open, instead
     // of tested at every pixel.
     bool skyWhereItShows = false;
+    // A person shorter on screen than this many pixels is drawn through a coarse copy of her
+    // skin (0: never): a CPU rasterizer pays for every one of her triangles however small she is.
+    float coarsePeopleBelowPixels = 0;
 
     // The quality for a renderer of this name; `playerShadowMap` is the shadow-map size the
     // player's settings asked for (0 when they did not).

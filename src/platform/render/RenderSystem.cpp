@@ -256,6 +256,12 @@ bool ReachesShadowMap(const PassBuilder& b, glm::vec3 centre, float radius) {
     return glm::length(across) < b.shadowRadius + radius;
 }
 
+// How tall a bounding sphere stands on the screen, in pixels.
+float PixelsTall(const PassBuilder& b, glm::vec3 centre, float radius) {
+    float dist = std::max(glm::dot(centre - b.camPos, b.camFwd), b.nearClip);
+    return 2 * radius / (dist * 2 * b.halfTan) * float(b.screenHeight);
+}
+
 // One mesh renderer: into the view (full or coarse by its size on screen, faded ones apart) and
 // into the shadow map when it can throw a shadow into the mapped area.
 void AddMesh(PassBuilder& b, const MeshRenderer& r) {
@@ -279,9 +285,7 @@ void AddMesh(PassBuilder& b, const MeshRenderer& r) {
     FillInstance(inst, m, r);
     if (inView) {
         // Small on screen: the coarse twin looks the same and costs a fraction.
-        float dist = std::max(glm::dot(centre - b.camPos, b.camFwd), b.nearClip);
-        float pixels = 2 * radius / (dist * 2 * b.halfTan) * float(b.screenHeight);
-        const Mesh* shown = pixels < kCoarseBelowPixels ? LowDetail(mesh) : mesh;
+        const Mesh* shown = PixelsTall(b, centre, radius) < kCoarseBelowPixels ? LowDetail(mesh) : mesh;
         if (b.frame.quality.vertexLighting && radius > kFineAboveMetres) shown = FineDetail(mesh);
         float fade = std::clamp(r.fadeAlpha, 0.f, 1.f);
         MeshBatch& batch = BatchFor(pass.batches, shown);
@@ -344,6 +348,9 @@ void AddSkinned(PassBuilder& b, const SkinnedMeshRenderer& r) {
     SkinnedDraw d;
     if (!r.JointMatrices(d.joints)) return;
     d.mesh = mesh;
+    if (inView && b.frame.quality.coarsePeopleBelowPixels > 0 &&
+        PixelsTall(b, centre, radius) < b.frame.quality.coarsePeopleBelowPixels)
+        d.mesh = DistantCopy(mesh);
     if (casts && b.frame.quality.coarseCharacterShadows) d.shadowMesh = ShadowCaster(mesh);
 
     Copy4(r.color, d.color);

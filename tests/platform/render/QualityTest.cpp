@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/LODGroup.h"
+#include "platform/render/LowDetailMeshes.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderMath.h"
 #include "platform/render/RenderQuality.h"
@@ -62,6 +63,7 @@ TEST(RenderQuality, ChosenByTheRenderersNameWithThePlayersShadowMapKept) {
         EXPECT_EQ(q.unseenShadowsSkipped, c.software);
         EXPECT_EQ(q.singleTexelShadows, c.software);
         EXPECT_EQ(q.skyWhereItShows, c.software);
+        EXPECT_EQ(q.coarsePeopleBelowPixels, c.software ? kCoarsePeopleBelowPixels : 0.f);
     }
 }
 
@@ -196,6 +198,48 @@ TEST_F(SoftwareFrameTest, APersonOutOfViewCastsOnlyWhenHerShadowCanFallInIt) {
             EXPECT_FALSE(her->visible) << "she is meant to stand out of view";
         }
         student.SetActive(false);
+    }
+}
+
+// On a CPU rasterizer a person shorter on screen than 130 pixels (her bounding sphere's
+// height) is drawn through the coarse copy of her skin, and from 130 up through her own; a real
+// GPU draws her own at any size. Her shadow is cast by the shadow caster either way.
+TEST_F(SoftwareFrameTest, APersonSmallOnScreenIsDrawnCoarse) {
+    SkinnedMeshRenderer* skin = nullptr;
+    GameObject& student = AddSkinnedStudent(*scene_, {0, 0, 10}, skin);
+    Vector3 lo, hi;
+    skin->GetWorldBounds(lo, hi);
+    const Vector3 centre = (lo + hi) * 0.5f;
+    const float diameter = (hi - lo).magnitude();
+    const float lift = centre.y, ahead = centre.z - 10;
+    cam_->transform().SetPosition({0, lift, 0});
+    cam_->transform().SetEulerAngles({0, 0, 0});
+    const float halfTan = std::tan(cam_->fieldOfView * 0.5f * kDeg2Rad);
+    struct Case {
+        const char* quality;
+        float pixels;
+        bool coarse;
+    } cases[] = {
+        {"llvmpipe", 129, true},
+        // A hair over the line, so that rounding cannot put her under it.
+        {"llvmpipe", 130.01f, false},
+        {"llvmpipe", 131, false},
+        {"llvmpipe", 40, true},
+        {"AMD Radeon RX 6600 (OpenGL 4.6)", 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.quality) + " " + std::to_string(c.pixels));
+        frame_.quality = RenderQuality::For(c.quality);
+        float depth = diameter / (c.pixels * 2 * halfTan) * 720.f;
+        student.transform().localPosition = {0, 0, depth - ahead};
+        const CameraPass& pass = Build();
+        ASSERT_EQ(pass.skinned.size(), 1u);
+        const SkinnedDraw& her = pass.skinned[0];
+        ASSERT_TRUE(her.visible);
+        EXPECT_EQ(her.mesh, c.coarse ? DistantCopy(skin->GetMesh()) : skin->GetMesh());
+        if (her.casts && frame_.quality.coarseCharacterShadows) {
+            EXPECT_EQ(her.shadowMesh, ShadowCaster(skin->GetMesh()));
+        }
     }
 }
 

@@ -159,6 +159,54 @@ TEST(CharacterModels, EachMeshCastsThroughACoarseCopyOfItsOutline) {
     }
 }
 
+// Colours as the screen shows them: equal to a byte.
+bool SameByte(const Color& a, const Color& b) {
+    auto near = [](float x, float y) { return std::fabs(x - y) <= 1.f / 255; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+}
+
+// The copies drawn while a person is small on screen: each a fraction of its skin's triangles
+// where the skin has many, no smaller than the skin by more than a cell on any side, and in
+// only the skin's own colours, each merged vertex in the colour of the vertices it stands for.
+TEST(CharacterModels, EachMeshHasACoarseCopyInItsOwnColours) {
+    for (const std::string& name : ModelNames()) {
+        auto model = Model::Read(std::string(KOKORO_ASSETS_DIR) + "/models/" + name + ".glb", name);
+        for (const SkinnedMesh& full : model->meshes) {
+            SCOPED_TRACE(name + " " + full.name);
+            const SkinnedMesh* coarse = DistantCopy(&full);
+            ASSERT_NE(coarse, nullptr);
+            EXPECT_EQ(DistantCopy(&full), coarse) << "made once";
+            EXPECT_NE(ShadowCaster(&full), coarse);
+            const size_t n = coarse->mesh.positions.size();
+            ASSERT_EQ(coarse->joints.size(), n);
+            ASSERT_EQ(coarse->weights.size(), n);
+            ASSERT_EQ(coarse->colors.size(), n);
+            ASSERT_EQ(coarse->mesh.normals.size(), n);
+            for (uint32_t i : coarse->mesh.indices) ASSERT_LT(i, n);
+            if (full.mesh.triangleCount() >= 1000) {
+                EXPECT_LT(coarse->mesh.triangleCount(), full.mesh.triangleCount() * 85 / 100);
+            }
+            Vector3 lo = full.mesh.boundsMin(), hi = full.mesh.boundsMax();
+            Vector3 clo = coarse->mesh.boundsMin(), chi = coarse->mesh.boundsMax();
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_GE((&clo.x)[a], (&lo.x)[a] - 1e-4f);
+                EXPECT_LE((&chi.x)[a], (&hi.x)[a] + 1e-4f);
+                EXPECT_LT((&clo.x)[a], (&lo.x)[a] + kDistantCell) << "axis " << a;
+                EXPECT_GT((&chi.x)[a], (&hi.x)[a] - kDistantCell) << "axis " << a;
+            }
+            // Every full vertex has a copy vertex of its colour within a cell's diagonal.
+            for (size_t v = 0; v < full.mesh.positions.size(); ++v) {
+                bool found = false;
+                for (size_t c = 0; c < n && !found; ++c)
+                    found = SameByte(coarse->colors[c], full.colors[v]) &&
+                            Vector3::Distance(coarse->mesh.positions[c], full.mesh.positions[v]) < kDistantCell * 1.74f;
+                ASSERT_TRUE(found) << "vertex " << v << " lost its colour";
+            }
+            for (const Vector3& normal : coarse->mesh.normals) EXPECT_NEAR(normal.magnitude(), 1, 1e-3f);
+        }
+    }
+}
+
 // A student's rig with her skin on it.
 struct SkinnedStudent : ::testing::Test {
     test::World world;
