@@ -3,7 +3,8 @@
 
 #include "game/player/PlayerController.h"
 #include "game/settings/GameSettings.h"
-#include "game/settings/Hud.h"
+#include "game/settings/Announce.h"
+#include "game/settings/InteractBar.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/Money.h"

@@ -1,7 +1,7 @@
 // The bicycle.
 #include "game/player/Bike.h"
 
-#include "game/settings/Hud.h"
+#include "game/settings/InteractBar.h"
 #include <algorithm>
 #include <cmath>
 

@@ -4,11 +4,14 @@
 #include <limits>
 
 #include "game/GameFixture.h"
+#include "game/settings/AppVersion.h"
+#include "game/settings/CanvasSwitch.h"
 #include "game/settings/ConfigMenu.h"
+#include "game/settings/FPS.h"
 #include "game/settings/GameSettings.h"
-#include "game/settings/Hud.h"
 #include "game/settings/PauseMenu.h"
 #include "game/settings/SettingControl.h"
+#include "game/settings/SliderCircle.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/FreeLookCamera.h"
