@@ -2,8 +2,8 @@
 #include "game/missions/Quests.h"
 
 #include "game/player/PlayerController.h"
-#include "game/settings/GameSettings.h"
 #include "game/settings/Announce.h"
+#include "game/settings/GameSettings.h"
 #include "game/settings/InteractBar.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
@@ -62,13 +62,6 @@ void Quests::FixedUpdate() {
         if (GameManager::isLeavedLetter) Completed();
     }
 }
-
-void CurrentMission::Start() {
-    _text->text = Quests::MissionLine(settings.Mission.Stored(), settings.MakeMission.Stored() == 1,
-                                      Statics::TalkStudants);
-}
-
-void CurrentMission::Describe(Schema<CurrentMission>& s) { s.Field("_text", &CurrentMission::_text); }
 
 void Quests::OnTriggerStay(Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
