@@ -18,6 +18,11 @@
 
 namespace kokoro {
 
+namespace {
+// How long she waves ("Hi"), at the greeting and when a mission is done.
+constexpr float kWaveSeconds = 2.5f;
+}  // namespace
+
 void Quests::Awake() {
     // A development run always starts from the first mission, whatever the store holds.
     if (Application::isEditor()) {
@@ -83,7 +88,7 @@ void Quests::OnTriggerStay(Collider& other) {
 Routine Quests::WaitOpenChat() {
     _chatMenu->SetActive(true);
     Ref<Animator>(_player->GetComponent<Animator>())->SetBool("Hi", true);
-    co_await WaitForSeconds{2.5f};
+    co_await WaitForSeconds{kWaveSeconds};
     Ref<Animator>(_player->GetComponent<Animator>())->SetBool("Hi", false);
     _text->text = "Ready for the next mission?";
     co_await WaitForSeconds{2};
@@ -123,7 +128,7 @@ Routine Quests::ShowPlayer() {
     _cam->gameObject().SetActive(true);
     Ref<Animator>(_player->GetComponent<Animator>())->SetBool("Hi", true);
     playerEnable(false);
-    co_await WaitForSeconds{2.5f};
+    co_await WaitForSeconds{kWaveSeconds};
     _mainCamera->gameObject().SetActive(true);
     _cam->gameObject().SetActive(false);
     Ref<Animator>(_player->GetComponent<Animator>())->SetBool("Hi", false);
