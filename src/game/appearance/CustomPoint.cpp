@@ -3,7 +3,7 @@
 
 #include "game/appearance/CharacterCustom.h"
 #include "game/player/PlayerController.h"
-#include "game/settings/Hud.h"
+#include "game/settings/InteractBar.h"
 #include "game/state/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"

@@ -2,8 +2,9 @@
 #include "game/missions/Quests.h"
 
 #include "game/player/PlayerController.h"
+#include "game/settings/Announce.h"
 #include "game/settings/GameSettings.h"
-#include "game/settings/Hud.h"
+#include "game/settings/InteractBar.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/Money.h"
@@ -16,6 +17,11 @@
 #include "platform/ui/Widgets.h"
 
 namespace kokoro {
+
+namespace {
+// How long she waves ("Hi"), at the greeting and when a mission is done.
+constexpr float kWaveSeconds = 2.5f;
+}  // namespace
 
 void Quests::Awake() {
     // A development run always starts from the first mission, whatever the store holds.
@@ -62,13 +68,6 @@ void Quests::FixedUpdate() {
     }
 }
 
-void CurrentMission::Start() {
-    _text->text = Quests::MissionLine(settings.Mission.Stored(), settings.MakeMission.Stored() == 1,
-                                      Statics::TalkStudants);
-}
-
-void CurrentMission::Describe(Schema<CurrentMission>& s) { s.Field("_text", &CurrentMission::_text); }
-
 void Quests::OnTriggerStay(Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     if (!ButtonLayer::GetKey(KeyCode::E)) return;
@@ -89,7 +88,7 @@ void Quests::OnTriggerStay(Collider& other) {
 Routine Quests::WaitOpenChat() {
     _chatMenu->SetActive(true);
     Ref<Animator>(_player->GetComponent<Animator>())->SetBool("Hi", true);
-    co_await WaitForSeconds{2.5f};
+    co_await WaitForSeconds{kWaveSeconds};
     Ref<Animator>(_player->GetComponent<Animator>())->SetBool("Hi", false);
     _text->text = "Ready for the next mission?";
     co_await WaitForSeconds{2};
@@ -129,7 +128,7 @@ Routine Quests::ShowPlayer() {
     _cam->gameObject().SetActive(true);
     Ref<Animator>(_player->GetComponent<Animator>())->SetBool("Hi", true);
     playerEnable(false);
-    co_await WaitForSeconds{2.5f};
+    co_await WaitForSeconds{kWaveSeconds};
     _mainCamera->gameObject().SetActive(true);
     _cam->gameObject().SetActive(false);
     Ref<Animator>(_player->GetComponent<Animator>())->SetBool("Hi", false);

@@ -1,7 +1,7 @@
 // The door to the town.
 #include "game/missions/Room.h"
 
-#include "game/settings/Hud.h"
+#include "game/settings/InteractBar.h"
 #include "game/state/DayKeeper.h"
 #include "game/state/GameManager.h"
 #include "game/students/NPC.h"

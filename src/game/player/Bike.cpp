@@ -1,7 +1,7 @@
 // The bicycle.
 #include "game/player/Bike.h"
 
-#include "game/settings/Hud.h"
+#include "game/settings/InteractBar.h"
 #include <algorithm>
 #include <cmath>
 
@@ -51,7 +51,7 @@ void Bike::Update() {
     direction = length > 0.00001f ? direction / length : Vector3::zero();
     if (direction.magnitude() >= 0.1f) {
         speed += Time::deltaTime();
-        float targetAngle = std::atan2(direction.x, direction.z) * 57.29578f + _cam->eulerAngles().y;
+        float targetAngle = std::atan2(direction.x, direction.z) * kRad2Deg + _cam->eulerAngles().y;
         // Its capsule sits over the front wheel, so a turn swings it sideways: that swing is
         // swept like any move, so turning against a wall slides along it instead of through.
         Vector3 before = transform().TransformPoint(controller->center);

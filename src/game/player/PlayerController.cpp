@@ -52,7 +52,7 @@ void PlayerController::MoveVoid() {
     direction = length > 0.00001f ? direction / length : Vector3::zero();
     if (direction.magnitude() < 0.1f) return;
 
-    float targetAngle = std::atan2(direction.x, direction.z) * 57.29578f + cam->eulerAngles().y;
+    float targetAngle = std::atan2(direction.x, direction.z) * kRad2Deg + cam->eulerAngles().y;
     TurnTowards(transform(), targetAngle, TurnSmoothVelocity, TurnSmoothTime);
 
     Vector3 moveDirection = (Quaternion::Euler(0, targetAngle, 0) * Vector3::forward()).normalized();
@@ -80,7 +80,7 @@ void PlayerController::AnimatorController() {
         PlayerAnimator->SetBool("Move", false);
         isWalking = false;
         PlayerAnimator->SetBool("Run", false);
-        speed = 1;
+        speed = kWalkSpeed;
     }
 
     if (Application::isMobilePlatform()) {
@@ -89,26 +89,26 @@ void PlayerController::AnimatorController() {
             for (bool push : {h > 0.8f, v > 0.8f, h < -0.7f, v < -0.7f})
                 if (push && !isCrouch) {
                     PlayerAnimator->SetBool("Run", true);
-                    speed = 6;
+                    speed = kRunSpeed;
                 }
         }
         if (!isWalking || isCrouch) {
             PlayerAnimator->SetBool("Run", false);
-            speed = 1;
+            speed = kWalkSpeed;
         }
     } else {
         if (isWalking && Input::GetKey(KeyCode::LeftShift) && !isCrouch) {
             PlayerAnimator->SetBool("Run", true);
-            speed = 6;
+            speed = kRunSpeed;
         }
         if (!isWalking || isCrouch) {
             PlayerAnimator->SetBool("Run", false);
-            speed = 1;
+            speed = kWalkSpeed;
         }
         // Letting go of Shift while still moving drops back to a walk at once.
         if (isWalking && Input::GetKeyUp(KeyCode::LeftShift)) {
             PlayerAnimator->SetBool("Run", false);
-            speed = 1;
+            speed = kWalkSpeed;
         }
     }
 

@@ -21,7 +21,10 @@ public:
     Ref<GameObject> Player;
     Ref<Transform> cam;
     Ref<CharacterController> controller;
-    float speed = 6;
+    // Her walking pace, crouched or not, and her run (Shift held, or the stick pushed far).
+    static constexpr float kWalkSpeed = 1;
+    static constexpr float kRunSpeed = 6;
+    float speed = kRunSpeed;
     float TurnSmoothTime = 0.1f;
     Ref<Animator> PlayerAnimator;
     Ref<OnScreenJoystick> LeftJoystick;

@@ -1,14 +1,10 @@
-// Graphics and sound settings.
+// Graphics settings.
 #include "game/settings/ConfigMenu.h"
 
 #include <string>
 
 #include "game/settings/GameSettings.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/LODGroup.h"
-#include "platform/render/Light.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Widgets.h"
 
@@ -95,92 +91,6 @@ void ConfigMenu::Describe(Schema<ConfigMenu>& s) {
         .Op("OpenConfig", &ConfigMenu::OpenConfig)
         .Op("ChangeShadows", &ConfigMenu::ChangeShadows);
     s.Static("_shadow", &ConfigMenu::_shadow);
-}
-
-void ConfigPortable::Start() { _inicialShadows = _light->shadowStrength; }
-
-void ConfigPortable::Update() {
-    _shadows = ConfigMenu::_shadow;
-    _light->shadowStrength = _shadows ? _inicialShadows : 0.f;
-}
-
-void ConfigPortable::Describe(Schema<ConfigPortable>& s) {
-    s.Field("_shadows", &ConfigPortable::_shadows)
-        .Field("_light", &ConfigPortable::_light)
-        .Field("_inicialShadows", &ConfigPortable::_inicialShadows);
-}
-
-void MainSound::Start() {
-    _sound = settings.Sound.Read();
-    // Without notifying: the slider's binding would store its clamped value over the player's.
-    if (_soundSlider) _soundSlider->SetValueWithoutNotify(_sound);
-    _music = settings.Music.Read();
-    if (_musicSlider) _musicSlider->SetValueWithoutNotify(_music);
-}
-
-void MainSound::Update() {
-    AudioListener::volume = _sound;
-    _musicSource->volume = _music;
-}
-
-void MainSound::SoundChange(float volume) {
-    _sound = volume;
-    settings.Sound.Set(volume);
-}
-
-void MainSound::MusicSoundChange(float musicvolume) {
-    _music = musicvolume;
-    settings.Music.Set(musicvolume);
-}
-
-void MainSound::Describe(Schema<MainSound>& s) {
-    s.Field("_soundSlider", &MainSound::_soundSlider)
-        .Field("_sound", &MainSound::_sound)
-        .Field("_musicSlider", &MainSound::_musicSlider)
-        .Field("_musicSource", &MainSound::_musicSource)
-        .Field("_music", &MainSound::_music);
-    s.Op("SoundChange", &MainSound::SoundChange).Op("MusicSoundChange", &MainSound::MusicSoundChange);
-}
-
-namespace {
-std::vector<Renderer*> Raw(const std::vector<Ref<Renderer>>& refs) {
-    std::vector<Renderer*> out;
-    for (auto& r : refs) out.push_back(r.get());
-    return out;
-}
-std::vector<Ref<Renderer>> RenderersOn(const GameObject& go) {
-    std::vector<Ref<Renderer>> out;
-    for (Renderer* r : go.GetComponents<Renderer>()) out.emplace_back(r);
-    return out;
-}
-LODGroup& GroupOn(GameObject& go) {
-    if (auto* g = go.GetComponent<LODGroup>()) return *g;
-    return go.AddComponent<LODGroup>();
-}
-}  // namespace
-
-void SetRenderLOD::Start() {
-    if (!MultiRendersInChild) {
-        _lod = &GroupOn(gameObject());
-        _render = RenderersOn(gameObject());
-        _lod->SetLODs({LOD(kTransitionHeight, Raw(_render))});
-        return;
-    }
-    std::vector<Renderer*> found = gameObject().GetComponentsInChildren<Renderer>();
-    RendersNumbers = int(found.size());
-    for (Renderer* r : found) {
-        _lod = &GroupOn(r->gameObject());
-        _render = RenderersOn(r->gameObject());
-        _lod->SetLODs({LOD(kTransitionHeight, Raw(_render))});
-        _lod->size = 1;
-    }
-}
-
-void SetRenderLOD::Describe(Schema<SetRenderLOD>& s) {
-    s.Field("_lod", &SetRenderLOD::_lod)
-        .Field("_render", &SetRenderLOD::_render)
-        .Field("MultiRendersInChild", &SetRenderLOD::MultiRendersInChild)
-        .Field("RendersNumbers", &SetRenderLOD::RendersNumbers);
 }
 
 }  // namespace kokoro

@@ -1,10 +1,7 @@
 // The settings panel: the resolution dropdown and the shadows toggle, kept in the store; the
 // stored resolution is applied and the shadows choice published game-wide from the start and
-// whenever the store's value changes. Beside it, the pieces that carry the choices out: a
-// light's shadows, the volumes, and the level-of-detail set-up of scenery.
+// whenever the store's value changes.
 #pragma once
-
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -14,11 +11,6 @@ namespace kokoro {
 
 class Dropdown;
 class Toggle;
-class Slider;
-class Light;
-class AudioSource;
-class LODGroup;
-class Renderer;
 
 struct ScreenSize {
     int width;
@@ -59,48 +51,6 @@ private:
     void ApplyShadows();
     void Leave();
     int resolutionListener_ = 0, shadowsListener_ = 0;
-};
-
-// Switches one light's shadows by the game-wide choice, back to its own strength when on.
-class ConfigPortable : public Component {
-public:
-    bool _shadows = false;
-    Ref<Light> _light;
-    float _inicialShadows = 0;
-
-    void Start() override;
-    void Update() override;
-    static void Describe(Schema<ConfigPortable>& s);
-};
-
-// The master and music volume sliders; the volumes reach the mixer every frame.
-class MainSound : public Component {
-public:
-    Ref<Slider> _soundSlider;  // may be absent
-    float _sound = 1;
-    Ref<Slider> _musicSlider;  // may be absent
-    Ref<AudioSource> _musicSource;
-    float _music = 0.6f;
-
-    void Start() override;
-    void Update() override;
-    void SoundChange(float volume);
-    void MusicSoundChange(float musicvolume);
-    static void Describe(Schema<MainSound>& s);
-};
-
-// Scenery stops being drawn once it is under 7 % of the screen's height; set up once at start.
-class SetRenderLOD : public Component {
-public:
-    static constexpr float kTransitionHeight = 0.07f;
-
-    Ref<LODGroup> _lod;
-    std::vector<Ref<Renderer>> _render;
-    bool MultiRendersInChild = false;
-    int RendersNumbers = 0;
-
-    void Start() override;
-    static void Describe(Schema<SetRenderLOD>& s);
 };
 
 }  // namespace kokoro

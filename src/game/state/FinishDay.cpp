@@ -1,7 +1,7 @@
 // The finish point at the school gate.
 #include "game/state/FinishDay.h"
 
-#include "game/settings/Hud.h"
+#include "game/settings/InteractBar.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
 #include "platform/core/GameObject.h"

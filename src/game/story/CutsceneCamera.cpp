@@ -41,10 +41,4 @@ void CutsceneCamera::Describe(Schema<CutsceneCamera>& s) {
         .Field("_shot", &CutsceneCamera::_shot);
 }
 
-void LineBacking::LateUpdate() { _panel->enabled = !_text->text.empty(); }
-
-void LineBacking::Describe(Schema<LineBacking>& s) {
-    s.Field("_text", &LineBacking::_text).Field("_panel", &LineBacking::_panel);
-}
-
 }  // namespace kokoro

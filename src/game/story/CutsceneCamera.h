@@ -12,7 +12,6 @@
 
 namespace kokoro {
 
-class Image;
 class Text;
 
 class CutsceneCamera : public Component {
@@ -30,18 +29,6 @@ public:
 
 private:
     Transform& ShotFor(const std::string& line);
-};
-
-// The dialogue box shows only while a line is up: through the long silent walk before the first
-// words, and between lines that clear it, there is no empty box on the screen.
-class LineBacking : public Component {
-public:
-    Ref<Text> _text;
-    Ref<Image> _panel;
-
-    void Start() override { LateUpdate(); }
-    void LateUpdate() override;
-    static void Describe(Schema<LineBacking>& s);
 };
 
 }  // namespace kokoro

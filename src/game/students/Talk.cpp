@@ -1,7 +1,7 @@
 // The conversation marker above a student.
 #include "game/students/Talk.h"
 
-#include "game/player/CameraSettings.h"
+#include "game/player/LookAt.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 

@@ -13,7 +13,6 @@
 namespace kokoro {
 
 namespace {
-constexpr float kDegrees = 180.f / 3.14159265f;
 // The arrow rides on the marker's rim, this many marker widths from its centre.
 constexpr float kArrowReach = 0.62f;
 }  // namespace
@@ -44,7 +43,7 @@ bool WitnessPointer::Place(Vector3 p, float w, float h, float focal, float size,
     if (dy < -1e-6f) t = std::min(t, (minY - cy) / dy);
     t = std::max(0.f, t);
     at = {std::clamp(cx + dx * t, minX, maxX), std::clamp(cy + dy * t, minY, maxY)};
-    heading = std::atan2(dx, dy) * kDegrees;
+    heading = std::atan2(dx, dy) * kRad2Deg;
     return true;
 }
 
@@ -73,7 +72,7 @@ void WitnessPointer::LateUpdate() {
         bottom = bottomInset * first.scaleFactor();
     }
     if (cam) {
-        const float focal = h * 0.5f / std::tan(cam->fieldOfView * 0.5f / kDegrees);
+        const float focal = h * 0.5f / std::tan(cam->fieldOfView * 0.5f / kRad2Deg);
         for (auto& m : _witnesses) {
             if (!m->gameObject().activeInHierarchy() || !m->Startled()) continue;
             Vector3 point = m->MarkPoint();
@@ -95,7 +94,7 @@ void WitnessPointer::LateUpdate() {
         if (Transform* arrow = marker.transform().Find("Arrow")) {
             Ref<Image> img = arrow->gameObject().GetComponent<Image>();
             img->rotation = s.heading;
-            float rad = s.heading / kDegrees, reach = size * kArrowReach;
+            float rad = s.heading / kRad2Deg, reach = size * kArrowReach;
             Ref<RectTransform>(img->rectTransform())
                 ->SetScreenPosition({s.at.x + std::sin(rad) * reach, s.at.y + std::cos(rad) * reach});
         }

@@ -1,7 +1,7 @@
 // Burying bodies.
 #include "game/violence/Bury.h"
 
-#include "game/settings/Hud.h"
+#include "game/settings/InteractBar.h"
 #include "game/state/DayManager.h"
 #include "game/state/GameManager.h"
 #include "game/violence/Carry.h"

@@ -1,7 +1,7 @@
 // Cleaning the blood.
 #include "game/violence/ClearBlood.h"
 
-#include "game/settings/Hud.h"
+#include "game/settings/InteractBar.h"
 #include "game/violence/BloodManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"

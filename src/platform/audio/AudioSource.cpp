@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -102,7 +103,5 @@ void AudioSource::Refresh() {
         return true;
     });
 }
-
-void AudioListener::Describe(Schema<AudioListener>& s) { s.Static("volume", &AudioListener::volume); }
 
 }  // namespace kokoro

@@ -3,7 +3,6 @@
 // while the game is paused. Disabling the source or deactivating its object stops it.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,13 +54,6 @@ private:
     int voice_ = 0;
     std::vector<OneShot> oneShots_;
     bool awaitingPlay_ = false;  // playOnAwake: starts at the end of the frame
-};
-
-// The ears of the scene; its static master volume scales every sound (music included).
-class AudioListener : public Component {
-public:
-    static inline float volume = 1;
-    static void Describe(Schema<AudioListener>& s);
 };
 
 }  // namespace kokoro

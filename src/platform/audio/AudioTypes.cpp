@@ -2,6 +2,7 @@
 #include "platform/audio/AudioTypes.h"
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/Registry.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Registry.h"
 #include "platform/render/Screen.h"

@@ -1,7 +1,9 @@
 // The game's advertising: the start, the interstitial that follows it and the banner, with the
 // log line of every answer, success and failure.
 #include "game/GameFixture.h"
-#include "game/ads/Ads.h"
+#include "game/ads/Banner.h"
+#include "game/ads/Interstitial.h"
+#include "game/ads/sdk.h"
 #include "platform/ads/AdService.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"

@@ -2,7 +2,7 @@
 // the active mission with their reward, and the stored progress.
 #include "game/GameFixture.h"
 #include "game/missions/Quests.h"
-#include "game/settings/Hud.h"
+#include "game/settings/Announce.h"
 #include "game/state/DayManager.h"
 #include "game/state/Money.h"
 #include "game/state/Statics.h"

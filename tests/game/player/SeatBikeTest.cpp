@@ -1,8 +1,11 @@
 // Seats, footsteps, the bicycle and the camera settings.
 #include "game/GameFixture.h"
 #include "game/player/Bike.h"
-#include "game/player/CameraSettings.h"
+#include "game/player/Cine.h"
+#include "game/player/FOVswitch.h"
+#include "game/player/LookAt.h"
 #include "game/player/Sit.h"
+#include "game/player/WalkNew.h"
 #include "game/students/Talk.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"

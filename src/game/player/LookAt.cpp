@@ -1,15 +1,11 @@
-// Camera settings.
-#include "game/player/CameraSettings.h"
+// Turns an object to face a target.
+#include "game/player/LookAt.h"
 
-#include "game/settings/GameSettings.h"
-#include "platform/app/Application.h"
-#include "platform/camera/FreeLookCamera.h"
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/Widgets.h"
-
-#include <cstring>
 
 namespace kokoro {
 
@@ -17,47 +13,6 @@ namespace {
 bool BitsEqual(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool BitsEqual(Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
-
-void Cine::Start() {
-    if (!Application::isMobilePlatform() && !(_test && Application::isEditor())) {
-        enabled = false;
-        return;
-    }
-    XSensiInicial = cam->m_XAxis.m_MaxSpeed;
-    YSensiInicial = cam->m_YAxis.m_MaxSpeed;
-}
-
-void Cine::Update() {
-    bool free = Background->activeInHierarchy();
-    cam->m_XAxis.m_MaxSpeed = free ? XSensiInicial : 0.f;
-    cam->m_YAxis.m_MaxSpeed = free ? YSensiInicial : 0.f;
-}
-
-void Cine::Describe(Schema<Cine>& s) {
-    s.Field("cam", &Cine::cam)
-        .Field("Background", &Cine::Background)
-        .Field("_test", &Cine::_test)
-        .Field("XSensiInicial", &Cine::XSensiInicial)
-        .Field("YSensiInicial", &Cine::YSensiInicial);
-}
-
-void FOVswitch::Start() {
-    _FOV = settings.FOV.Read();
-    // Without notifying: the slider's binding would store its clamped value as the player's.
-    _FOVSlider->SetValueWithoutNotify(_FOV);
-}
-
-void FOVswitch::Update() { _cine->m_Lens.FieldOfView = _FOV; }
-
-void FOVswitch::SwitchFOV(float fov) {
-    _FOV = fov;
-    settings.FOV.Set(fov);
-}
-
-void FOVswitch::Describe(Schema<FOVswitch>& s) {
-    s.Field("_cine", &FOVswitch::_cine).Field("_FOVSlider", &FOVswitch::_FOVSlider).Field("_FOV", &FOVswitch::_FOV);
-    s.Op("SwitchFOV", &FOVswitch::SwitchFOV);
-}
 
 void LookAt::Start() {
     if (!_target)

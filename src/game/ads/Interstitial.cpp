@@ -1,5 +1,5 @@
-// Advertisements.
-#include "game/ads/Ads.h"
+// The full-screen advert.
+#include "game/ads/Interstitial.h"
 
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
@@ -11,31 +11,6 @@ namespace kokoro {
 namespace {
 bool IsIos() { return Application::platform() == "iOS"; }
 }  // namespace
-
-void sdk::InitializeAds() {
-    _gameId = IsIos() ? _iOsGameId : _androidGameId;
-    AdService::Instance().Initialize(_gameId, _testMode,
-                                     {[this] { OnInitializationComplete(); },
-                                      [this](AdInitError e, const std::string& m) { OnInitializationFailed(e, m); }});
-}
-
-void sdk::OnInitializationComplete() {
-    Log::Game("Ads initialization complete.");
-    Ref<Interstitial> interstitial(GetComponent<Interstitial>());
-    if (Interstitial::MayShow()) interstitial->LoadAd();
-}
-
-void sdk::OnInitializationFailed(AdInitError error, const std::string& message) {
-    Log::Game(std::string("Ads Initialization Failed: ") + ErrorName(error) + " - " + message);
-}
-
-void sdk::Describe(Schema<sdk>& s) {
-    s.Field("_androidGameId", &sdk::_androidGameId)
-        .Field("_iOsGameId", &sdk::_iOsGameId)
-        .Field("_testMode", &sdk::_testMode)
-        .Field("_gameId", &sdk::_gameId);
-    s.Op("InitializeAds", &sdk::InitializeAds);
-}
 
 bool Interstitial::_shownThisRun = false;
 bool Interstitial::_firstMenuSeen = false;
@@ -85,43 +60,6 @@ void Interstitial::Describe(Schema<Interstitial>& s) {
         .Static("_shownThisRun", &Interstitial::_shownThisRun)
         .Static("_firstMenuSeen", &Interstitial::_firstMenuSeen);
     s.Op("LoadAd", &Interstitial::LoadAd).Op("ShowAd", &Interstitial::ShowAd);
-}
-
-void Banner::Start() {
-    _adUnitId = _androidAdUnitId;
-    AdService::Instance().SetBannerPosition(_bannerPosition);
-    LoadBanner();
-}
-
-void Banner::LoadBanner() {
-    AdService::Instance().LoadBanner(
-        _adUnitId, {[this] { OnBannerLoaded(); }, [this](const std::string& m) { OnBannerError(m); }});
-}
-
-void Banner::OnBannerLoaded() {
-    Log::Game("Banner loaded");
-    ShowBannerAd();
-}
-
-void Banner::OnBannerError(std::string message) { Log::Game("Banner Error: " + message); }
-
-void Banner::ShowBannerAd() {
-    AdService::Instance().ShowBanner(_adUnitId, {[] {}, [] {}, [] {}});
-}
-
-void Banner::Describe(Schema<Banner>& s) {
-    s.Enum("_bannerPosition", &Banner::_bannerPosition,
-           {{"TopLeft", BannerPosition::TopLeft},
-            {"TopCenter", BannerPosition::TopCenter},
-            {"TopRight", BannerPosition::TopRight},
-            {"BottomLeft", BannerPosition::BottomLeft},
-            {"BottomCenter", BannerPosition::BottomCenter},
-            {"BottomRight", BannerPosition::BottomRight},
-            {"Center", BannerPosition::Center}})
-        .Field("_androidAdUnitId", &Banner::_androidAdUnitId)
-        .Field("_iOSAdUnitId", &Banner::_iOSAdUnitId)
-        .Field("_adUnitId", &Banner::_adUnitId);
-    s.Op("LoadBanner", &Banner::LoadBanner);
 }
 
 }  // namespace kokoro

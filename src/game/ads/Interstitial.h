@@ -1,6 +1,5 @@
-// The game's advertising: sdk starts the service when it is created and, once it is ready, has
-// the Interstitial beside it load its ad, which shows as soon as it has loaded; the Banner loads
-// at its start and shows when loaded. Failures are only logged; nothing is retried.
+// The full-screen advert: loads when the service is ready and shows as soon as it has loaded.
+// Failures are only logged; nothing is retried.
 #pragma once
 
 #include <string>
@@ -10,20 +9,6 @@
 #include "platform/data/Registry.h"
 
 namespace kokoro {
-
-class sdk : public Component {
-public:
-    std::string _androidGameId;
-    std::string _iOsGameId;
-    bool _testMode = true;
-    std::string _gameId;
-
-    void Awake() override { InitializeAds(); }
-    void InitializeAds();
-    void OnInitializationComplete();
-    void OnInitializationFailed(AdInitError error, const std::string& message);
-    static void Describe(Schema<sdk>& s);
-};
 
 // The full-screen card is shown at most once a run, and never over the first menu of a first
 // start: a new player meets the menu before any advert.
@@ -44,23 +29,6 @@ public:
     void OnAdFailedToLoad(const std::string& adUnitId, AdLoadError error, const std::string& message);
     void OnShowFailure(const std::string& adUnitId, AdShowError error, const std::string& message);
     static void Describe(Schema<Interstitial>& s);
-};
-
-class Banner : public Component {
-public:
-    BannerPosition _bannerPosition = BannerPosition::BottomCenter;
-    std::string _androidAdUnitId = "Banner_Android";
-    std::string _iOSAdUnitId = "Banner_iOS";  // kept for an iPhone build; the banner uses the other
-    std::string _adUnitId;
-
-    void Start() override;
-    void LoadBanner();
-    void OnBannerLoaded();
-    void OnBannerError(std::string message);
-    static void Describe(Schema<Banner>& s);
-
-private:
-    void ShowBannerAd();
 };
 
 }  // namespace kokoro

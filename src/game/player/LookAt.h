@@ -1,9 +1,6 @@
-// Camera settings: Cine freezes the orbit while its background object is hidden (on a phone),
-// FOVswitch keeps the rig's field of view in line with its slider and the store, and LookAt
-// turns an object to face a target, the main camera by default.
+// Turns an object to face a target, the main camera by default.
 #pragma once
 
-#include "game/settings/GameSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -11,34 +8,7 @@
 
 namespace kokoro {
 
-class FreeLookCamera;
 class Renderer;
-class Slider;
-
-class Cine : public Component {
-public:
-    Ref<FreeLookCamera> cam;
-    Ref<GameObject> Background;
-    bool _test = false;  // keeps it on outside a phone, in a development run only
-    float XSensiInicial = 0;
-    float YSensiInicial = 0;
-
-    void Start() override;
-    void Update() override;
-    static void Describe(Schema<Cine>& s);
-};
-
-class FOVswitch : public Component {
-public:
-    Ref<FreeLookCamera> _cine;
-    Ref<Slider> _FOVSlider;
-    float _FOV = settings.FOV.defaultValue();
-
-    void Start() override;
-    void Update() override;
-    void SwitchFOV(float fov);
-    static void Describe(Schema<FOVswitch>& s);
-};
 
 class LookAt : public Component {
 public:
