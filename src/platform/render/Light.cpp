@@ -1,4 +1,4 @@
-// The sun and the scene's look settings.
+// The sun.
 #include "platform/render/Light.h"
 
 #include "platform/core/Scene.h"
@@ -14,19 +14,6 @@ void Light::Describe(Schema<Light>& s) {
         .Field("intensity", &Light::intensity)
         .Field("shadowStrength", &Light::shadowStrength)
         .Field("shadows", &Light::shadows);
-}
-
-void RenderSettings::OnAttached() { scene().GetSystem<RenderScene>().Add(this); }
-
-void RenderSettings::Describe(Schema<RenderSettings>& s) {
-    s.Field("ambientSky", &RenderSettings::ambientSky)
-        .Field("ambientGround", &RenderSettings::ambientGround)
-        .Field("ambientIntensity", &RenderSettings::ambientIntensity)
-        .Field("skyTop", &RenderSettings::skyTop)
-        .Field("skyHorizon", &RenderSettings::skyHorizon)
-        .Field("fog", &RenderSettings::fog)
-        .Field("fogDensity", &RenderSettings::fogDensity)
-        .Field("shadowDistance", &RenderSettings::shadowDistance);
 }
 
 }  // namespace kokoro

@@ -3,6 +3,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace kokoro {

@@ -15,6 +15,7 @@
 #include "platform/input/Bindings.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/LowDetailMeshes.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderBackend.h"
