@@ -289,6 +289,8 @@ void UiSystem::Select(Selectable* s) {
 
 bool UiSystem::showsSelection() const { return selected_ && Input::device() != InputDevice::Touch; }
 
+Rect UiSystem::SelectionRing(const Rect& control) { return control; }
+
 namespace {
 Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 // How far apart two rects lie across a direction: 0 when they share a row (moving sideways) or a
