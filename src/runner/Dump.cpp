@@ -79,6 +79,10 @@ Json Interface(Scene& scene) {
                   {"min", {Tidy(r.x), Tidy(r.y)}},
                   {"max", {Tidy(r.x + r.width), Tidy(r.y + r.height)}},
                   {"placed", Placed(rt)}};
+        if (ui->showsSelection() && w == ui->selected()) {
+            Rect ring = UiSystem::SelectionRing(r);
+            e["ring"] = {{"min", {Tidy(ring.x), Tidy(ring.y)}}, {"max", {Tidy(ring.x + ring.width), Tidy(ring.y + ring.height)}}};
+        }
         auto words = [&](const std::string& s, float size, bool bold, bool wrap, int align, float alpha) {
             e["text"] = s;
             e["fontPx"] = Tidy(size * k);

@@ -213,6 +213,8 @@ std::vector<Drawn> FrontOfScreen(const json& dump) {
             Box ink = Words(s, px, bold, wrap, align, area);
             d.box = kind == "Text" ? ink : rect.Union(ink);
         }
+        // The chosen control's ring is drawn with it: it too must keep off the others and the edges.
+        if (e.contains("ring")) d.box = d.box.Union(BoxOf(e["ring"]));
         out.push_back(d);
     }
     return out;

@@ -22,7 +22,7 @@ struct Box {
 // One thing the player reads or works on the screen.
 struct Drawn {
     std::string path, kind;
-    Box box;  // a control's rect with its label's words; a text's words alone
+    Box box;  // a control's rect with its label's words and its ring when chosen; a text's words alone
     bool control = false;
 };
 

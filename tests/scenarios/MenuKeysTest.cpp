@@ -1,7 +1,7 @@
 // The menus played with the keys alone or a gamepad alone, on the real scenes: the house ad's
 // card, a new game from the main menu and the cutscene's Skip, a setting changed and a key bound on the Controls page,
 // a name typed and confirmed with Enter, Kana's mission taken and left, a student's chat, the
-// pause menu by gamepad, and the buttons of the end of the day and of the game over.
+// pause menu by gamepad and by the arrows, and the buttons of the end of the day and of the game over.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -243,6 +243,41 @@ TEST(MenuKeys, ThePauseMenuByGamepad) {
     EXPECT_FALSE(Active(resumed, "Canvas/Pause/Panel"));
     EXPECT_EQ(resumed["statics"]["GameManager"]["_timeScale"], 2);
     EXPECT_EQ(ChosenOne(resumed), "") << "no menu in front: nothing is chosen";
+}
+
+// The pause menu by the arrows, 120 ms apart as the playtester pressed them: Escape, Down four
+// times from Resume past the three switches to Settings, Right to Main menu beside it (not the
+// switch above), Left back to Settings; Up to the last switch, Enter flips it, Down leaves it.
+TEST(MenuKeys, ThePauseMenusArrowsReachSettingsAndMainMenuBelowTheSwitches) {
+    std::string dir = TempDir();
+    std::string script;
+    int frame = 20;
+    auto press = [&](const std::string& key) {
+        script += AtFrame(frame, "press " + key);
+        frame += 7;  // 120 ms at 60 frames a second
+    };
+    auto dump = [&](const std::string& name) { script += AtFrame(frame - 6, "dump " + dir + "/" + name + ".json"); };
+    press("Escape");
+    for (int i = 0; i < 4; ++i) press("Down");
+    dump("settings");
+    press("Right");
+    dump("menu");
+    press("Left");
+    dump("back");
+    press("Up");
+    press("Return");
+    dump("flipped");
+    press("Down");
+    dump("down");
+    RunScenario("School", script, frame + 5);
+    const std::string card = "Canvas/Pause/Panel/Card/";
+    EXPECT_EQ(ChosenOne(ReadJson(dir + "/settings.json")), card + "Settings");
+    EXPECT_EQ(ChosenOne(ReadJson(dir + "/menu.json")), card + "Menu");
+    EXPECT_EQ(ChosenOne(ReadJson(dir + "/back.json")), card + "Settings");
+    json before = ReadJson(dir + "/back.json"), flipped = ReadJson(dir + "/flipped.json");
+    EXPECT_EQ(ChosenOne(flipped), card + "InvertY");
+    EXPECT_NE(Comp(flipped, card + "InvertY", "Toggle")["isOn"], Comp(before, card + "InvertY", "Toggle")["isOn"]);
+    EXPECT_EQ(ChosenOne(ReadJson(dir + "/down.json")), card + "Settings");
 }
 
 // The end of the day by keys: Play again is chosen, Right goes to Main menu and Left back; Enter

@@ -361,19 +361,23 @@ void EditField(InputField& f, ImVec2 a, ImVec2 b) {
     ImGui::PopStyleVar(3);
 }
 
-// The control the keys are on: a thick white ring between a dark rim and a pink edge just
-// outside its rect, which reads over light and dark panels and any picture behind.
+// The control the keys are on: a pink edge, a white ring and a dark rim inward, all inside its
+// rect (so nothing beside it is covered and nothing runs off the window), which reads over light
+// and dark panels and any picture behind.
 void DrawSelection(ImDrawList* dl, const Selectable& s) {
     ImVec2 a, b;
-    ToIm(s.screenRect(), a, b);
-    float t = std::max(3.f, (b.y - a.y) * 0.08f);
-    float pad = t * 1.5f;
-    a = {a.x - pad, a.y - pad};
-    b = {b.x + pad, b.y + pad};
+    Rect ring = UiSystem::SelectionRing(s.screenRect());
+    ToIm(ring, a, b);
+    // Three bands take about a sixth of a button's height: the label in its middle stays clear.
+    float t = std::clamp((b.y - a.y) * 0.06f, 2.f, 6.f);
     float r = std::min(Rounding(a, b, 0.35f), 28.f);
-    dl->AddRect({a.x - t, a.y - t}, {b.x + t, b.y + t}, Col(kRingRim), r + t, 0, t * 3);
-    dl->AddRect(a, b, Col(kRing), r, 0, t);
-    dl->AddRect({a.x - t * 2.5f, a.y - t * 2.5f}, {b.x + t * 2.5f, b.y + t * 2.5f}, Col(kRingGlow), r + t * 2.5f, 0, t);
+    auto band = [&](float in, Color c) {
+        float k = in + t * 0.5f;  // ImGui strokes on the line: the band's middle
+        dl->AddRect({a.x + k, a.y + k}, {b.x - k, b.y - k}, Col(c), std::max(0.f, r - k), 0, t);
+    };
+    band(0, kRingGlow);
+    band(t, kRing);
+    band(2 * t, kRingRim);
 }
 
 void DrawJoystick(ImDrawList* dl, const OnScreenJoystick& j, ImVec2 a, ImVec2 b) {

@@ -289,6 +289,8 @@ void UiSystem::Select(Selectable* s) {
 
 bool UiSystem::showsSelection() const { return selected_ && Input::device() != InputDevice::Touch; }
 
+Rect UiSystem::SelectionRing(const Rect& control) { return control; }
+
 namespace {
 Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 // How far apart two rects lie across a direction: 0 when they share a row (moving sideways) or a
@@ -343,7 +345,12 @@ Selectable* UiSystem::Toward(const std::vector<Selectable*>& controls, Selectabl
     const float round = hi - lo + 1;
     Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (bool wrap : {false, true}) {
+    // First what lies ahead in its own row or column, then anything ahead within the cone, then
+    // round: Right from the pause menu's Settings is Main menu beside it, not a switch above
+    // that happens to lie nearer.
+    enum Pass { InLine, InCone, Round };
+    for (Pass pass : {InLine, InCone, Round}) {
+        const bool wrap = pass == Round;
         for (Selectable* c : controls) {
             if (c == from) continue;
             Rect b = c->screenRect();
@@ -351,6 +358,7 @@ Selectable* UiSystem::Toward(const std::vector<Selectable*>& controls, Selectabl
             float along = v.x * float(dx) + v.y * float(dy);
             float across = std::fabs(sideways ? v.y : v.x);
             float gap = GapAcross(a, b, sideways);
+            if (pass == InLine && gap > 0) continue;
             if (wrap) {
                 // Round to the far end: only within the same row or column.
                 if (gap > 0) continue;

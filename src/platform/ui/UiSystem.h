@@ -88,6 +88,10 @@ public:
     void Select(Selectable* s);
     // Whether to draw the chosen control's ring: not on a touch screen, where nobody steers by keys.
     bool showsSelection() const;
+    // The rect the chosen control's ring's outer edge follows: the control's own, the ring lying
+    // inside it, so that it never covers a neighbour or a text above or below, nor runs off the
+    // window.
+    static Rect SelectionRing(const Rect& control);
     // The option of the open list the keys are on, or -1.
     int listItem() const { return listItem_; }
 

@@ -358,3 +358,73 @@ TEST_F(NavigationTest, AHeldArrowRepeatsAfterFourTenthsThenEveryTwelveHundredths
     frameAt(t0 + 1.2);
     EXPECT_EQ(steps, 3) << "let go, it stops";
 }
+
+// The pause menu's shape: a wide switch above two buttons side by side. Sideways the arrows keep
+// to the buttons' row while they share it (overlapping or touching), even with the switch nearer;
+// a pixel apart they are rows of their own and the nearer switch is taken. Down from the switch
+// reaches the nearer button.
+class RowsTest : public UiFixture {
+protected:
+    void Build(float menuY) {  // Main menu's bottom edge
+        GameObject& go = scene->CreateGameObject("Menu", canvasObject);
+        auto& rt = go.AddComponent<RectTransform>();
+        rt.anchorMin = {0, 0};
+        rt.anchorMax = {1, 1};
+        rt.sizeDelta = {0, 0};
+        go.AddComponent<KeyMenu>();
+        sw = &Add<Toggle>("Invert", 370, 222, 540, 36, &go);
+        settings = &Add<Button>("Settings", 375, 130, 250, 60, &go);
+        mainMenu = &Add<Button>("MainMenu", 655, menuY, 250, 60, &go);
+    }
+    std::string Chosen() {
+        Selectable* s = ui().selected();
+        return s ? s->gameObject().name : "";
+    }
+    void Tap(KeyCode k) {
+        Input::BeginFrame();
+        Input::SetKey(k, true);
+        ui().PollInput();
+        Input::SetKey(k, false);
+    }
+    Toggle* sw = nullptr;
+    Button* settings = nullptr;
+    Button* mainMenu = nullptr;
+};
+
+TEST_F(RowsTest, SidewaysKeepsToTheRowItShares) {
+    Build(130);
+    Tap(KeyCode::None);
+    // Main menu's bottom 1 px into Settings' row, level with its top, 1 px above it.
+    struct Case {
+        float menuY;
+        const char* right;
+    } cases[] = {{189, "MainMenu"}, {190, "MainMenu"}, {191, "Invert"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuY);
+        mainMenu->rectTransform()->anchoredPosition.y = c.menuY;
+        ui().Select(settings);
+        Tap(KeyCode::RightArrow);
+        EXPECT_EQ(Chosen(), c.right);
+    }
+}
+
+TEST_F(RowsTest, DownFromTheSwitchReachesTheNearerOfTheButtonsBelowAndSidewaysGoesAlongTheirRow) {
+    Build(130);
+    Tap(KeyCode::None);
+    struct Case {
+        float switchX;  // the switch's left edge: its middle nearer one button or the other
+        const char* down;
+    } cases[] = {{369, "Settings"}, {371, "MainMenu"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switchX);
+        sw->rectTransform()->anchoredPosition.x = c.switchX;
+        ui().Select(sw);
+        Tap(KeyCode::DownArrow);
+        EXPECT_EQ(Chosen(), c.down);
+    }
+    ui().Select(mainMenu);
+    Tap(KeyCode::LeftArrow);
+    EXPECT_EQ(Chosen(), "Settings");
+    Tap(KeyCode::LeftArrow);
+    EXPECT_EQ(Chosen(), "MainMenu") << "round the row";
+}
