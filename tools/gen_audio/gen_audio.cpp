@@ -303,16 +303,102 @@ void Put32(std::string& b, uint32_t v) {
 }
 void Put16(std::string& b, uint16_t v) { b.push_back(char(v & 0xFF)), b.push_back(char(v >> 8)); }
 
+// The sounds are stored as 4-bit IMA ADPCM, a quarter of 16-bit PCM, which gzip barely shrinks:
+// they are most of the browser's first download. Blocks of 512 bytes hold 1017 samples (one in
+// the header, two a byte after it), the usual layout for 22050 Hz mono that SDL's loader decodes.
+constexpr int kBlockBytes = 512;
+constexpr int kBlockSamples = 1 + (kBlockBytes - 4) * 2;
+constexpr int kHeaderBytes = 60;  // RIFF, fmt (20 bytes), fact, data headers
+
+const int kSteps[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
+                        25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
+                        88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
+                        307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
+                        1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
+                        3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
+                        12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+const int kIndexMove[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+
+// One decoder step, bit for bit as the players do it (shifts, not a multiply).
+int Decode(int& pred, int& index, int nib) {
+    int step = kSteps[index], delta = step >> 3;
+    if (nib & 4) delta += step;
+    if (nib & 2) delta += step >> 1;
+    if (nib & 1) delta += step >> 2;
+    pred = std::clamp(nib & 8 ? pred - delta : pred + delta, -32768, 32767);
+    index = std::clamp(index + kIndexMove[nib & 7], 0, 88);
+    return pred;
+}
+
+// Encodes samples [from, from + kBlockSamples) (zeros past the end) starting at step index `index`;
+// returns the squared error, and the block's bytes when `out` is given.
+double EncodeBlock(const std::vector<int16_t>& s, size_t from, int index, std::string* out) {
+    auto at = [&](size_t i) { return i < s.size() ? int(s[i]) : 0; };
+    int pred = at(from);
+    if (out) Put16(*out, uint16_t(int16_t(pred))), out->push_back(char(index)), out->push_back(0);
+    double err = 0;
+    uint8_t byte = 0;
+    for (int k = 1; k < kBlockSamples; ++k) {
+        int x = at(from + size_t(k)), diff = x - pred, step = kSteps[index], nib = 0;
+        if (diff < 0) nib = 8, diff = -diff;
+        if (diff >= step) nib |= 4, diff -= step;
+        if (diff >= step >> 1) nib |= 2, diff -= step >> 1;
+        if (diff >= step >> 2) nib |= 1;
+        double e = x - Decode(pred, index, nib);
+        if (from + size_t(k) < s.size()) err += e * e;
+        if (k & 1) {
+            byte = uint8_t(nib);  // the earlier sample sits in the low nibble
+        } else if (out) {
+            out->push_back(char(byte | nib << 4));
+        }
+    }
+    return err;
+}
+
 std::string Wav(const std::vector<int16_t>& s, int rate) {
+    const size_t blocks = std::max<size_t>(1, (s.size() + kBlockSamples - 1) / kBlockSamples);
+    std::string data;
+    for (size_t b = 0, from = 0; b < blocks; ++b, from += kBlockSamples) {
+        // Start each block at the step size that follows its sound best, so an onset after
+        // silence is not smeared while the step grows.
+        int best = 0;
+        double bestErr = -1;
+        for (int index = 0; index < 89; ++index) {
+            double e = EncodeBlock(s, from, index, nullptr);
+            if (bestErr < 0 || e < bestErr) best = index, bestErr = e;
+        }
+        EncodeBlock(s, from, best, &data);
+    }
     std::string b = "RIFF";
-    Put32(b, uint32_t(36 + s.size() * 2));
+    Put32(b, uint32_t(kHeaderBytes - 8 + data.size()));
     b += "WAVEfmt ";
-    Put32(b, 16), Put16(b, 1), Put16(b, 1), Put32(b, uint32_t(rate)), Put32(b, uint32_t(rate * 2)), Put16(b, 2),
-        Put16(b, 16);
+    Put32(b, 20), Put16(b, 0x11), Put16(b, 1), Put32(b, uint32_t(rate)),
+        Put32(b, uint32_t((int64_t(rate) * kBlockBytes + kBlockSamples / 2) / kBlockSamples)), Put16(b, kBlockBytes),
+        Put16(b, 4), Put16(b, 2), Put16(b, kBlockSamples);
+    b += "fact";
+    Put32(b, 4), Put32(b, uint32_t(s.size()));
     b += "data";
-    Put32(b, uint32_t(s.size() * 2));
-    for (int16_t x : s) Put16(b, uint16_t(x));
-    return b;
+    Put32(b, uint32_t(data.size()));
+    return b + data;
+}
+
+// The samples of a file Wav wrote (the fact chunk's count of them).
+std::vector<int> Unwav(const std::string& w) {
+    std::vector<int> out;
+    if (w.size() < kHeaderBytes) return out;
+    auto u32 = [&](size_t i) {
+        return uint32_t(uint8_t(w[i])) | uint32_t(uint8_t(w[i + 1])) << 8 | uint32_t(uint8_t(w[i + 2])) << 16 |
+               uint32_t(uint8_t(w[i + 3])) << 24;
+    };
+    const size_t count = u32(48);
+    for (size_t at = kHeaderBytes; at + kBlockBytes <= w.size() && out.size() < count; at += kBlockBytes) {
+        int pred = int16_t(uint16_t(uint8_t(w[at]) | uint8_t(w[at + 1]) << 8)), index = std::clamp(int(w[at + 2]), 0, 88);
+        out.push_back(pred);
+        for (size_t i = at + 4; i < at + kBlockBytes; ++i)
+            for (int nib : {uint8_t(w[i]) & 15, uint8_t(w[i]) >> 4}) out.push_back(Decode(pred, index, nib));
+    }
+    out.resize(std::min(out.size(), count));
+    return out;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -356,13 +442,21 @@ int main(int argc, char** argv) {
             std::printf("%s: %.2f s\n", path.c_str(), double(samples.size()) / rate);
             continue;
         }
-        // Checking allows a step of rounding per sample, as maths libraries may differ slightly.
+        // Maths libraries may round a sample differently, and ADPCM then picks other codes for
+        // a while; so the check decodes the committed sound and asks that, block by block, it
+        // is as close to the recipe's samples as a fresh encoding is.
         std::string have = ReadAll(path);
-        bool same = have.size() == wav.size() && have.compare(0, 44, wav, 0, 44) == 0;
-        for (size_t i = 44; same && i + 1 < wav.size(); i += 2) {
-            int a = int16_t(uint16_t(uint8_t(have[i]) | uint8_t(have[i + 1]) << 8));
-            int b = int16_t(uint16_t(uint8_t(wav[i]) | uint8_t(wav[i + 1]) << 8));
-            same = std::abs(a - b) <= 2;
+        bool same = have.size() == wav.size() && have.compare(0, kHeaderBytes, wav, 0, kHeaderBytes) == 0;
+        if (same && have != wav) {
+            std::vector<int> a = Unwav(have), b = Unwav(wav);
+            same = a.size() == samples.size() && b.size() == samples.size();
+            for (size_t from = 0; same && from < samples.size(); from += kBlockSamples) {
+                double ea = 0, eb = 0;
+                for (size_t i = from; i < std::min(samples.size(), from + kBlockSamples); ++i)
+                    ea += double(a[i] - samples[i]) * (a[i] - samples[i]),
+                        eb += double(b[i] - samples[i]) * (b[i] - samples[i]);
+                same = std::sqrt(ea / kBlockSamples) <= 1.5 * std::sqrt(eb / kBlockSamples) + 4;
+            }
         }
         if (!same) {
             std::fprintf(stderr, "%s differs from its recipe: run the audio_assets target\n", path.c_str());

@@ -16,7 +16,7 @@ public:
     int channels = 0;
 
     // assets/audio/NAME.wav through the asset cache, read once and shared; null (and one logged
-    // line naming the file and the fault) when it is missing or not a PCM WAV file.
+    // line naming the file and the fault) when it is missing or not a PCM or IMA ADPCM WAV file.
     static std::shared_ptr<const AudioClip> Load(const std::string& name);
     // Reads a WAV header from a file; throws std::runtime_error naming the fault.
     static std::shared_ptr<AudioClip> ReadFile(const std::string& path, const std::string& name);

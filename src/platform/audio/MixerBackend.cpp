@@ -64,6 +64,9 @@ public:
             Log::Warn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silent");
             return false;
         }
+        // The sounds are ADPCM, padded to whole blocks: SDL's loader stops at the fact chunk's
+        // count of samples only when told, and a loop would otherwise play the padding as a gap.
+        SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             Log::Warn(std::string("audio: the mixer cannot open (") + Mix_GetError() + "); playing silent");
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,25 @@ public:
         u32(36 + bytes);
         b += "WAVEfmt ";
         u32(16), u16(1), u16(1), u32(uint32_t(rate)), u32(uint32_t(rate * 2)), u16(2), u16(16);
+        b += "data";
+        u32(bytes);
+        b.append(bytes, '\0');
+        Raw(name, b);
+    }
+    // A mono IMA ADPCM WAV of silence: `frames` samples in whole 512-byte blocks of 1017, with
+    // the count in a fact chunk when `fact` is set.
+    void Adpcm(const std::string& name, uint32_t frames, bool fact = true, uint16_t blockAlign = 512) {
+        const uint32_t perBlock = 1 + (blockAlign - 4u) * 2, blocks = (frames + perBlock - 1) / perBlock;
+        const uint32_t bytes = blocks * blockAlign;
+        std::string b = "RIFF";
+        auto u32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) b.push_back(char(v >> (8 * i)));
+        };
+        auto u16 = [&](uint16_t v) { b.push_back(char(v)), b.push_back(char(v >> 8)); };
+        u32((fact ? 52 : 40) + bytes);
+        b += "WAVEfmt ";
+        u32(20), u16(0x11), u16(1), u32(22050), u32(11100), u16(blockAlign), u16(4), u16(2), u16(uint16_t(perBlock));
+        if (fact) b += "fact", u32(4), u32(frames);
         b += "data";
         u32(bytes);
         b.append(bytes, '\0');
@@ -247,6 +267,36 @@ TEST_F(AudioFixture, BadSoundFilesAreRefusedWithTheFault) {
     EXPECT_FALSE(s.isPlaying());
 }
 
+// ADPCM's length is the fact chunk's count, not the padded last block's; SDL's loader (told to
+// heed the count, as the mixer is) decodes the same number of samples.
+TEST_F(AudioFixture, AdpcmLengthIsTheFactCountAtBlockEdges) {
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
+    struct Case {
+        uint32_t frames;
+        bool fact;
+        uint32_t expected;
+    };
+    for (Case c : {Case{1016, true, 1016}, Case{1017, true, 1017}, Case{1018, true, 1018}, Case{2034, true, 2034},
+                   Case{1018, false, 2034}}) {
+        const std::string name = "Clip" + std::to_string(c.frames) + (c.fact ? "" : "NoFact");
+        sounds.Adpcm(name, c.frames, c.fact);
+        const std::string path = AudioAssetsDir() + "/" + name + ".wav";
+        auto clip = AudioClip::ReadFile(path, name);
+        EXPECT_EQ(clip->sampleRate, 22050) << name;
+        EXPECT_EQ(clip->channels, 1) << name;
+        EXPECT_EQ(std::lround(double(clip->length) * 22050), long(c.expected)) << name;
+        SDL_AudioSpec spec;
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buf, &len), nullptr) << name << ": " << SDL_GetError();
+        EXPECT_EQ(len / 2, c.expected) << name;  // decoded to 16-bit mono
+        SDL_FreeWAV(buf);
+    }
+    // A block size SDL refuses (not a multiple of 4) is refused here too, not given a length.
+    sounds.Adpcm("Odd", 1000, true, 510);
+    EXPECT_THROW(AudioClip::ReadFile(AudioAssetsDir() + "/Odd.wav", "Odd"), std::runtime_error);
+}
+
 TEST(GameSounds, EveryCommittedSoundLoadsWithItsLength) {
     SceneLoader::SetAssetsDir(KOKORO_ASSETS_DIR);
     AudioClip::ClearCache();
@@ -290,17 +340,26 @@ TEST(GameSounds, EveryCommittedSoundLoadsWithItsLength) {
     }
 }
 
-// The loudest 100 ms (RMS) and the loudest sample of a committed 16-bit mono sound, in dBFS,
-// at a source volume.
+// The loudest 100 ms (RMS) and the loudest sample of a committed mono sound as SDL's loader
+// decodes it (the mixer's way in), in dBFS, at a source volume.
 struct Loudness {
     double rms, peak;
 };
 Loudness LoudnessOf(const std::string& clip, double volume) {
-    std::ifstream in(std::string(KOKORO_ASSETS_DIR) + "/audio/" + clip + ".wav", std::ios::binary);
-    std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
+    const std::string path = std::string(KOKORO_ASSETS_DIR) + "/audio/" + clip + ".wav";
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
     std::vector<double> x;
-    for (size_t i = 44; i + 1 < b.size(); i += 2)
-        x.push_back(volume * int16_t(uint16_t(uint8_t(b[i]) | uint8_t(b[i + 1]) << 8)) / 32768.0);
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+        ADD_FAILURE() << clip << ": " << SDL_GetError();
+        return {-200, -200};
+    }
+    EXPECT_EQ(spec.format, AUDIO_S16LSB) << clip;
+    EXPECT_EQ(spec.channels, 1) << clip;
+    for (Uint32 i = 0; i + 1 < len; i += 2) x.push_back(volume * int16_t(uint16_t(buf[i] | buf[i + 1] << 8)) / 32768.0);
+    SDL_FreeWAV(buf);
     const size_t win = 2205;  // 100 ms at 22050 Hz
     double acc = 0, best = 0, peak = 0;
     for (size_t i = 0; i < x.size(); ++i) {
