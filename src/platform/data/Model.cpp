@@ -9,6 +9,7 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -17,6 +18,11 @@
 #include "platform/data/SceneLoader.h"
 
 namespace kokoro {
+
+uint64_t SkinnedMesh::NextMeshSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 
 std::string ModelAssetsDir() { return SceneLoader::AssetsDir() + "/models"; }
 

@@ -31,6 +31,11 @@ struct SkinnedMesh {
     std::vector<Color> colors;  // one per vertex, in the scene's colour space (as MeshRenderer colours)
     std::vector<std::array<uint8_t, 4>> joints;
     std::vector<std::array<float, 4>> weights;
+    // Told apart from every other mesh made in this run, one read later at the same address
+    // too: what is made once from a mesh (its coarse copies) is kept against this number.
+    uint64_t serial = NextMeshSerial();
+
+    static uint64_t NextMeshSerial();
 };
 
 class Model {

@@ -152,13 +152,9 @@ namespace {
 const SkinnedMesh* Merged(const SkinnedMesh* full, float cell, bool seen) {
     if (full == nullptr) return nullptr;
     // Models can be dropped from the asset cache and others read in at the same address: a
-    // copy is kept with what it was made from, and made again for anything else.
+    // copy is kept with the serial of the mesh it was made from, and made again for any other.
     struct Kept {
-        const void* positions = nullptr;
-        const void* indices = nullptr;
-        size_t vertices = 0, corners = 0;
-        Vector3 first, last;
-        Color firstColor, lastColor;  // two models of one body differ in her skin's colour
+        uint64_t serial = 0;
         std::unique_ptr<SkinnedMesh> copy;
     };
     static std::mutex lock;
@@ -166,16 +162,8 @@ const SkinnedMesh* Merged(const SkinnedMesh* full, float cell, bool seen) {
     std::lock_guard<std::mutex> hold(lock);
     const Mesh& m = full->mesh;
     Kept& kept = copies[{full, seen}];
-    const Vector3 first = m.positions.empty() ? Vector3{} : m.positions.front();
-    const Vector3 last = m.positions.empty() ? Vector3{} : m.positions.back();
-    const Color firstColor = full->colors.empty() ? Color{} : full->colors.front();
-    const Color lastColor = full->colors.empty() ? Color{} : full->colors.back();
-    if (kept.copy && kept.positions == m.positions.data() && kept.indices == m.indices.data() &&
-        kept.vertices == m.positions.size() && kept.corners == m.indices.size() && kept.first == first &&
-        kept.last == last && kept.firstColor == firstColor && kept.lastColor == lastColor)
-        return kept.copy.get();
-    kept = Kept{m.positions.data(), m.indices.data(), m.positions.size(), m.indices.size(), first, last,
-                firstColor, lastColor, nullptr};
+    if (kept.copy && kept.serial == full->serial) return kept.copy.get();
+    kept = Kept{full->serial, nullptr};
     const size_t n = m.positions.size();
     // A cell of the rest pose, the bone that holds its vertices most and, when seen, the colour.
     auto keyOf = [&](size_t i) {
