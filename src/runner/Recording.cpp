@@ -154,7 +154,7 @@ Recording ReadRecording(const std::string& input, const std::string& file) {
             r.scene = UnescapeWord(w[1]);
             if (r.scene.empty()) fail("usage: scene NAME|FILE.json");
         } else if (verb == "screen") {
-            long long wd, ht, nw, nh;
+            long long wd = 0, ht = 0, nw = 0, nh = 0;
             if (w.size() != 8 || !Whole(w[1], 1, 16384, wd) || !Whole(w[2], 1, 16384, ht) ||
                 (w[3] != "full" && w[3] != "window") || (w[4] != "keep" && w[4] != "free") || w[5] != "native" ||
                 !Whole(w[6], 1, 16384, nw) || !Whole(w[7], 1, 16384, nh))

@@ -16,7 +16,7 @@ class HumanoidRig;
 
 class AnimSystem : public System {
 public:
-    explicit AnimSystem(Scene& scene) : scene_(scene) {}
+    explicit AnimSystem(Scene&) {}
 
     void Add(Animator& a) { animators_.push_back(&a); }
     void Add(Animation& a) { animations_.push_back(&a); }
@@ -28,7 +28,6 @@ public:
     const std::vector<Animator*>& animators() const { return animators_; }
 
 private:
-    Scene& scene_;
     std::vector<Animator*> animators_;
     std::vector<Animation*> animations_;
     std::vector<HumanoidRig*> rigs_;

@@ -42,7 +42,7 @@ struct PointerEvent {
 
 class UiSystem : public System {
 public:
-    explicit UiSystem(Scene& scene) : scene_(scene) {}
+    explicit UiSystem(Scene&) {}
     ~UiSystem() override;
 
     void Add(Canvas* c) { canvases_.push_back(c); }
@@ -117,7 +117,6 @@ private:
     void Use(Selectable& s);
     // The shown canvases by sortingOrder (then creation), into a list kept between calls.
     const std::vector<Canvas*>& CanvasOrder() const;
-    Scene& scene_;
     mutable std::vector<Canvas*> canvasOrder_;
     std::vector<Canvas*> canvases_;
     std::map<int, Widget*> captured_;
