@@ -14,18 +14,13 @@
 #include <vector>
 
 #include "scenarios/Dump.h"
+#include "scenarios/Script.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-std::string At(double t, const std::string& command) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "at %.2f ", t);
-    return buf + command + "\n";
-}
 
 // Dumps every tenth of a second over [from, to): the script's lines and the files' times.
 std::string Dumps(const std::string& dir, double from, double to, std::vector<double>& times) {

@@ -14,16 +14,13 @@
 
 #include "platform/render/VirtualDisplay.h"
 #include "scenarios/Dump.h"
+#include "scenarios/Script.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-std::string AtFrame(int frame, const std::string& command) {
-    return "at frame " + std::to_string(frame) + " " + command + "\n";
-}
 
 const std::string kBar = "Canvas/InteractSlider";
 float Bar(const json& d) { return Comp(d, kBar, "Slider")["value"].get<float>(); }

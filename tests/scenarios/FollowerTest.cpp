@@ -8,19 +8,13 @@
 #include <string>
 
 #include "scenarios/Dump.h"
+#include "scenarios/Script.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-std::string At(double t, const std::string& command) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "at %.2f ", t);
-    return buf + command + "\n";
-}
-std::string AtFrame(int f, const std::string& command) { return "at frame " + std::to_string(f) + " " + command + "\n"; }
 
 float Flat(const json& a, const json& b) {
     return std::hypot(a[0].get<float>() - b[0].get<float>(), a[2].get<float>() - b[2].get<float>());

@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "scenarios/Dump.h"
+#include "scenarios/Script.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-std::string AtFrame(int frame, const std::string& command) {
-    return "at frame " + std::to_string(frame) + " " + command + "\n";
-}
 
 // Three visits to the menu in one run: the first as the game starts, then back from the tutorial
 // twice (its Skip leads to the menu). A dump a moment after each visit begins, once the

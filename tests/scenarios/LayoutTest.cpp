@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scenarios/Dump.h"
+#include "scenarios/Script.h"
 #include "scenarios/Layout.h"
 #include "support/Runner.h"
 
@@ -17,10 +18,6 @@ using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-std::string AtFrame(int frame, const std::string& command) {
-    return "at frame " + std::to_string(frame) + " " + command + "\n";
-}
 
 const char* const kShapes[] = {"1280x720", "1280x800", "1024x768"};
 const int kUiSizes[] = {100, 125, 150, 200};

@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "scenarios/Dump.h"
+#include "scenarios/Script.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-std::string At(double t, const std::string& command) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "at %.2f ", t);
-    return buf + command + "\n";
-}
-std::string AtFrame(int f, const std::string& command) { return "at frame " + std::to_string(f) + " " + command + "\n"; }
 
 // A script of key presses, each three frames after the last as a hand presses them, and dumps
 // between them; written in order (each step is its own statement, so nothing reads the frame

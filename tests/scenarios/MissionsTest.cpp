@@ -7,18 +7,13 @@
 #include <string>
 
 #include "scenarios/Dump.h"
+#include "scenarios/Script.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-std::string At(double t, const std::string& command) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "at %.2f ", t);
-    return buf + command + "\n";
-}
 
 const std::string kGiver = "MissionGiver";
 const std::string kMissionLabel = "Canvas/Pause/Panel/Card/Mission/Text";  // in the pause panel

@@ -9,16 +9,13 @@
 #include <vector>
 
 #include "scenarios/Dump.h"
+#include "scenarios/Script.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-std::string AtFrame(int frame, const std::string& command) {
-    return "at frame " + std::to_string(frame) + " " + command + "\n";
-}
 
 const std::string kSettings = "Canvas/Settings/Panel";
 const std::string kControls = "Canvas/Controls/Panel";

@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "scenarios/Dump.h"
+#include "scenarios/Script.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-std::string At(double t, const std::string& command) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "at %.2f ", t);
-    return buf + command + "\n";
-}
 
 // From each spot she runs for half a minute in each of eight directions (keys, so the run is
 // along the camera's axes and their diagonals) and must stay on a floor the whole time.

@@ -9,18 +9,13 @@
 #include <string>
 
 #include "scenarios/Dump.h"
+#include "scenarios/Script.h"
 #include "support/Runner.h"
 
 using namespace kokoro::test;
 using nlohmann::json;
 
 namespace {
-
-std::string At(double t, const std::string& command) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "at %.2f ", t);
-    return buf + command + "\n";
-}
 
 // The kill road of the school's scenarios: the knife, Harumi, and (when `bury`) her body carried
 // to the garden's first spot, the hole dug and the body buried. Ends by 5.2 s.

@@ -20,7 +20,8 @@ constexpr float kNearerThanHer = 0.5f;
 
 void StudentNameLabel::Start() {
     _player = scene().FindWithTag("Player");
-    Ref<PromptLabel> label = GetComponent<PromptLabel>();
+    label_ = GetComponent<PromptLabel>();
+    Ref<PromptLabel> label = label_;
     std::string name = StudentDisplayName(*_student);
     if (_student->name == kRivalName) {
         label->text = kRivalOpen + name + kRivalClose;
@@ -37,8 +38,7 @@ bool StudentNameLabel::Shown() const {
     if (!(Vector3::Distance(at, _player->transform().position()) < Distance)) return false;
     Camera* cam = Camera::main();
     if (!cam) return false;
-    Ref<PromptLabel> label = GetComponent<PromptLabel>();
-    Vector3 anchor = transform().position() + label->offset;
+    Vector3 anchor = transform().position() + label_->offset;
     Vector3 p = cam->WorldToScreenPoint(anchor);
     if (!(p.z > cam->nearClipPlane) || p.x < 0 || p.y < 0 || p.x > float(cam->pixelWidth()) ||
         p.y > float(cam->pixelHeight()))
@@ -52,7 +52,7 @@ bool StudentNameLabel::Shown() const {
     return !Physics::Raycast(eye, toLabel, toLabel.magnitude(), _wallLayer);
 }
 
-void StudentNameLabel::LateUpdate() { Ref<PromptLabel>(GetComponent<PromptLabel>())->enabled = Shown(); }
+void StudentNameLabel::LateUpdate() { label_->enabled = Shown(); }
 
 void StudentNameLabel::Describe(Schema<StudentNameLabel>& s) {
     s.Field("_student", &StudentNameLabel::_student)

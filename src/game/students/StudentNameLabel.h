@@ -10,6 +10,8 @@
 
 namespace kokoro {
 
+class PromptLabel;
+
 // Sits on a child of the student with a PromptLabel, whose offset puts the name over her head.
 class StudentNameLabel : public Component {
 public:
@@ -27,6 +29,10 @@ public:
 
     // Whether she is alive, near and in view this frame.
     bool Shown() const;
+
+private:
+    // Her label, found once before the first frame (every student asks each frame).
+    Ref<PromptLabel> label_;
 };
 
 }  // namespace kokoro

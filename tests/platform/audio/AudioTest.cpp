@@ -285,10 +285,10 @@ TEST_F(AudioFixture, AdpcmLengthIsTheFactCountAtBlockEdges) {
         EXPECT_EQ(clip->sampleRate, 22050) << name;
         EXPECT_EQ(clip->channels, 1) << name;
         EXPECT_EQ(std::lround(double(clip->length) * 22050), long(c.expected)) << name;
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buf, &len), nullptr) << name << ": " << SDL_GetError();
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &format, &buf, &len), nullptr) << name << ": " << SDL_GetError();
         EXPECT_EQ(len / 2, c.expected) << name;  // decoded to 16-bit mono
         SDL_FreeWAV(buf);
     }
@@ -348,16 +348,16 @@ struct Loudness {
 Loudness LoudnessOf(const std::string& clip, double volume) {
     SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     const std::string path = std::string(KOKORO_ASSETS_DIR) + "/audio/" + clip + ".wav";
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;
     std::vector<double> x;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
         ADD_FAILURE() << clip << ": " << SDL_GetError();
         return {-200, -200};
     }
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << clip;
-    EXPECT_EQ(spec.channels, 1) << clip;
+    EXPECT_EQ(format.format, AUDIO_S16LSB) << clip;
+    EXPECT_EQ(format.channels, 1) << clip;
     for (Uint32 i = 0; i + 1 < len; i += 2) x.push_back(volume * int16_t(uint16_t(buf[i] | buf[i + 1] << 8)) / 32768.0);
     SDL_FreeWAV(buf);
     const size_t win = 2205;  // 100 ms at 22050 Hz
